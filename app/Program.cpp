@@ -1,0 +1,3 @@
+#include "app/Program.h"
+
+int RoadstopMain(int, char**) { return 0; }

@@ -1,0 +1,65 @@
+#include "platform/GameObject.h"
+
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    auto t = std::make_unique<Transform>();
+    t->owner_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of addition, the transform last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (value == activeSelf_) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = value;
+    const bool now = activeInHierarchy();
+    if (was != now && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(*this, now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {
+    component->owner_ = this;
+    Component* c = component.get();
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->hookMask_ = hookMask;
+        if (Runtime::HasCurrent()) Runtime::Current().Attached(*this, *b);
+    }
+}
+
+GameObject* GameObject::Find(std::string_view n) {
+    if (!Runtime::HasCurrent()) return nullptr;
+    for (Scene* s : Runtime::Current().loadedScenes())
+        for (auto& o : s->objects())
+            if (!o->destroyRequested_ && o->name == n && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) {
+    if (!Runtime::HasCurrent()) return nullptr;
+    for (Scene* s : Runtime::Current().loadedScenes())
+        for (auto& o : s->objects())
+            if (!o->destroyRequested_ && o->tag == t && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+    std::vector<GameObject*> out;
+    if (!Runtime::HasCurrent()) return out;
+    for (Scene* s : Runtime::Current().loadedScenes())
+        for (auto& o : s->objects())
+            if (!o->destroyRequested_ && o->tag == t && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The preferences store: 32-bit integers by string key, kept in "preferences.json" in the data folder.
+// Values set and not yet flushed are returned by later reads in the same run; Save() flushes
+// (atomically, with a backup, see Storage.h). The application flushes again when it quits.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class Prefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void Save();
+
+    // Opens the store kept in `file` (a damaged file falls back to its backup, then to an empty store,
+    // and the log says so). Unsaved values of a previously opened store are dropped, not written.
+    static void Open(const std::filesystem::path& file);
+    // An empty store that is never written (until Open is called): the state tests start from.
+    static void Reset();
+    static std::filesystem::path File();
+    // Flushes only if something changed since the last flush.
+    static void SaveIfDirty();
+};

@@ -1,0 +1,281 @@
+#pragma once
+// The runtime: owns the loaded scenes and drives the frame. One Runtime is current at a time (the
+// program's, or a test's); the static facades (Time, Input, SceneManager, Destroy, Instantiate...)
+// reach it through Runtime::Current().
+//
+// The frame, in this order:
+//   1. time: unscaled step (clamped to 1/10 s), scaled step = unscaled x time scale, frame count + 1
+//   2. input snapshot (Input.h)
+//   3. physics at a fixed 50 Hz of scaled time: FixedUpdate, then the services' fixed step (bodies,
+//      character moves, buffered trigger enter/stay/exit)
+//   4. Start for behaviours enabled since the last frame
+//   5. Update
+//   6. due Invoke/InvokeRepeating calls, then routines whose wait is over
+//   7. services after update: navigation agents, animators (root motion), tweens
+//   8. LateUpdate, then the services' late step (camera brain)
+//   9. render (the front end, through its service)
+//  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
+//      OnDestroy), then a pending scene load
+// Structural changes made during a phase never invalidate its iteration: objects created during a
+// phase join from the next phase that has not begun for them (Update/LateUpdate only once started),
+// destroyed ones are skipped.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Behaviour.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+
+// An engine facility living beside the behaviours (physics, navigation, tweens, cameras, renderer).
+// Each hook is called at its place in the frame; all are optional.
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+    virtual void FixedStep(float /*fixedDeltaTime*/) {}
+    virtual void AfterUpdate(float /*deltaTime*/) {}
+    virtual void AfterLateUpdate(float /*deltaTime*/) {}
+    virtual void Render() {}
+    virtual void SceneLoaded(Scene& /*scene*/) {}
+    virtual void SceneUnloading(Scene& /*scene*/) {}
+};
+
+// A named factory that builds an object tree; Instantiate makes a copy of it in the active scene.
+struct Template {
+    std::string name;
+    std::function<GameObject&(Scene&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// The handle of a scene load in progress.
+class AsyncOperation {
+public:
+    float progress = 0.0f;  // 0 .. 0.9 while loading; 1 when done
+    bool isDone = false;
+    // While false the load stops at 0.9 and the old scene stays (as a loading screen waits).
+    bool allowSceneActivation = true;
+    Event<> completed;
+
+private:
+    friend class Runtime;
+    std::string sceneName;
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // ---- scenes
+    using SceneBuilder = std::function<void(Scene&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    std::vector<std::string> SceneNames() const;
+    // Replaces the active scene at the end of this frame.
+    void LoadScene(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Replaces the active scene at once (start-up, tests); not to be called from inside a frame.
+    void LoadSceneNow(std::string_view name);
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    // ---- the frame
+    void Step(float unscaledDeltaTime);
+    // Runs frames of a fixed step until `count` frames have passed.
+    void RunFrames(long long count, float step);
+    // Runs frames of a fixed step until `gameSeconds` of game time have passed (or a quit).
+    void RunGameSeconds(double gameSeconds, float step);
+    bool inFrame() const { return inFrame_; }
+
+    // ---- time (read through Time.h)
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    double time = 0.0;
+    double realtime = 0.0;
+    float timeScale = 1.0f;
+    long long frameCount = 0;
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kMaxDeltaTime = 0.1f;
+
+    InputState input;
+
+    // ---- services
+    void AddService(RuntimeService* service);
+    void RemoveService(RuntimeService* service);
+
+    // ---- application events
+    void SetApplicationFocus(bool focused);
+    void SetApplicationPause(bool paused);
+    bool focused() const { return focused_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Destroys every scene (OnDisable/OnDestroy run, so behaviours can save) and flushes preferences.
+    void Shutdown();
+
+    // ---- object lifetime (used by the free functions below)
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject& object, float delay = 0.0f);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    GameObject& Instantiate(const Template& tpl, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Under `parent` (or at the root), keeping the template's own local pose.
+    GameObject& Instantiate(const Template& tpl, Transform* parent);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Runs `build` as a creation batch: behaviours added meanwhile wake (Awake, OnEnable) when it ends,
+    // after `afterBuild` (where services such as the navigation bake see the finished scene).
+    void CreationBatch(const std::function<void()>& build, const std::function<void()>& afterBuild = {});
+
+    // Every loaded scene, persistent one last.
+    std::vector<Scene*> loadedScenes();
+
+    // Calls a hook, logging anything that escapes it with the object's name (the frame goes on).
+    template <class F>
+    void SafeCall(Behaviour& b, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportHookException(b, hook, e.what());
+        } catch (...) {
+            ReportHookException(b, hook, "unknown exception");
+        }
+    }
+    void ReportHookException(Behaviour& b, const char* hook, const char* what);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    struct Invocation {
+        Ref<Behaviour> owner;
+        std::function<void()> call;
+        Behaviour::MethodKey key;
+        double due;
+        float period;  // < 0: once
+        std::string label;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        Ref<Behaviour> owner;
+        Routine routine;
+        RoutineId id;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    // hooks of GameObject / Behaviour
+    void Attached(GameObject& object, Behaviour& behaviour);
+    void ActivationChanged(GameObject& object, bool nowActive);
+    void EnabledChanged(Behaviour& behaviour);
+    void Wake(Behaviour& b);
+    void Enable(Behaviour& b);
+    void Disable(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    RoutineId StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(Behaviour& owner, RoutineId id);
+    void StopRoutines(Behaviour& owner);
+    void ScheduleInvoke(Behaviour& owner, std::function<void()> call, Behaviour::MethodKey key, float delay,
+                        float period, std::string label);
+    void CancelInvokes(Behaviour& owner, const Behaviour::MethodKey* key);
+    bool IsInvoking(const Behaviour& owner, const Behaviour::MethodKey* key) const;
+    void MoveToScene(GameObject& object, Scene& target);
+
+    void RunStarts();
+    void RunUpdateList(std::vector<Ref<Behaviour>>& list, void (Behaviour::*hook)(), const char* name);
+    void RunInvokes();
+    void RunRoutines();
+    void EndOfFrame();
+    void EndOfFrameDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void UnloadScene(Scene& scene);
+    void PerformLoad(const std::string& name);
+    void Compact();
+    void Register(Behaviour& b);
+
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Behaviour>> updateList_;
+    std::vector<Ref<Behaviour>> lateUpdateList_;
+    std::vector<Ref<Behaviour>> fixedUpdateList_;
+    std::vector<Ref<Behaviour>> focusList_;
+    std::vector<Invocation> invokes_;
+    std::vector<Invocation> addedInvokes_;  // scheduled during the invoke phase
+    std::vector<RunningRoutine> routines_;
+    std::vector<RunningRoutine> addedRoutines_;  // started during the routine phase
+    RoutineId lastRoutineId_ = 0;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<RuntimeService*> services_;
+
+    int buildDepth_ = 0;
+    std::vector<std::vector<Ref<Behaviour>>> batches_;
+    bool inFrame_ = false;
+    bool inRoutinePhase_ = false;
+    bool inInvokePhase_ = false;
+    bool needsCompact_ = false;
+    double fixedAccumulator_ = 0.0;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// The engine's object functions, as behaviours call them.
+GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+void Destroy(GameObject& object, float delay = 0.0f);
+void Destroy(Component& component);
+void DestroyImmediate(GameObject& object);
+void DestroyImmediate(Component& component);
+GameObject& Instantiate(const Template& tpl, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+void DontDestroyOnLoad(GameObject& object);
+
+// Under `parent` (or at the root), keeping the template's own local pose.
+GameObject& Instantiate(const Template& tpl, Transform* parent);
+// Every component of type T on shown objects of the loaded scenes, in creation order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (Scene* s : Runtime::Current().loadedScenes())
+        for (auto& o : s->objects())
+            if (includeInactive || o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (Scene* s : Runtime::Current().loadedScenes())
+        for (auto& o : s->objects())
+            if (includeInactive || o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
