@@ -1,0 +1,153 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "ads/AddsCalling.h"
+#include "core/SaveManager.h"
+#include "core/UIBinding.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+Ref<GameManager> GameManager::instance;
+
+void GameManager::Awake() {
+    if (maxXptext) maxXptext->text = std::to_string(maxXp);
+    instance = this;
+    saveManager->Initialize();
+    // The display subscribes before the wallet sends its totals below, so it shows them.
+    uiBinding->Initialize();
+    level = saveManager->GetCurrentLevel();
+    saveManager->AddCash(0);
+    saveManager->AddGold(0);
+    ShowCounters();
+    currentXp = Prefs::GetInt("currentxp", 0);
+    reserved_Xp = Prefs::GetInt("reservedxp", 0);
+    levelNum = Prefs::GetInt("levelxp", 0);
+    if (levelText) levelText->text = std::to_string(levelNum);
+}
+
+void GameManager::OnEnable() {
+    if (Enviorment) Enviorment->SetActive(true);
+}
+
+void GameManager::ShowCounters() {
+    for (auto& c : counters)
+        if (c) c->SetActive(false);
+    const int open = std::min(level, static_cast<int>(counters.size()));
+    for (int j = 0; j < open; ++j)
+        if (counters[static_cast<size_t>(j)]) counters[static_cast<size_t>(j)]->SetActive(true);
+}
+
+void GameManager::ActivateAllCounters() {}
+
+void GameManager::Update() {
+    if (!xpfillimage) return;
+    const float target = static_cast<float>(currentXp) / static_cast<float>(maxXp);
+    const float current = xpfillimage->fillAmount();
+    const float step = 0.3f * Time::deltaTime();
+    const float next =
+        std::abs(target - current) <= step ? target : current + (target > current ? step : -step);
+    xpfillimage->SetFillAmount(next);
+    if (xpfillimage->fillAmount() == 1.0f && check1) LevelUp();
+}
+
+void GameManager::AddXp(int amount) {
+    if (xpText) xpText->text = "+" + std::to_string(amount);
+    const long long sum = static_cast<long long>(currentXp) + amount;
+    if (sum > maxXp) {
+        reserved_Xp = static_cast<int>(std::min<long long>(sum - maxXp, std::numeric_limits<int>::max()));
+        Prefs::SetInt("reservedxp", reserved_Xp);
+        currentXp = maxXp;
+        Prefs::SetInt("currentxp", currentXp);
+        check1 = true;
+    } else {
+        currentXp = static_cast<int>(std::max<long long>(sum, std::numeric_limits<int>::min()));
+    }
+    if (xpTextObject) xpTextObject->SetActive(true);
+    Prefs::SetInt("currentxp", currentXp);
+}
+
+void GameManager::XpLoss(int amount) {
+    currentXp = static_cast<int>(
+        std::max<long long>(static_cast<long long>(currentXp) - amount, std::numeric_limits<int>::min()));
+    Prefs::SetInt("currentxp", currentXp);
+}
+
+void GameManager::LevelUp() {
+    currentXp = 0;
+    xpfillimage->SetFillAmount(0.0f);
+    // The overflow carries into the new level; a reserve above maxXp fills the bar again but waits for
+    // the next gain to arm another level-up, since check1 is cleared after this.
+    AddXp(reserved_Xp);
+    check1 = false;
+    levelNum += 1;
+    saveManager->UnlockNextLevel();
+    ShowAds();
+    if (levelText) levelText->text = std::to_string(levelNum);
+    Prefs::SetInt("levelxp", levelNum);
+}
+
+void GameManager::Reload() {
+    if (uiBinding && uiBinding->levelUnlockedScreen) uiBinding->levelUnlockedScreen->SetActive(false);
+    level = saveManager->GetCurrentLevel();
+    ShowCounters();
+}
+
+void GameManager::Pause(bool state) {
+    Time::SetTimeScale(state ? kPausedTimeScale : 1.0f);
+    uiBinding->HideUI(!state);
+    uiBinding->pausedScreen->SetActive(state);
+}
+
+void GameManager::OpenStoreState(bool state) {
+    if (uiBinding->storeUI->activeSelf() && state) return;
+    Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
+    uiBinding->controlButtons->SetActive(!state);
+    uiBinding->storeUI->SetActive(state);
+}
+
+void GameManager::OpenSettings(bool state) {
+    Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
+    uiBinding->settings->SetActive(state);
+}
+
+void GameManager::OpenHungerPanel(bool state) {
+    Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
+    uiBinding->hungerPanel->SetActive(state);
+    uiBinding->controlButtons->SetActive(!state);
+    uiBinding->OtherButtons(!state);
+}
+
+void GameManager::Quit() {
+    Time::SetTimeScale(1.0f);
+    SceneManager::LoadScene("MainMenu");
+}
+
+void GameManager::ShowAds() {
+    try {
+        AddsCalling::showAds();
+    } catch (...) {
+        Debug::Log("Ads not Availabe");
+    }
+}
+
+void GameManager::ShowRewardAds() {
+    try {
+        AddsCalling::ShowReward();
+    } catch (...) {
+        Debug::Log("Ads not Availabe");
+    }
+}
+
+void GameManager::OpenMeter() {
+    meter->SetActive(true);
+}
+
+void GameManager::CloseMeter() {
+    meter->SetActive(false);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The hub of the gameplay scene. Exactly one is placed there; at creation it publishes itself in
+// `instance` and starts the gameplay parts in a fixed order (wallet, stock, display, trading, level,
+// targets, spawner, shop door, counters), instead of letting each part start itself. Every other
+// gameplay behaviour reaches the wallet, the stock, the display and the rest through its references,
+// copied at their own Start (which always comes after the hub's creation).
+//
+// It owns experience: the bar, the experience level count and the level-up that unlocks the next shop
+// level. Two level numbers live side by side and are never merged: `level` is the unlocked shop level
+// (the number of open counters and categories, capped at maxLevels), `levelNum` the experience level
+// count (uncapped, shown by the bar).
+//
+// It also offers the screen-level actions bound to the display's buttons: pause, the store, settings
+// and energy panels (which slow game time almost to a stop instead of stopping it), quit to the menu,
+// and the advert requests, whose failures are only logged.
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/UI.h"
+
+class SaveManager;
+class UIBinding;
+
+class GameManager : public Behaviour {
+  public:
+    static Ref<GameManager> instance;
+
+    int reserved_Xp = 0;
+    Ref<SaveManager> saveManager;
+    Ref<UIBinding> uiBinding;
+    Ref<Image> xpfillimage;
+    int currentXp = 0;
+    int maxXp = 500;
+    Ref<Text> maxXptext;
+    Ref<Text> levelText;
+    bool check1 = false;
+    int level = 1;
+    int maxLevels = 5;
+    // The shop's product counters in category order (index = product type). Each entry is the counter's
+    // scene object; counters below `level` are shown.
+    std::vector<Ref<GameObject>> counters;
+    Ref<GameObject> fpCamera;
+    Ref<GameObject> meter;
+    int levelNum = 0;
+    Ref<GameObject> xpTextObject;
+    Ref<Text> xpText;
+    Ref<Transform> player;
+    Ref<Transform> fpscam;
+    Ref<GameObject> Enviorment;
+
+    // Experience
+    void AddXp(int amount);
+    void XpLoss(int amount);
+    void Reload();
+    void ActivateAllCounters();
+
+    // Screen actions bound to buttons
+    void Pause(bool state);
+    void OpenStoreState(bool state);
+    void OpenSettings(bool state);
+    void OpenHungerPanel(bool state);
+    void Quit();
+    void ShowAds();
+    void ShowRewardAds();
+    void OpenMeter();
+    void CloseMeter();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    static constexpr float kPausedTimeScale = 0.0001f;
+    static constexpr float kPanelTimeScale = 0.00001f;
+
+  private:
+    void LevelUp();
+    void ShowCounters();
+};

@@ -1,0 +1,48 @@
+#include "core/UIBinding.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "platform/Format.h"
+
+void UIBinding::Initialize() {
+    manager = GameManager::instance;
+    SaveManager& wallet = *manager->saveManager;
+    wallet.cashUpdater.Add(this, &UIBinding::SetCash);
+    wallet.levelUpdater.Add(this, &UIBinding::SetLevel);
+    wallet.goldUpdater.Add(this, &UIBinding::SetGold);
+    subscribed_ = true;
+}
+
+void UIBinding::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (!manager || !manager->saveManager) return;
+    SaveManager& wallet = *manager->saveManager;
+    wallet.cashUpdater.Remove(this, &UIBinding::SetCash);
+    wallet.levelUpdater.Remove(this, &UIBinding::SetLevel);
+    wallet.goldUpdater.Remove(this, &UIBinding::SetGold);
+}
+
+void UIBinding::SetCash(int cash) {
+    cashText->text = Format::Currency0(cash);
+}
+
+void UIBinding::SetGold(int gold) {
+    goldText->text = std::to_string(gold);
+}
+
+void UIBinding::SetLevel(int level) {
+    levelText->text = std::to_string(level);
+}
+
+void UIBinding::HideUI(bool state) {
+    controls->SetActive(state);
+    gameplay->SetActive(state);
+}
+
+void UIBinding::OtherButtons(bool state) {
+    for (auto& b : otherButtons)
+        if (b) b->SetActive(state);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Connects the head-up display to the wallet (cash, gold, shop level) and is the one place the rest of
+// the game finds the display's groups and panels. Subscribed by the hub's start-up; unsubscribes when
+// hidden. Main thread only.
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/ui/UI.h"
+
+class GameManager;
+
+class UIBinding : public Behaviour {
+  public:
+    Ref<Text> cashText;
+    Ref<Text> goldText;
+    Ref<Text> levelText;  // the shop level, not the experience level
+    Ref<Text> targetText;
+    Ref<GameManager> manager;
+    Ref<GameObject> controls;
+    Ref<GameObject> gameplay;
+    Ref<GameObject> levelUnlockedScreen;
+    Ref<GameObject> pausedScreen;
+    Ref<GameObject> controlButtons;
+    std::vector<Ref<GameObject>> otherButtons;
+    Ref<GameObject> storeUI;
+    Ref<GameObject> settings;
+    Ref<GameObject> hungerPanel;
+
+    void Initialize();
+    void SetCash(int cash);
+    void SetGold(int gold);
+    void SetLevel(int level);
+    // Shows (true) or hides (false) the on-screen controls and the gameplay display together.
+    void HideUI(bool state);
+    void OtherButtons(bool state);
+
+    void OnDisable() override;
+
+  private:
+    bool subscribed_ = false;
+};

@@ -1,0 +1,4 @@
+#pragma once
+class Scene;
+// Builds "MainMenu".
+void BuildMainMenuScene(Scene& scene);
