@@ -1,170 +1,34 @@
-// The gameplay scene: the hub, the wallet, the head-up display and its panels.
+// The gameplay scene. The hub is created first: its creation starts the other parts in a fixed order,
+// so everything it reaches must be built and wired before the scene's creation batch ends.
 #include "scenes/GameplayScene.h"
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
-#include "platform/Animation.h"
-#include "player/DisableAnimatedText.h"
-#include "scenes/UiBuilder.h"
-
-namespace {
-
-template <class T, class F>
-void OnClick(Button& button, T& target, F action) {
-    T* t = &target;
-    button.onClick.AddListener(target, [t, action] { action(*t); });
-}
-
-// A gain pop-up that rises and fades by itself, then hides (its animation's end event).
-Text& Popup(UiBuilder& ui, const std::string& name, GameObject& parent, const Place& place, Text*& text) {
-    GameObject& popup = ui.Element(name, parent, place);
-    text = &ui.Label(name + "Text", popup, Place{{0.5f, 0.5f}, {0, 0}, place.size}, "+0", 44.0f,
-                     palette::kAccent);
-    auto& anim = popup.AddComponent<PopupAnimation>();
-    auto& hider = popup.AddComponent<DisableAnimatedText>();
-    hider.object = popup;
-    DisableAnimatedText* h = &hider;
-    anim.onEnd.AddListener(hider, [h] { h->DisableObject(); });
-    popup.SetActive(false);
-    return *text;
-}
-
-}  // namespace
+#include "scenes/gameplay/GameplayContext.h"
 
 void BuildGameplayScene(Scene& scene) {
     UiBuilder ui(scene);
 
     GameObject& environment = scene.CreateObject("Enviorment");
-    GameObject& hubObject = scene.CreateObject("GameManager");
-    GameObject& walletObject = scene.CreateObject("SaveManager");
-    GameObject& bindingObject = scene.CreateObject("UIBinding");
-    GameManager& hub = hubObject.AddComponent<GameManager>();
-    SaveManager& wallet = walletObject.AddComponent<SaveManager>();
-    UIBinding& binding = bindingObject.AddComponent<UIBinding>();
+    GameManager& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    SaveManager& wallet = scene.CreateObject("SaveManager").AddComponent<SaveManager>();
+    UIBinding& binding = scene.CreateObject("UIBinding").AddComponent<UIBinding>();
     wallet.startingCash = 1000;
     wallet.startingGold = 10;
     wallet.startingNormalFuel = 100;
     wallet.startingHighOctaneFuel = 100;
     wallet.startingDieselFuel = 100;
+    hub.saveManager = wallet;
+    hub.uiBinding = binding;
+    hub.Enviorment = environment;
 
     GameObject& hud = ui.Canvas("HUD");
     GameObject& controls = ui.Group("Controls", hud);
     GameObject& controlButtons = ui.Group("ControlButtons", controls);
     GameObject& gameplay = ui.Group("GameplayGroup", hud);
 
-    // Wallet badges along the top left.
-    const glm::vec2 topLeft{0.0f, 1.0f};
-    ui.Panel("CashBadge", gameplay, Place{topLeft, {30, -24}, {380, 84}}, palette::kBadge);
-    Text& cashText =
-        ui.Label("CashText", gameplay, Place{topLeft, {40, -24}, {360, 84}}, "", 48.0f, palette::kAccent);
-    ui.Panel("GoldBadge", gameplay, Place{topLeft, {430, -24}, {240, 84}}, palette::kBadge);
-    Text& goldText =
-        ui.Label("GoldText", gameplay, Place{topLeft, {440, -24}, {220, 84}}, "", 48.0f, palette::kGold);
-    ui.Panel("ShopLevelBadge", gameplay, Place{topLeft, {690, -24}, {260, 84}}, palette::kBadge);
-    ui.Label("ShopLevelCaption", gameplay, Place{topLeft, {700, -24}, {130, 84}}, "Shop", 36.0f);
-    Text& shopLevel = ui.Label("ShopLevelText", gameplay, Place{topLeft, {830, -24}, {100, 84}}, "", 48.0f);
-
-    // Experience bar across the top centre, with its level count and the bar's size.
-    const glm::vec2 top{0.5f, 1.0f};
-    ui.Panel("XpBarBack", gameplay, Place{top, {40, -36}, {560, 44}}, palette::kBadge);
-    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {40, -36}, {560, 44}}, palette::kAccent);
-    xpBar.type = Image::Type::Filled;
-    xpBar.SetFillAmount(0.0f);
-    ui.Panel("XpLevelBadge", gameplay, Place{top, {-300, -20}, {84, 76}}, palette::kButton);
-    Text& xpLevel = ui.Label("XpLevelText", gameplay, Place{top, {-300, -20}, {84, 76}}, "0", 44.0f);
-    Text& maxXp = ui.Label("MaxXpText", gameplay, Place{top, {360, -36}, {120, 44}}, "", 30.0f);
-    Text& target = ui.Label("TargetText", gameplay, Place{top, {0, -100}, {700, 50}}, "", 32.0f);
-    ui.Label("EnergyText", gameplay, Place{top, {0, -150}, {700, 50}}, "", 32.0f);
-
-    Text* xpPopupText = nullptr;
-    Popup(ui, "XpPopup", gameplay, Place{top, {40, -90}, {300, 60}}, xpPopupText);
-    Text* cashPopupText = nullptr;
-    Popup(ui, "CashPopup", gameplay, Place{topLeft, {40, -120}, {360, 60}}, cashPopupText);
-
-    // Screen buttons along the top right.
-    const glm::vec2 topRight{1.0f, 1.0f};
-    Button& pauseButton = ui.MakeButton("PauseButton", gameplay, Place{topRight, {-30, -24}, {120, 84}}, "II",
-                                        {}, palette::kButtonDark);
-    Button& storeButton =
-        ui.MakeButton("StoreButton", gameplay, Place{topRight, {-170, -24}, {160, 84}}, "Store", {});
-    Button& settingsButton =
-        ui.MakeButton("SettingsButton", gameplay, Place{topRight, {-350, -24}, {200, 84}}, "Settings", {},
-                      palette::kButtonDark);
-    Button& energyButton =
-        ui.MakeButton("EnergyButton", gameplay, Place{topRight, {-570, -24}, {180, 84}}, "Energy", {});
-
-    // Panels, centred and hidden until asked for.
-    GameObject* body = nullptr;
-    GameObject& paused = ui.Dialog("PausedScreen", hud, "Paused", {760, 520}, body);
-    Button& resume =
-        ui.MakeButton("ResumeButton", *body, Place{{0.5f, 0.5f}, {0, 20}, {420, 110}}, "Resume", {});
-    Button& quit = ui.MakeButton("QuitButton", *body, Place{{0.5f, 0.5f}, {0, -130}, {420, 110}}, "Main Menu",
-                                 {}, palette::kButtonDark);
-
-    GameObject& store = ui.Dialog("StorePanel", hud, "Store", {1100, 700}, body);
-    ui.Label("StoreInfo", *body, Place{{0.5f, 0.5f}, {0, 40}, {900, 200}}, "Watch an advert for gold or cash",
-             40.0f);
-    Button& storeClose = ui.MakeButton("StoreCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
-                                       "Close", {}, palette::kButtonDark);
-
-    GameObject& settings = ui.Dialog("SettingsPanel", hud, "Settings", {900, 640}, body);
-    Button& settingsClose =
-        ui.MakeButton("SettingsCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Close", {},
-                      palette::kButtonDark);
-
-    GameObject& energy = ui.Dialog("EnergyPanel", hud, "Energy", {900, 640}, body);
-    Button& energyClose = ui.MakeButton("EnergyCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
-                                        "Close", {}, palette::kButtonDark);
-
-    GameObject& unlocked = ui.Dialog("LevelUnlockedScreen", hud, "Level Unlocked!", {900, 560}, body);
-    ui.Label("LevelUnlockedInfo", *body, Place{{0.5f, 0.5f}, {0, 30}, {800, 160}},
-             "A new counter and more products are open", 40.0f);
-    Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", *body,
-                                          Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Continue", {});
-
-    GameObject& meter = ui.Dialog("MeterPanel", hud, "Fuel Pump", {900, 640}, body);
-    Button& meterClose = ui.MakeButton("MeterCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
-                                       "Close", {}, palette::kButtonDark);
-
-    // Wiring.
-    hub.saveManager = wallet;
-    hub.uiBinding = binding;
-    hub.xpfillimage = xpBar;
-    hub.maxXptext = maxXp;
-    hub.levelText = xpLevel;
-    hub.meter = meter;
-    hub.xpTextObject = xpPopupText->transform().parent()->gameObject();
-    hub.xpText = *xpPopupText;
-    hub.Enviorment = environment;
-
-    wallet.cashText = *cashPopupText;
-    wallet.cashTextObject = cashPopupText->transform().parent()->gameObject();
-
-    binding.cashText = cashText;
-    binding.goldText = goldText;
-    binding.levelText = shopLevel;
-    binding.targetText = target;
-    binding.controls = controls;
-    binding.gameplay = gameplay;
-    binding.levelUnlockedScreen = unlocked;
-    binding.pausedScreen = paused;
-    binding.controlButtons = controlButtons;
-    binding.otherButtons = {storeButton.gameObject(), settingsButton.gameObject(), energyButton.gameObject()};
-    binding.storeUI = store;
-    binding.settings = settings;
-    binding.hungerPanel = energy;
-
-    OnClick(pauseButton, hub, [](GameManager& h) { h.Pause(true); });
-    OnClick(resume, hub, [](GameManager& h) { h.Pause(false); });
-    OnClick(quit, hub, [](GameManager& h) { h.Quit(); });
-    OnClick(storeButton, hub, [](GameManager& h) { h.OpenStoreState(true); });
-    OnClick(storeClose, hub, [](GameManager& h) { h.OpenStoreState(false); });
-    OnClick(settingsButton, hub, [](GameManager& h) { h.OpenSettings(true); });
-    OnClick(settingsClose, hub, [](GameManager& h) { h.OpenSettings(false); });
-    OnClick(energyButton, hub, [](GameManager& h) { h.OpenHungerPanel(true); });
-    OnClick(energyClose, hub, [](GameManager& h) { h.OpenHungerPanel(false); });
-    OnClick(meterClose, hub, [](GameManager& h) { h.CloseMeter(); });
-    GameObject* unlockedScreen = &unlocked;
-    unlockedClose.onClick.AddListener(unlocked, [unlockedScreen] { unlockedScreen->SetActive(false); });
+    GameplayContext ctx{scene,       ui,  hub,      wallet,         binding,
+                        environment, hud, controls, controlButtons, gameplay};
+    BuildHud(ctx);
 }

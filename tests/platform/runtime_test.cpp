@@ -41,7 +41,10 @@ protected:
     Recorder& Make(const std::string& id, Transform* parent = nullptr) {
         GameObject& o = rt.CreateObject(id, parent);
         Recorder* r = nullptr;
-        rt.CreationBatch([&] { r = &o.AddComponent<Recorder>(); r->id = id; });
+        rt.CreationBatch([&] {
+            r = &o.AddComponent<Recorder>();
+            r->id = id;
+        });
         return *r;
     }
     std::vector<std::string> Take() { return std::exchange(Trace(), {}); }
@@ -76,8 +79,8 @@ TEST_F(RuntimeTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     rt.Step(0.02f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
     rt.Step(0.02f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                                "b.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(RuntimeTest, ChildrenAreDestroyedBeforeParentsAndHidingDisables) {
