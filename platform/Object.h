@@ -26,15 +26,16 @@ public:
     static std::uint32_t Acquire(Object* object);
     static void Release(std::uint32_t index);
     static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
-        if (generation == 0 || index >= slots().size()) return nullptr;
-        const Slot& s = slots()[index];
+        if (generation == 0 || index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[index];
         return s.generation == generation ? s.object : nullptr;
     }
-    static std::uint32_t GenerationOf(std::uint32_t index) { return slots()[index].generation; }
+    static std::uint32_t GenerationOf(std::uint32_t index) { return slots_[index].generation; }
 
 private:
-    static std::vector<Slot>& slots();
-    static std::vector<std::uint32_t>& freeList();
+    // Constant-initialised (no guard on the hot path of every Ref look-up).
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> free_;
 };
 
 class Object {

@@ -1,0 +1,251 @@
+#include "platform/Storage.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path path = file;
+    path += std::string(suffix);
+    return path;
+}
+
+fs::path Folder(const fs::path& file) {
+    fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+// Names carry the writer's pid so two processes saving the same file never share a temporary, and so a
+// temporary left by a killed process can be recognised and swept later.
+std::string PidSuffix() {
+    return std::to_string(static_cast<long>(::getpid()));
+}
+
+bool IsUnsupported(int error) {
+#if EOPNOTSUPP != ENOTSUP
+    if (error == EOPNOTSUPP) return true;
+#endif
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+int WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int CloseChecked(int fd) {
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+// Writes `contents` to a new file at `path` and makes it durable. Returns 0, or the errno with `step`
+// naming what failed; a partial file is removed, but only one this call created.
+int WriteDurable(const fs::path& path, std::string_view contents, std::string& step) {
+    step = "creating " + path.string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return errno;
+
+    int error = WriteAll(fd, contents);
+    if (error != 0) {
+        step = "writing " + path.string();
+    } else if (::fsync(fd) != 0) {
+        error = errno;
+        step = "syncing " + path.string();
+    }
+    const int closeError = CloseChecked(fd);
+    if (error == 0 && closeError != 0) {
+        // NFS and some FUSE filesystems report a failed write-back only here.
+        error = closeError;
+        step = "closing " + path.string();
+    }
+    if (error != 0) ::unlink(path.c_str());
+    return error;
+}
+
+int ReadAll(const fs::path& file, std::string& out) {
+    out.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    // Every byte is already in hand; a close error on a read-only descriptor can't undo that.
+    CloseChecked(fd);
+    return error;
+}
+
+// Makes "<name>.bak" a copy of the current "<name>" without "<name>" ever disappearing: a hard link is
+// made under a temporary name and renamed over the old backup in one atomic step.
+int KeepBackup(const fs::path& file, std::string& step) {
+    const fs::path backup = WithSuffix(file, ".bak");
+    const fs::path staged = WithSuffix(file, ".bak.tmp." + PidSuffix());
+    step = "keeping the backup " + backup.string();
+
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) return errno;
+    if (::link(file.c_str(), staged.c_str()) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return 0;  // nothing saved yet, so nothing to keep
+        // Some storage (FAT-formatted cards, sandboxed app folders on Android) refuses hard links;
+        // a durable copy protects the player just as well, only slower.
+        const bool linksRefused =
+            error == EPERM || error == EACCES || error == EXDEV || error == EMLINK || IsUnsupported(error);
+        if (!linksRefused) return error;
+        std::string current;
+        const int readError = ReadAll(file, current);
+        if (readError == ENOENT) return 0;
+        if (readError != 0) return readError;
+        std::string copyStep;
+        if (const int copyError = WriteDurable(staged, current, copyStep); copyError != 0) return copyError;
+    }
+    if (::rename(staged.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(staged.c_str());
+        return error;
+    }
+    return 0;
+}
+
+int SyncFolder(const fs::path& folder, std::string& step) {
+    step = "syncing the folder " + folder.string();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    // Some filesystems can't sync a folder at all; the renames are then as durable as they get.
+    if (error == EINVAL || IsUnsupported(error)) error = 0;
+    const int closeError = CloseChecked(fd);
+    return error != 0 ? error : closeError;
+}
+
+// A process killed mid-save leaves its temporary behind; without a sweep every crash would leave one
+// more file in the player's data folder. Only names whose writer is gone are removed.
+void SweepStaleTemporaries(const fs::path& file) {
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    fs::directory_iterator it(Folder(file), ec);
+    if (ec) return;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return;
+        const std::string entry = it->path().filename().string();
+        std::string_view pid;
+        for (const std::string_view prefix : {".tmp.", ".bak.tmp."}) {
+            const std::string full = name + std::string(prefix);
+            if (entry.size() > full.size() && entry.compare(0, full.size(), full) == 0) {
+                pid = std::string_view(entry).substr(full.size());
+            }
+        }
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const auto owner = static_cast<pid_t>(std::stol(std::string(pid)));
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents) {
+    const fs::path temp = WithSuffix(file, ".tmp." + PidSuffix());
+    std::string step;
+    int error = WriteDurable(temp, contents, step);
+    bool tempExists = error == 0;
+    if (error == 0) error = KeepBackup(file, step);
+    if (error == 0) {
+        step = "replacing " + file.string();
+        if (::rename(temp.c_str(), file.c_str()) == 0) {
+            tempExists = false;
+            // The new contents are in place but not known to survive a power cut yet; reported as a
+            // failure so the caller saves again later.
+            error = SyncFolder(Folder(file), step);
+        } else {
+            error = errno;
+        }
+    }
+    if (error == 0) return true;
+    if (tempExists) ::unlink(temp.c_str());
+    Debug::LogError("Storage: could not save " + file.string() + ": " + ErrnoText(error) + " (" + step + ")");
+    return false;
+}
+
+std::optional<std::string> Storage::ReadFile(const fs::path& file) {
+    std::string text;
+    const int error = ReadAll(file, text);
+    if (error == 0) return text;
+    if (error != ENOENT)
+        Debug::LogError("Storage: could not read " + file.string() + ": " + ErrnoText(error));
+    return std::nullopt;
+}
+
+bool Storage::Exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+Storage::LoadSource Storage::LoadWithFallback(const fs::path& file,
+                                              const std::function<bool(const std::string&)>& accept) {
+    SweepStaleTemporaries(file);
+    bool anyDamaged = false;
+
+    // True when `path` held usable text. A damaged or unreadable copy is moved out of the way so the
+    // next save can't turn it into the backup, and so it is still there for a bug report.
+    const auto tryCopy = [&](const fs::path& path) {
+        std::string text;
+        const int error = ReadAll(path, text);
+        if (error == ENOENT) return false;
+        if (error == 0 && accept(text)) return true;
+        anyDamaged = true;
+        const fs::path aside = WithSuffix(path, ".corrupt");
+        const std::string what = error == 0 ? path.string() + " is damaged"
+                                            : path.string() + " could not be read (" + ErrnoText(error) + ")";
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            Debug::LogWarning(what + "; moved aside to " + aside.string());
+        } else {
+            const int renameError = errno;
+            Debug::LogError(what + " and could not be moved aside to " + aside.string() + ": " +
+                            ErrnoText(renameError));
+        }
+        return false;
+    };
+
+    if (tryCopy(file)) return LoadSource::Primary;
+    const fs::path backup = WithSuffix(file, ".bak");
+    if (tryCopy(backup)) {
+        Debug::LogWarning(file.string() + ": restored from backup " + backup.string());
+        return LoadSource::Backup;
+    }
+    if (anyDamaged) Debug::LogError(file.string() + ": no usable copy, starting from defaults");
+    return LoadSource::None;
+}

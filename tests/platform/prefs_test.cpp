@@ -1,0 +1,296 @@
+#include "platform/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "roadstop-prefs-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteRaw(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+    return nlohmann::json::parse(Storage::ReadFile(file).value_or(""), nullptr, false);
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetConsoleEcho(false);
+        Prefs::Reset();
+        Debug::ClearCaptured();
+    }
+    void TearDown() override {
+        Prefs::Reset();
+        Debug::SetConsoleEcho(true);
+    }
+
+    TempDir dir_;
+    const fs::path file_ = dir_.path() / "preferences.json";
+    const fs::path backup_ = fs::path(file_.string() + ".bak");
+    const fs::path corrupt_ = fs::path(file_.string() + ".corrupt");
+};
+
+TEST_F(PrefsTest, UnflushedValuesReadBackInTheSameRun) {
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetInt("volume", 7), 7);
+    EXPECT_FALSE(Prefs::HasKey("volume"));
+
+    Prefs::SetInt("volume", 80);
+    Prefs::SetInt("volume", 65);
+    Prefs::SetInt("tutorial", -3);
+    EXPECT_EQ(Prefs::GetInt("volume"), 65);
+    EXPECT_EQ(Prefs::GetInt("tutorial", 1), -3);
+    EXPECT_TRUE(Prefs::HasKey("volume"));
+
+    Prefs::DeleteKey("tutorial");
+    EXPECT_FALSE(Prefs::HasKey("tutorial"));
+    EXPECT_EQ(Prefs::GetInt("tutorial", 1), 1);
+    EXPECT_FALSE(Storage::Exists(file_)) << "nothing is written before a flush";
+}
+
+TEST_F(PrefsTest, FlushedValuesSurviveARestartUnflushedOnesDoNot) {
+    Prefs::Open(file_);
+    Prefs::SetInt("money", 1500);
+    Prefs::SetInt("lowest", INT_MIN);
+    Prefs::SetInt("highest", INT_MAX);
+    Prefs::Save();
+    Prefs::SetInt("money", 2000);
+    Prefs::SetInt("late", 5);
+
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::File(), file_);
+    EXPECT_EQ(Prefs::GetInt("money"), 1500);
+    EXPECT_EQ(Prefs::GetInt("lowest"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("highest"), INT_MAX);
+    EXPECT_FALSE(Prefs::HasKey("late"));
+    // Other tools (the scenario runner, support) read this file: a plain object of integers.
+    EXPECT_EQ(ReadJson(file_), (nlohmann::json{{"highest", INT_MAX}, {"lowest", INT_MIN}, {"money", 1500}}));
+    EXPECT_TRUE(Debug::Captured().empty());
+}
+
+TEST_F(PrefsTest, SaveIfDirtyWritesOnlyAfterAChange) {
+    Prefs::Open(file_);
+    Prefs::SetInt("volume", 1);
+    Prefs::SaveIfDirty();
+    ASSERT_TRUE(Storage::Exists(file_));
+
+    // With the file gone, any write would show up as a new file.
+    fs::remove(file_);
+    Prefs::SaveIfDirty();
+    Prefs::SetInt("volume", 1);  // same value: not a change
+    Prefs::SaveIfDirty();
+    EXPECT_FALSE(Storage::Exists(file_));
+
+    Prefs::DeleteKey("volume");
+    Prefs::SaveIfDirty();
+    EXPECT_EQ(ReadJson(file_), nlohmann::json::object());
+}
+
+TEST_F(PrefsTest, ResetStoreIsNeverWrittenUntilOpened) {
+    Prefs::Open(file_);
+    Prefs::SetInt("money", 1);
+    Prefs::Save();
+
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::File(), fs::path());
+    EXPECT_FALSE(Prefs::HasKey("money"));
+    Prefs::SetInt("money", 2);
+    Prefs::Save();
+    Prefs::SaveIfDirty();
+    EXPECT_EQ(ReadJson(file_), (nlohmann::json{{"money", 1}}));
+    EXPECT_FALSE(Storage::Exists(backup_));
+    EXPECT_TRUE(Debug::Captured().empty()) << "no write was even attempted";
+
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetInt("money"), 1);
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> apply;
+};
+
+class PrefsDamagedFile : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamagedFile, IsMovedAsideAndTheBackupIsUsed) {
+    Prefs::Open(file_);
+    Prefs::SetInt("volume", 1);
+    Prefs::Save();
+    Prefs::SetInt("volume", 2);
+    Prefs::SetInt("money", 9);
+    Prefs::Save();
+    const std::string damaged = GetParam().apply(Storage::ReadFile(file_).value());
+    WriteRaw(file_, damaged);
+    Debug::ClearCaptured();
+
+    Prefs::Open(file_);  // the restart
+
+    EXPECT_EQ(Prefs::GetInt("volume"), 1);
+    EXPECT_FALSE(Prefs::HasKey("money")) << "nothing is half-read from the damaged file";
+    EXPECT_EQ(Storage::ReadFile(corrupt_), damaged);
+    EXPECT_TRUE(Debug::CapturedContains(file_.string() + " is damaged; moved aside to " + corrupt_.string()));
+    EXPECT_TRUE(Debug::CapturedContains(file_.string() + ": restored from backup " + backup_.string()));
+
+    // The next flush recreates the file and must not replace the good backup with anything worse.
+    Prefs::SaveIfDirty();
+    EXPECT_EQ(ReadJson(file_), (nlohmann::json{{"volume", 1}}));
+    EXPECT_EQ(ReadJson(backup_), (nlohmann::json{{"volume", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, PrefsDamagedFile,
+    ::testing::Values(
+        Damage{"CutShort", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+        Damage{"Empty", [](const std::string&) { return std::string(); }},
+        Damage{"Garbage", [](const std::string&) { return std::string("\x00\xff\xfe{{", 5); }},
+        Damage{"NotAnObject", [](const std::string&) { return std::string("[1, 2]"); }},
+        Damage{"TextValue", [](const std::string&) { return std::string(R"({"volume": "loud"})"); }},
+        Damage{"Fraction", [](const std::string&) { return std::string(R"({"volume": 1.5})"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, BothCopiesDamagedStartsEmptyAndSaysSo) {
+    WriteRaw(file_, "{\"volume\": 3");
+    WriteRaw(backup_, "");
+
+    Prefs::Open(file_);
+
+    EXPECT_FALSE(Prefs::HasKey("volume"));
+    EXPECT_TRUE(Debug::CapturedContains(file_.string() + ": no usable copy, starting from defaults"));
+    EXPECT_TRUE(Storage::Exists(corrupt_));
+    EXPECT_TRUE(Storage::Exists(fs::path(backup_.string() + ".corrupt")));
+    Prefs::SetInt("volume", 4);
+    Prefs::Save();
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetInt("volume"), 4);
+}
+
+TEST_F(PrefsTest, OutOfRangeNumbersClampToInt32) {
+    WriteRaw(file_, R"({"big": 99999999999, "small": -99999999999, "huge": 18446744073709551615,
+                        "vast": 100000000000000000000000, "tiny": -100000000000000000000000, "ok": 42})");
+
+    Prefs::Open(file_);
+
+    EXPECT_EQ(Prefs::GetInt("big"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("small"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("huge"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("vast"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("tiny"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("ok"), 42);
+    EXPECT_TRUE(Debug::Captured().empty()) << "an out-of-range number doesn't make the file damaged";
+}
+
+constexpr int kExtraKeys = 40;
+
+int CheckOf(int counter) {
+    return counter * 31 + 7;
+}
+
+// True when `json` is one whole flush from the crash test below.
+bool IsCompleteFlush(const nlohmann::json& json, int& counter) {
+    const auto intAt = [&](const std::string& key, int& out) {
+        if (!json.contains(key) || !json[key].is_number_integer()) return false;
+        out = json[key].get<int>();
+        return true;
+    };
+    int check = 0;
+    if (!json.is_object() || !intAt("counter", counter) || !intAt("check", check)) return false;
+    if (check != CheckOf(counter)) return false;
+    for (int i = 0; i < kExtraKeys; ++i) {
+        int upgrade = 0;
+        if (!intAt("upgrade" + std::to_string(i), upgrade) || upgrade != counter + i) return false;
+    }
+    return json.size() == kExtraKeys + 2;
+}
+
+TEST_F(PrefsTest, KilledWhileSavingLeavesACompleteFile) {
+    constexpr int kRounds = 150;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(::testing::Message() << "delay seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
+
+    Prefs::Open(file_);
+    Prefs::SetInt("counter", 0);
+    Prefs::SetInt("check", CheckOf(0));
+    for (int i = 0; i < kExtraKeys; ++i)
+        Prefs::SetInt("upgrade" + std::to_string(i), i);
+    Prefs::Save();
+
+    int last = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::close(ready[0]);
+            for (int counter = last + 1;; ++counter) {
+                Prefs::SetInt("counter", counter);
+                for (int i = 0; i < kExtraKeys; ++i)
+                    Prefs::SetInt("upgrade" + std::to_string(i), counter + i);
+                Prefs::SetInt("check", CheckOf(counter));
+                Prefs::Save();
+                if (counter == last + 1 && ::write(ready[1], "r", 1) != 1) ::_exit(4);
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        int current = -1;
+        ASSERT_TRUE(IsCompleteFlush(ReadJson(file_), current))
+            << "torn or missing file after round " << round;
+        // Each child flushed at least once before the kill, so a flush can't have been lost.
+        ASSERT_GT(current, last) << "round " << round;
+        int previous = -1;
+        ASSERT_TRUE(IsCompleteFlush(ReadJson(backup_), previous)) << "torn backup after round " << round;
+
+        // The game's own loader must agree, without finding anything damaged.
+        Debug::ClearCaptured();
+        Prefs::Open(file_);
+        ASSERT_EQ(Prefs::GetInt("counter"), current);
+        ASSERT_TRUE(Debug::Captured().empty()) << ::testing::PrintToString(Debug::Captured());
+        last = current;
+    }
+}
+
+}  // namespace
