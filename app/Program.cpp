@@ -1,3 +1,110 @@
 #include "app/Program.h"
 
-int RoadstopMain(int, char**) { return 0; }
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Scenario.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Runtime.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+int Refuse(std::ostream& err, const std::string& line) {
+    err << "roadstop: " << line << "\n";
+    return kExitUsage;
+}
+
+std::string Summary(Runtime& runtime) {
+    return fmt::format("scene={} frames={} game_s={:.2f} cash={} gold={} level={} xp={}",
+                       runtime.activeScene().name(), runtime.frameCount, runtime.time,
+                       Prefs::GetInt("C_CASH"), Prefs::GetInt("C_GOLD"), Prefs::GetInt("C_LEVEL"),
+                       Prefs::GetInt("currentxp"));
+}
+
+int PlayGame(const Options& options, const ProgramContent& content, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
+    if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    const std::unique_ptr<Runtime> runtime =
+        BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+    const std::string scene = options.scene.value_or(content.firstScene);
+    if (!runtime->HasScene(scene))
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", scene, KnownScenes(*runtime)));
+    runtime->LoadSceneNow(scene);
+
+    RunLimits limits{options.frames, options.seconds};
+    if (!limits.frames && !limits.gameSeconds) limits.gameSeconds = kDefaultHeadlessSeconds;
+    if (RunFor(*runtime, options.dt, limits) == RunEnd::Stalled)
+        err << fmt::format("roadstop: game time stood still at time scale {:.7g}; stopped after {} frames\n",
+                           runtime->timeScale, runtime->frameCount);
+    runtime->Shutdown();
+    out << Summary(*runtime) << "\n";
+    return 0;
+}
+
+int PlayScenario(const Options& options, const ProgramContent& content, std::ostream& out,
+                 std::ostream& err) {
+    const std::filesystem::path& file = *options.scenario;
+    if (std::filesystem::is_directory(file))
+        return Refuse(err, fmt::format("cannot read scenario '{}': it is a folder", file.string()));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Refuse(err, fmt::format("cannot read scenario '{}': {}", file.string(), std::strerror(errno)));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (options.dataDir) {
+        if (std::string error; !PrepareDataFolder(*options.dataDir, error)) return Refuse(err, error);
+    }
+    ScenarioOptions scenario;
+    scenario.fileName = file.string();
+    scenario.dataDir = options.dataDir;
+    scenario.seed = options.seed;
+    scenario.dt = options.dt;
+    scenario.locale = options.locale;
+    const ScenarioResult result = RunScenario(text.str(), scenario, content.registerScenes);
+    (result.exitCode == 0 ? out : err) << result.message << "\n";
+    return result.exitCode;
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string_view> args, const ProgramContent& content, std::ostream& out,
+               std::ostream& err) {
+    const ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.ok()) return Refuse(err, parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        out << HelpText();
+        return 0;
+    }
+    if (options.version) {
+        out << "roadstop " ROADSTOP_VERSION "\n";
+        return 0;
+    }
+    if (options.quiet) Debug::SetConsoleEcho(false);
+    if (!options.headless) err << "roadstop: the window is not available in this build; running headless\n";
+    return options.scenario ? PlayScenario(options, content, out, err) : PlayGame(options, content, out, err);
+}
+
+int RoadstopMain(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    try {
+        return RunProgram(args, ProgramContent{RegisterGameScenes, FirstSceneName()}, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        // A crash report is one line a player can paste, not an abort with no words.
+        std::cerr << "roadstop: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,3 +1,21 @@
 #pragma once
-// The roadstop program: parses the command line and runs the game (or a scenario). Returns the exit code.
+// The roadstop program: parses the command line and runs the game (or a scenario). Returns the exit
+// code: 0 done, 1 a scenario failed, 2 a bad command line, scene or file (one line on stderr).
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/Startup.h"
+
 int RoadstopMain(int argc, char** argv);
+
+// What the program plays: the game's scenes, or a test's.
+struct ProgramContent {
+    SceneRegistrar registerScenes;
+    std::string firstScene;
+};
+
+// RoadstopMain with its content and streams passed in; `args` excludes the program name.
+int RunProgram(std::span<const std::string_view> args, const ProgramContent& content, std::ostream& out,
+               std::ostream& err);

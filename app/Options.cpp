@@ -1,0 +1,167 @@
+#include "app/Options.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <limits>
+
+#include "app/Parsing.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+struct Flag {
+    std::string_view name;
+    std::string_view value;  // placeholder shown in --help; empty for a flag without a value
+    std::string_view help;
+    // Stores the value; returns the error line, or an empty string when the value is good.
+    std::string (*apply)(Options&, std::string_view value);
+};
+
+std::string Got(std::string_view flag, std::string_view needs, std::string_view value) {
+    return fmt::format("{} needs {}, got '{}'", flag, needs, value);
+}
+
+std::string NonEmpty(std::string_view flag, std::string_view needs, std::string_view value) {
+    return value.empty() ? Got(flag, needs, value) : std::string();
+}
+
+const std::array kFlags = {
+    Flag{"--help", "", "show this help and exit",
+         [](Options& o, std::string_view) {
+             o.help = true;
+             return std::string();
+         }},
+    Flag{"--version", "", "print the version and exit",
+         [](Options& o, std::string_view) {
+             o.version = true;
+             return std::string();
+         }},
+    Flag{"--headless", "", "run without a window, on a fixed step",
+         [](Options& o, std::string_view) {
+             o.headless = true;
+             return std::string();
+         }},
+    Flag{"--data-dir", "DIR", "keep preferences and saves in DIR (created if missing)",
+         [](Options& o, std::string_view v) {
+             o.dataDir = std::filesystem::path(v);
+             return NonEmpty("--data-dir", "a folder", v);
+         }},
+    Flag{"--seed", "N", "seed of the random generator (default 0)",
+         [](Options& o, std::string_view v) {
+             const auto seed = ParseUnsigned(v);
+             if (!seed) return Got("--seed", "a whole number from 0 to 18446744073709551615", v);
+             o.seed = *seed;
+             return std::string();
+         }},
+    Flag{"--dt", "S", "fixed step of a headless frame in seconds (default 1/60)",
+         [](Options& o, std::string_view v) {
+             // The runtime clamps longer steps, so a larger --dt would silently run slower than asked.
+             const auto dt = ParseNumber(v);
+             if (!dt || *dt <= 0.0 || *dt > Runtime::kMaxDeltaTime)
+                 return Got("--dt", "a step in seconds above 0 and at most 0.1", v);
+             o.dt = static_cast<float>(*dt);
+             return std::string();
+         }},
+    Flag{"--frames", "N", "stop after N frames",
+         [](Options& o, std::string_view v) {
+             const auto frames = ParseWhole(v);
+             if (!frames || *frames < 0) return Got("--frames", "a whole number (0 or more)", v);
+             o.frames = *frames;
+             return std::string();
+         }},
+    Flag{"--seconds", "S", "stop after S seconds of game time",
+         [](Options& o, std::string_view v) {
+             const auto seconds = ParseNumber(v);
+             if (!seconds || *seconds < 0.0)
+                 return Got("--seconds", "a number of game seconds (0 or more)", v);
+             o.seconds = *seconds;
+             return std::string();
+         }},
+    Flag{"--scene", "NAME", "start in scene NAME instead of the first scene",
+         [](Options& o, std::string_view v) {
+             o.scene = std::string(v);
+             return NonEmpty("--scene", "a scene name", v);
+         }},
+    Flag{"--scenario", "FILE", "play the scenario FILE and check its expectations (docs/scenarios.md)",
+         [](Options& o, std::string_view v) {
+             o.scenario = std::filesystem::path(v);
+             return NonEmpty("--scenario", "a file", v);
+         }},
+    Flag{"--locale", "NAME", "format money for locale NAME, e.g. de_DE (default: from the environment)",
+         [](Options& o, std::string_view v) {
+             o.locale = std::string(v);
+             return NonEmpty("--locale", "a locale name", v);
+         }},
+    Flag{"--quiet", "", "do not echo log lines to the console",
+         [](Options& o, std::string_view) {
+             o.quiet = true;
+             return std::string();
+         }},
+};
+
+const Flag* FindFlag(std::string_view name) {
+    for (const Flag& f : kFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Combinations that cannot mean what the user hoped, caught before anything runs.
+std::string CheckCombination(const Options& o) {
+    if (!o.scenario) return {};
+    if (o.frames) return "--scenario plays its own frames: leave out --frames";
+    if (o.seconds) return "--scenario plays its own frames: leave out --seconds";
+    if (o.scene) return "--scenario chooses its scene with 'start': leave out --scene";
+    return {};
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string_view> args) {
+    ParsedOptions parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--")) {
+            parsed.error = fmt::format("unexpected argument '{}' (see --help)", arg);
+            return parsed;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Flag* flag = FindFlag(name);
+        if (!flag) {
+            parsed.error = fmt::format("unknown flag '{}' (see --help)", name);
+            return parsed;
+        }
+        std::string_view value;
+        if (flag->value.empty()) {
+            if (equals != std::string_view::npos) {
+                parsed.error = fmt::format("{} takes no value, got '{}'", name, arg.substr(equals + 1));
+                return parsed;
+            }
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            // A following flag is not taken as the value: "--data-dir --headless" is a forgotten folder.
+            value = args[++i];
+        } else {
+            parsed.error = fmt::format("{} needs a value ({} {})", name, name, flag->value);
+            return parsed;
+        }
+        parsed.error = flag->apply(parsed.options, value);
+        if (!parsed.ok()) return parsed;
+    }
+    parsed.error = CheckCombination(parsed.options);
+    return parsed;
+}
+
+std::string HelpText() {
+    std::string text =
+        "usage: roadstop [flags]\n"
+        "Roadstop, a roadside fuel-station game.\n\n";
+    for (const Flag& f : kFlags) {
+        const std::string left =
+            f.value.empty() ? std::string(f.name) : fmt::format("{} {}", f.name, f.value);
+        text += fmt::format("  {:<18} {}\n", left, f.help);
+    }
+    return text;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The roadstop command line. Flags are a table (Options.cpp): a new flag is one row with its name,
+// value placeholder, help line and the function that stores it, and --help lists it automatically.
+// Both "--flag VALUE" and "--flag=VALUE" are accepted.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool quiet = false;
+    std::optional<std::filesystem::path> dataDir;  // none: Application::DefaultDataPath()
+    // 0 is a seed like any other: an unseeded run still replays the same game.
+    std::uint64_t seed = 0;
+    float dt = 1.0f / 60.0f;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> scene;  // none: the game's first scene
+    std::optional<std::filesystem::path> scenario;
+    std::string locale;  // empty: from the environment (Format::SetLocale)
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // one line without the "roadstop: " prefix; empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+// The --help text, one flag per line.
+std::string HelpText();

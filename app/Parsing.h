@@ -1,0 +1,14 @@
+#pragma once
+// Numbers as people type them on a command line or in a scenario file. Each parser takes the whole
+// text or nothing: "12abc" is not 12, so a typo is reported instead of half-read.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// An optionally signed whole number that fits in 64 bits.
+std::optional<long long> ParseWhole(std::string_view text);
+// A whole number from 0 to 2^64-1 (seeds), no sign.
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text);
+// A finite decimal number ("0.5", "-2", "1e-3"); "inf" and "nan" are refused because no step, wait or
+// tolerance can be infinite.
+std::optional<double> ParseNumber(std::string_view text);

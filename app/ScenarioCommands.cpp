@@ -1,0 +1,348 @@
+#include "app/ScenarioCommands.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "app/Parsing.h"
+#include "app/ScenarioSession.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Runtime.h"
+#include "platform/Storage.h"
+#include "platform/ui/UI.h"
+
+// ---------------------------------------------------------------- arguments
+
+ScenarioArgs::ScenarioArgs(std::string command, std::string_view usage, std::vector<ScenarioToken> tokens)
+    : command_(std::move(command)), usage_(usage), tokens_(std::move(tokens)) {}
+
+void ScenarioArgs::Require(std::size_t count) const {
+    if (tokens_.size() == count) return;
+    throw ScenarioError(fmt::format("usage: {}{}{} (got {} argument{})", command_, usage_.empty() ? "" : " ",
+                                    usage_, tokens_.size(), tokens_.size() == 1 ? "" : "s"));
+}
+
+void ScenarioArgs::Bad(std::size_t i, std::string_view needs) const {
+    throw ScenarioError(
+        fmt::format("{} needs {}, got {}", command_, needs,
+                    token(i).quoted ? QuoteScenarioText(token(i).text) : "'" + token(i).text + "'"));
+}
+
+std::string ScenarioArgs::Text(std::size_t i) const {
+    if (token(i).contains)
+        throw ScenarioError(fmt::format("{}: ~\"...\" (contains) only works with expect log", command_));
+    return token(i).text;
+}
+
+std::string ScenarioArgs::ObjectName(std::size_t i) const {
+    const std::string name = Text(i);
+    if (name.empty() || name.front() == '/' || name.back() == '/' || name.find("//") != std::string::npos)
+        Bad(i, "an object name or a Parent/Child path");
+    return name;
+}
+
+bool ScenarioArgs::IsKeyword(std::size_t i, std::string_view word) const {
+    return !token(i).quoted && token(i).text == word;
+}
+
+long long ScenarioArgs::Whole(std::size_t i, long long min, long long max, std::string_view needs) const {
+    const auto value = ParseWhole(Text(i));
+    if (!value || *value < min || *value > max) Bad(i, needs);
+    return *value;
+}
+
+double ScenarioArgs::Number(std::size_t i, double min, double max, bool aboveMin,
+                            std::string_view needs) const {
+    const auto value = ParseNumber(Text(i));
+    if (!value || *value < min || (aboveMin && *value == min) || *value > max) Bad(i, needs);
+    return *value;
+}
+
+bool ScenarioArgs::Bool(std::size_t i) const {
+    if (IsKeyword(i, "true")) return true;
+    if (IsKeyword(i, "false")) return false;
+    Bad(i, "true or false");
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+// A file the scenario names must stay inside the data folder: the temporary one is deleted at the end,
+// and nothing else on the machine is a scenario's business.
+std::string DataFileName(const ScenarioArgs& a, std::size_t i) {
+    const std::string name = a.Text(i);
+    const std::filesystem::path path(name);
+    bool escapes = name.empty() || path.is_absolute();
+    for (const auto& part : path)
+        escapes = escapes || part == "..";
+    if (escapes) a.Bad(i, "a file name inside the data folder");
+    return name;
+}
+
+std::string NoObject(const std::string& name) {
+    return "no object named " + name;
+}
+
+// ---- set-up
+
+ScenarioAction Seed(const ScenarioArgs& a) {
+    a.Require(1);
+    const auto seed = ParseUnsigned(a.Text(0));
+    if (!seed) a.Bad(0, "a whole number from 0 to 18446744073709551615");
+    return [seed = *seed](ScenarioSession& s) { s.seed = seed; };
+}
+
+ScenarioAction Dt(const ScenarioArgs& a) {
+    a.Require(1);
+    // The runtime clamps longer steps; a larger dt would silently play slower than the scenario says.
+    const auto dt = static_cast<float>(
+        a.Number(0, 0.0, Runtime::kMaxDeltaTime, true, "a step in seconds above 0 and at most 0.1"));
+    return [dt](ScenarioSession& s) { s.dt = dt; };
+}
+
+ScenarioAction SetUpPrefs(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string key = a.Text(0);
+    if (key.empty()) a.Bad(0, "a preference key");
+    const int value = static_cast<int>(a.Whole(1, kIntMin, kIntMax, "a whole number that fits in 32 bits"));
+    return [key = std::move(key), value](ScenarioSession& s) { s.setUpPrefs[key] = value; };
+}
+
+ScenarioAction File(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = DataFileName(a, 0);
+    std::string text = a.Text(1);
+    return [name = std::move(name), text = std::move(text)](ScenarioSession& s) {
+        // A plain write, not the game's atomic one: a set-up file must appear exactly as given, with no
+        // backup beside it that the game's loader would then find.
+        const std::filesystem::path path = s.dataDir() / name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (ec || !out) throw ScenarioError("file: could not write " + path.string());
+    };
+}
+
+ScenarioAction Locale(const ScenarioArgs& a) {
+    a.Require(1);
+    std::string name = a.Text(0);
+    if (name.empty()) a.Bad(0, "a locale name, e.g. en_US");
+    return [name = std::move(name)](ScenarioSession& s) { s.locale = name; };
+}
+
+// ---- playing
+
+ScenarioAction Start(const ScenarioArgs& a) {
+    a.Require(1);
+    std::string scene = a.Text(0);
+    if (scene.empty()) a.Bad(0, "a scene name");
+    return [scene = std::move(scene)](ScenarioSession& s) { s.Start(scene); };
+}
+
+ScenarioAction Restart(const ScenarioArgs& a) {
+    a.Require(0);
+    return [](ScenarioSession& s) { s.Restart(); };
+}
+
+ScenarioAction Frames(const ScenarioArgs& a) {
+    a.Require(1);
+    const long long count =
+        a.Whole(0, 1, std::numeric_limits<long long>::max(), "a whole number of frames (1 or more)");
+    return [count](ScenarioSession& s) { s.RunFrames("frames", count); };
+}
+
+ScenarioAction Wait(const ScenarioArgs& a) {
+    a.Require(1);
+    const double seconds = a.Number(0, 0.0, 1e9, true, "a number of game seconds above 0");
+    return [seconds](ScenarioSession& s) { s.WaitGameSeconds(fmt::format("wait {:g}", seconds), seconds); };
+}
+
+// Why a button can't be pressed, in a player's words; empty when it can.
+std::string WhyNotPressable(const GameObject& object, const Button& button) {
+    if (!object.activeInHierarchy()) {
+        if (!object.activeSelf()) return ObjectPath(object) + " is hidden";
+        for (const Transform* t = object.transform().parent(); t; t = t->parent())
+            if (!t->gameObject().activeSelf())
+                return fmt::format("{} is hidden (its parent {} is)", ObjectPath(object),
+                                   t->gameObject().name);
+    }
+    if (!button.enabled()) return "the Button of " + ObjectPath(object) + " is disabled";
+    if (!button.interactable) return ObjectPath(object) + " is not interactable";
+    return {};
+}
+
+ScenarioAction Click(const ScenarioArgs& a) {
+    a.Require(1);
+    std::string name = a.ObjectName(0);
+    return [name = std::move(name)](ScenarioSession& s) {
+        const std::string command = "click " + name;
+        s.game(command);
+        const std::string expected = command + ": a shown, interactable Button";
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        Button* button = object->GetComponent<Button>();
+        if (!button) FailExpectation(expected, ObjectPath(*object) + " has no Button");
+        if (const std::string why = WhyNotPressable(*object, *button); !why.empty())
+            FailExpectation(expected, why);
+        if (!button->Press()) FailExpectation(expected, ObjectPath(*object) + " did not react");
+        s.RunFrames(command, 1);
+    };
+}
+
+// ---- expectations
+
+ScenarioAction ExpectText(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = a.ObjectName(0);
+    std::string text = a.Text(1);
+    return [name = std::move(name), text = std::move(text)](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} text {}", name, QuoteScenarioText(text));
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        const Text* component = object->GetComponent<Text>();
+        if (!component) FailExpectation(expected, ObjectPath(*object) + " has no Text");
+        if (component->text != text) FailExpectation(expected, QuoteScenarioText(component->text));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectActive(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = a.ObjectName(0);
+    const bool active = a.Bool(1);
+    return [name = std::move(name), active](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} active {}", name, active);
+        const GameObject* object = s.FindUnique(name);
+        // An object that was never built, or was destroyed, is as not shown as a hidden one.
+        const bool seen = object && object->activeInHierarchy();
+        if (seen != active) FailExpectation(expected, object ? fmt::format("{}", seen) : NoObject(name));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectPrefs(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string key = a.Text(0);
+    if (key.empty()) a.Bad(0, "a preference key");
+    std::optional<int> value;
+    if (!a.IsKeyword(1, "none"))
+        value =
+            static_cast<int>(a.Whole(1, kIntMin, kIntMax, "a whole number that fits in 32 bits, or none"));
+    return [key = std::move(key), value](ScenarioSession& s) {
+        const std::string expected = fmt::format("prefs {} {}", key, value ? std::to_string(*value) : "none");
+        const std::string seen = Prefs::HasKey(key) ? std::to_string(Prefs::GetInt(key)) : "none";
+        if (seen != (value ? std::to_string(*value) : "none")) FailExpectation(expected, seen);
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectFile(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = DataFileName(a, 0);
+    enum class Check { Contents, Exists, Missing };
+    Check check = Check::Contents;
+    if (a.IsKeyword(1, "exists")) check = Check::Exists;
+    if (a.IsKeyword(1, "missing")) check = Check::Missing;
+    std::string text = a.Text(1);
+    return [name = std::move(name), check, text = std::move(text)](ScenarioSession& s) {
+        const std::filesystem::path path = s.dataDir() / name;
+        const bool exists = std::filesystem::is_regular_file(path);
+        if (check != Check::Contents) {
+            const bool wanted = check == Check::Exists;
+            if (exists != wanted)
+                FailExpectation(fmt::format("file {} {}", name, wanted ? "exists" : "missing"),
+                                exists ? "the file there" : "no such file");
+        } else {
+            const std::string expected = fmt::format("file {} {}", name, QuoteScenarioText(text));
+            const std::optional<std::string> contents = Storage::ReadFile(path);
+            if (!contents) FailExpectation(expected, "no such file");
+            if (*contents != text) FailExpectation(expected, QuoteScenarioText(*contents));
+        }
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectLog(const ScenarioArgs& a) {
+    a.Require(1);
+    const bool contains = a.token(0).contains;
+    std::string text = a.token(0).text;
+    return [contains, text = std::move(text)](ScenarioSession& s) {
+        if (!Debug::CapturedContains(text, contains)) {
+            const std::vector<std::string> lines = Debug::Captured();
+            std::string seen = fmt::format("no such line among {} captured", lines.size());
+            if (!lines.empty()) seen += " (the last: " + QuoteScenarioText(lines.back()) + ")";
+            FailExpectation(
+                fmt::format("a log line {}{}", contains ? "containing " : "", QuoteScenarioText(text)), seen);
+        }
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectTimeScale(const ScenarioArgs& a) {
+    a.Require(1);
+    const double scale = a.Number(0, 0.0, 1e9, false, "a time scale (0 or more)");
+    return [scale](ScenarioSession& s) {
+        const double seen = s.runtime()->timeScale;
+        // Relative, because pausing uses scales like 0.0001 that an absolute tolerance would not tell from 0.
+        if (std::abs(seen - scale) > 1e-6 * std::max(std::abs(seen), std::abs(scale)))
+            FailExpectation(fmt::format("timescale {:.7g}", scale), fmt::format("{:.7g}", seen));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectFill(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = a.ObjectName(0);
+    const double fill = a.Number(1, 0.0, 1.0, false, "a fill amount from 0 to 1");
+    return [name = std::move(name), fill](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} fill {:.7g}", name, fill);
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        const Image* image = object->GetComponent<Image>();
+        if (!image) FailExpectation(expected, ObjectPath(*object) + " has no Image");
+        if (std::abs(image->fillAmount() - fill) > 0.01)
+            FailExpectation(expected, fmt::format("{:.7g}", image->fillAmount()));
+        ++s.expectations;
+    };
+}
+
+constexpr std::array kExpectKinds = {
+    ScenarioCommand{"text", "NAME \"TEXT\"", ScenarioPhase::Game, ExpectText},
+    ScenarioCommand{"active", "NAME true|false", ScenarioPhase::Game, ExpectActive},
+    ScenarioCommand{"prefs", "KEY VALUE|none", ScenarioPhase::Game, ExpectPrefs},
+    ScenarioCommand{"file", "NAME \"TEXT\"|exists|missing", ScenarioPhase::Anytime, ExpectFile},
+    ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectLog},
+    ScenarioCommand{"timescale", "X", ScenarioPhase::Game, ExpectTimeScale},
+    ScenarioCommand{"fill", "NAME X", ScenarioPhase::Game, ExpectFill},
+};
+
+constexpr std::array kCommands = {
+    ScenarioCommand{"seed", "N", ScenarioPhase::SetUp, Seed},
+    ScenarioCommand{"dt", "S", ScenarioPhase::SetUp, Dt},
+    ScenarioCommand{"prefs", "KEY VALUE", ScenarioPhase::SetUp, SetUpPrefs},
+    ScenarioCommand{"file", "NAME \"TEXT\"", ScenarioPhase::SetUp, File},
+    ScenarioCommand{"locale", "NAME", ScenarioPhase::SetUp, Locale},
+    ScenarioCommand{"start", "SCENE", ScenarioPhase::Start, Start},
+    ScenarioCommand{"frames", "N", ScenarioPhase::Game, Frames},
+    ScenarioCommand{"wait", "S", ScenarioPhase::Game, Wait},
+    ScenarioCommand{"click", "NAME", ScenarioPhase::Game, Click},
+    ScenarioCommand{"restart", "", ScenarioPhase::Game, Restart},
+    ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
+                    [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
+};
+
+}  // namespace
+
+std::span<const ScenarioCommand> ScenarioCommands() {
+    return kCommands;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The state a scenario plays on: its settings, the running game, and the look-up of objects by name.
+// Commands (ScenarioCommands.cpp) act on it; failures are thrown as ScenarioError.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScenarioScript.h"
+#include "app/Startup.h"
+
+class GameObject;
+class Runtime;
+
+class ScenarioSession {
+public:
+    ScenarioSession(std::filesystem::path dataDir, SceneRegistrar registerScenes);
+    ~ScenarioSession();
+    ScenarioSession(const ScenarioSession&) = delete;
+    ScenarioSession& operator=(const ScenarioSession&) = delete;
+
+    // Set-up, read at start (and again at restart).
+    std::uint64_t seed = 0;
+    float dt = 1.0f / 60.0f;
+    std::string locale;
+    std::map<std::string, int> setUpPrefs;  // written into preferences.json by start
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // The program's start-up, then the scene loaded (no frame run yet).
+    void Start(const std::string& scene);
+    // A clean quit (Shutdown flushes the preferences), then a new start of the same scene on the same
+    // data folder.
+    void Restart();
+    // Shuts the game down if it runs; safe to call twice.
+    void Stop();
+
+    // The game, for commands that play frames or press buttons; fails once the game has quit.
+    Runtime& game(std::string_view command);
+    // The game as expectations read it: also after a quit (its scenes are then empty). Null before start.
+    Runtime* runtime() { return runtime_.get(); }
+
+    void RunFrames(std::string_view command, long long count);
+    void WaitGameSeconds(std::string_view command, double seconds);
+
+    // Objects of the loaded scenes, hidden ones included, that `path` names: its last name is the
+    // object's, the names before it its nearest ancestors ("Panel/Close"). Creation order.
+    std::vector<GameObject*> FindObjects(std::string_view path);
+    // The single object `path` names, or null when none does; more than one is a ScenarioError, since
+    // a scenario that could mean either object would test whichever the scene happened to build first.
+    GameObject* FindUnique(std::string_view path);
+
+    int expectations = 0;
+
+private:
+    void Boot();
+    void AfterFrames(RunEnd end);
+
+    std::filesystem::path dataDir_;
+    SceneRegistrar registerScenes_;
+    std::unique_ptr<Runtime> runtime_;
+    std::string scene_;
+    bool quit_ = false;
+};
+
+// "Canvas/StorePanel/CloseButton": the names from the root down.
+std::string ObjectPath(const GameObject& object);
+
+// "<expected>, saw <seen>": the one shape of every failed expectation.
+[[noreturn]] void FailExpectation(const std::string& expected, const std::string& seen);

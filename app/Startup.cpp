@@ -1,0 +1,62 @@
+#include "app/Startup.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "platform/Application.h"
+#include "platform/Format.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+
+bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        error = fmt::format("cannot use data folder '{}': {}", folder.string(),
+                            ec ? ec.message() : std::string("it is not a folder"));
+        return false;
+    }
+    Application::SetPersistentDataPath(folder);
+    return true;
+}
+
+std::unique_ptr<Runtime> BootGame(const BootSettings& settings, const SceneRegistrar& registerScenes) {
+    Format::SetLocale(settings.locale);
+    Random::InitState(settings.seed);
+    Prefs::Open(Application::persistentDataPath() / "preferences.json");
+    auto runtime = std::make_unique<Runtime>();
+    if (registerScenes) registerScenes(*runtime);
+    return runtime;
+}
+
+std::string KnownScenes(const Runtime& runtime) {
+    std::string list;
+    for (const std::string& name : runtime.SceneNames())
+        list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? std::string("none") : list;
+}
+
+RunEnd RunFor(Runtime& runtime, float step, const RunLimits& limits) {
+    const double startTime = runtime.time;
+    long long ran = 0;
+    long long stallAfter = -1;
+    double timeSlack = 0.0;
+    if (limits.gameSeconds) {
+        stallAfter = static_cast<long long>(std::ceil(*limits.gameSeconds / step)) * kStallFactor + 1;
+        // Frame steps are floats: 500 steps of 0.02f sum to just under 10, which must still count as
+        // 10 seconds rather than cost a 501st frame.
+        timeSlack = 1e-3 * step + 1e-6 * *limits.gameSeconds;
+    }
+    while (true) {
+        if (runtime.quitRequested()) return RunEnd::Quit;
+        if (limits.frames && ran >= *limits.frames) return RunEnd::Reached;
+        if (limits.gameSeconds && runtime.time - startTime >= *limits.gameSeconds - timeSlack)
+            return RunEnd::Reached;
+        if (stallAfter >= 0 && ran >= stallAfter) return RunEnd::Stalled;
+        runtime.Step(step);
+        ++ran;
+    }
+}

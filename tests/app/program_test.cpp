@@ -1,0 +1,223 @@
+// The roadstop command line: which lines are accepted, the one-line refusals, the start-up order and
+// the summary of a headless run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Program.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+#include "tests/app/TestFolder.h"
+
+namespace {
+
+ParsedOptions Parse(std::vector<std::string_view> args) {
+    return ParseOptions(args);
+}
+
+TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
+    const ParsedOptions p =
+        Parse({"--headless", "--data-dir", "/tmp/d", "--seed=18446744073709551615", "--dt", "0.02",
+               "--frames=0", "--seconds", "2.5", "--scene", "MainMenu", "--locale=de_DE", "--quiet"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    const Options& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.scene, "MainMenu");
+    EXPECT_EQ(o.locale, "de_DE");
+    EXPECT_FALSE(o.scenario);
+
+    const ParsedOptions none = Parse({});
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_FALSE(none.options.frames || none.options.seconds || none.options.scene || none.options.dataDir);
+    EXPECT_FLOAT_EQ(none.options.dt, 1.0f / 60.0f);
+    EXPECT_EQ(none.options.seed, 0u);
+}
+
+struct Refusal {
+    std::vector<std::string_view> args;
+    std::string error;
+};
+
+TEST(AppOptions, RefusesBadLinesWithOneClearMessage) {
+    const std::vector<Refusal> cases = {
+        {{"--fly"}, "unknown flag '--fly' (see --help)"},
+        {{"--headless", "Gameplay"}, "unexpected argument 'Gameplay' (see --help)"},
+        {{"--frames", "x"}, "--frames needs a whole number (0 or more), got 'x'"},
+        {{"--frames", "-1"}, "--frames needs a whole number (0 or more), got '-1'"},
+        {{"--frames", "12abc"}, "--frames needs a whole number (0 or more), got '12abc'"},
+        {{"--frames"}, "--frames needs a value (--frames N)"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value (--data-dir DIR)"},
+        {{"--data-dir="}, "--data-dir needs a folder, got ''"},
+        {{"--headless=yes"}, "--headless takes no value, got 'yes'"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got '-1'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, got '18446744073709551616'"},
+        {{"--dt", "0"}, "--dt needs a step in seconds above 0 and at most 0.1, got '0'"},
+        // Longer steps are clamped by the runtime: accepting one would play slower than asked.
+        {{"--dt", "0.5"}, "--dt needs a step in seconds above 0 and at most 0.1, got '0.5'"},
+        {{"--dt", "nan"}, "--dt needs a step in seconds above 0 and at most 0.1, got 'nan'"},
+        {{"--seconds", "inf"}, "--seconds needs a number of game seconds (0 or more), got 'inf'"},
+        {{"--seconds", "-2"}, "--seconds needs a number of game seconds (0 or more), got '-2'"},
+        {{"--scenario", "a.scn", "--frames", "3"}, "--scenario plays its own frames: leave out --frames"},
+        {{"--scenario", "a.scn", "--scene", "Gameplay"},
+         "--scenario chooses its scene with 'start': leave out --scene"},
+    };
+    for (const Refusal& c : cases) {
+        const ParsedOptions p = Parse(c.args);
+        EXPECT_EQ(p.error, c.error) << "args starting " << c.args.front();
+    }
+}
+
+// ---------------------------------------------------------------- the program
+
+// Records what it could see at wake-up, so the summary shows whether the start-up order held:
+// preferences read from the data folder, the random state seeded before the scene was built.
+class Probe : public Behaviour {
+public:
+    void Awake() override {
+        Prefs::SetInt("C_LEVEL", Prefs::GetInt("C_CASH") + 1);
+        Prefs::SetInt("C_GOLD", Random::Range(0, 1000000));
+    }
+    void Update() override {
+        Prefs::SetInt("currentxp", static_cast<int>(Time::frameCount()));
+        if (quitAtFrame > 0 && Time::frameCount() == quitAtFrame) Application::Quit();
+    }
+    long long quitAtFrame = 0;
+};
+
+class AppProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetConsoleEcho(false);
+        Prefs::Reset();
+    }
+    void TearDown() override { Prefs::Reset(); }
+
+    int Run(std::vector<std::string_view> args) {
+        out_.str("");
+        err_.str("");
+        const ProgramContent content{
+            [](Runtime& rt) {
+                rt.RegisterScene("Shop", [](Scene& s) { s.CreateObject("Probe").AddComponent<Probe>(); });
+                rt.RegisterScene("Closing", [](Scene& s) {
+                    s.CreateObject("Probe").AddComponent<Probe>().quitAtFrame = 5;
+                });
+            },
+            "Shop"};
+        return RunProgram(args, content, out_, err_);
+    }
+    std::string DataDir() const { return folder_.path().string(); }
+
+    TestFolder folder_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(AppProgram, PlainHeadlessRunPlaysTenGameSecondsInTheStartUpOrder) {
+    std::ofstream(folder_.path() / "preferences.json") << R"({"C_CASH": 250})";
+    Random::InitState(7);
+    const int gold = Random::Range(0, 1000000);
+    const std::string dir = DataDir();
+
+    ASSERT_EQ(Run({"--headless", "--data-dir", dir, "--seed", "7"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "scene=Shop frames=600 game_s=10.00 cash=250 gold=" + std::to_string(gold) +
+                              " level=251 xp=600\n");
+    EXPECT_EQ(err_.str(), "");
+    // The summary is read after the shutdown, which must have flushed what the game set.
+    Prefs::Open(folder_.path() / "preferences.json");
+    EXPECT_EQ(Prefs::GetInt("currentxp"), 600);
+}
+
+TEST_F(AppProgram, StopsAtTheFirstLimitOrAQuit) {
+    const std::string dir = DataDir();
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string frames;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "3", "--seconds", "100"}, "frames=3 game_s=0.05"},
+        {{"--frames", "1000", "--seconds", "1"}, "frames=60 game_s=1.00"},
+        // 500 steps of 0.02f add up to just under 10: still ten seconds, not a 501st frame.
+        {{"--seconds", "10", "--dt", "0.02"}, "frames=500 game_s=10.00"},
+        {{"--frames", "0"}, "frames=0 game_s=0.00"},
+        {{"--scene", "Closing", "--frames", "100"}, "frames=5 game_s=0.08"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> args = {"--headless", "--data-dir", dir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(Run(args), 0) << err_.str();
+        EXPECT_NE(out_.str().find(" " + c.frames + " "), std::string::npos) << out_.str();
+    }
+}
+
+TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
+    const std::string dir = DataDir();
+    const std::string missing = (folder_.path() / "none.scn").string();
+    const std::string blocker = (folder_.path() / "file").string();
+    std::ofstream(blocker) << "x";
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--frames", "x"}, "roadstop: --frames needs a whole number (0 or more), got 'x'\n"},
+        {{"--headless", "--data-dir", dir, "--scene", "Nowhere"},
+         "roadstop: unknown scene 'Nowhere' (scenes: Closing, Shop)\n"},
+        {{"--headless", "--scenario", missing},
+         "roadstop: cannot read scenario '" + missing + "': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_EQ(err_.str(), c.err);
+        EXPECT_EQ(out_.str(), "");
+    }
+    // The reason after the colon is the system's own words.
+    EXPECT_EQ(Run({"--headless", "--data-dir", blocker}), 2);
+    const std::string err = err_.str();
+    EXPECT_EQ(err.rfind("roadstop: cannot use data folder '" + blocker + "': ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+TEST_F(AppProgram, HelpVersionAndTheMissingWindow) {
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out_.str(), "roadstop " ROADSTOP_VERSION "\n");
+
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out_.str().find("--scenario FILE"), std::string::npos);
+
+    const std::string dir = DataDir();
+    EXPECT_EQ(Run({"--data-dir", dir, "--frames", "2"}), 0);
+    EXPECT_EQ(err_.str(), "roadstop: the window is not available in this build; running headless\n");
+    EXPECT_EQ(out_.str().substr(0, 19), "scene=Shop frames=2");
+}
+
+TEST_F(AppProgram, ScenarioResultGoesToStdoutWhenItHoldsAndStderrWhenNot) {
+    const std::filesystem::path good = folder_.path() / "good.scn";
+    const std::filesystem::path bad = folder_.path() / "bad.scn";
+    std::ofstream(good) << "start Shop\nframes 2\nexpect prefs currentxp 2\n";
+    std::ofstream(bad) << "start Shop\n\nexpect prefs currentxp 2\n";
+    const std::string goodPath = good.string(), badPath = bad.string();
+
+    EXPECT_EQ(Run({"--headless", "--scenario", goodPath}), 0);
+    EXPECT_EQ(out_.str(), "scenario passed: 1 expectations\n");
+    EXPECT_EQ(Run({"--headless", "--scenario", badPath}), 1);
+    EXPECT_EQ(err_.str(), badPath + ":3: prefs currentxp 2, saw none\n");
+    EXPECT_EQ(out_.str(), "");
+}
+
+}  // namespace

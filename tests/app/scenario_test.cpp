@@ -1,0 +1,278 @@
+// The scenario runner played against a small till scene of its own: what each command does to the
+// game, and the message and line of each way a scenario can fail.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Scenario.h"
+#include "platform/Application.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+#include "platform/ui/UI.h"
+#include "tests/app/TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path& SeenDataPath() {
+    static fs::path path;
+    return path;
+}
+
+// Shows the saved takings on wake-up, so a restart shows whether they were flushed.
+class Till : public Behaviour {
+public:
+    void Awake() override {
+        SeenDataPath() = Application::persistentDataPath();
+        cash = Prefs::GetInt("cash", 0);
+        Show();
+        Debug::Log("Till opened with " + std::to_string(cash));
+    }
+    void Add(int amount) {
+        cash += amount;
+        Prefs::SetInt("cash", cash);
+        Show();
+    }
+    void Show() { label->text = Format::Currency0(cash); }
+
+    Ref<Text> label;
+    int cash = 0;
+};
+
+Button& MakeButton(Scene& s, const std::string& name, Transform* parent, std::function<void()> onClick) {
+    Button& b = s.CreateObject(name, parent).AddComponent<Button>();
+    b.onClick.AddListener(std::move(onClick));
+    return b;
+}
+
+// Canvas
+//   CashText (Text)          AddButton          PauseButton        QuitButton
+//   Locked (not interactable) Label (no Button) Bar (Image 0.25)   Jam (its listener throws)
+//   Panel (hidden) / Close   Other / Close      Other / Close / Inner (hidden by Close's own flag)
+void BuildTill(Scene& s) {
+    Transform* canvas = &s.CreateObject("Canvas").transform();
+    Text& cashText = s.CreateObject("CashText", canvas).AddComponent<Text>();
+    Till& till = s.CreateObject("Till").AddComponent<Till>();
+    till.label = cashText;
+    MakeButton(s, "AddButton", canvas, [&till] { till.Add(10); });
+    MakeButton(s, "PauseButton", canvas, [] { Time::SetTimeScale(0.0001f); });
+    MakeButton(s, "QuitButton", canvas, [] { Application::Quit(); });
+    MakeButton(s, "Jam", canvas, [] { throw std::runtime_error("till jammed"); });
+    MakeButton(s, "Locked", canvas, [] {}).interactable = false;
+    s.CreateObject("Label", canvas).AddComponent<Text>().text = "Open";
+    s.CreateObject("Bar", canvas).AddComponent<Image>().SetFillAmount(0.25f);
+
+    GameObject& panel = s.CreateObject("Panel", canvas);
+    MakeButton(s, "Close", &panel.transform(), [&panel] { panel.SetActive(false); });
+    panel.SetActive(false);
+    GameObject& other = s.CreateObject("Other", canvas);
+    GameObject& otherClose = s.CreateObject("Close", &other.transform());
+    otherClose.AddComponent<Button>().onClick.AddListener([] { Prefs::SetInt("other", 1); });
+    s.CreateObject("Inner", &otherClose.transform()).SetActive(false);
+}
+
+void RegisterTill(Runtime& rt) {
+    rt.RegisterScene("Till", BuildTill);
+}
+
+class ScenarioRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetConsoleEcho(false);
+        Prefs::Reset();
+        options_.fileName = "till.scn";
+        options_.locale = "en_US";
+    }
+    void TearDown() override { Prefs::Reset(); }
+
+    ScenarioResult Run(std::string_view text) { return RunScenario(text, options_, RegisterTill); }
+
+    ScenarioOptions options_;
+};
+
+TEST_F(ScenarioRun, PlaysASessionAcrossARestart) {
+    const ScenarioResult result = Run(R"(# the till keeps its takings
+prefs cash 5
+file notes/today.txt "open\nlate"
+start Till
+expect text CashText "$5"
+expect log "Till opened with 5"
+click AddButton
+click AddButton
+expect text CashText "$25"
+expect prefs cash 25
+expect prefs other none
+click Other/Close
+expect prefs other 1
+expect active Panel false
+expect active Panel/Close false
+expect active Label true
+expect active Nothing false
+expect fill Bar 0.25
+expect timescale 1
+expect file notes/today.txt "open\nlate"
+expect file notes/gone.txt missing
+restart
+expect text CashText "$25"
+expect file preferences.json exists
+click PauseButton
+expect timescale 0.0001
+)");
+    EXPECT_EQ(result.message, "scenario passed: 17 expectations");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
+    struct Case {
+        std::string scenario;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // expectations that do not hold
+        {"start Till\nexpect text CashText \"$1\"", "till.scn:2: CashText text \"$1\", saw \"$0\""},
+        {"start Till\nexpect text Label \"Open \"", "till.scn:2: Label text \"Open \", saw \"Open\""},
+        {"start Till\nexpect text Nothing x", "till.scn:2: Nothing text \"x\", saw no object named Nothing"},
+        {"start Till\nexpect text Bar x", "till.scn:2: Bar text \"x\", saw Canvas/Bar has no Text"},
+        {"start Till\nexpect active Panel true", "till.scn:2: Panel active true, saw false"},
+        {"start Till\nexpect active Nothing true",
+         "till.scn:2: Nothing active true, saw no object named Nothing"},
+        {"start Till\nexpect prefs cash 3", "till.scn:2: prefs cash 3, saw none"},
+        {"prefs cash 3\nstart Till\nexpect prefs cash none", "till.scn:3: prefs cash none, saw 3"},
+        {"start Till\nexpect fill Bar 0.3", "till.scn:2: Bar fill 0.3, saw 0.25"},
+        {"start Till\nexpect timescale 0.0001", "till.scn:2: timescale 0.0001, saw 1"},
+        {"start Till\nexpect file preferences.json exists",
+         "till.scn:2: file preferences.json exists, saw no such file"},
+        {"file a \"x\"\nexpect file a missing", "till.scn:2: file a missing, saw the file there"},
+        {"file a \"x\\n\"\nexpect file a \"x\"", "till.scn:2: file a \"x\", saw \"x\\n\""},
+        {"start Till\nexpect log \"Till opened\"",
+         "till.scn:2: a log line \"Till opened\", saw no such line among 1 captured (the last: \"Till opened "
+         "with 0\")"},
+        {"start Till\nexpect log ~\"closed\"",
+         "till.scn:2: a log line containing \"closed\", saw no such line among 1 captured (the last: \"Till "
+         "opened with 0\")"},
+        // buttons that cannot be pressed
+        {"start Till\nclick Nothing",
+         "till.scn:2: click Nothing: a shown, interactable Button, saw no object "
+         "named Nothing"},
+        {"start Till\nclick Label",
+         "till.scn:2: click Label: a shown, interactable Button, saw Canvas/Label has "
+         "no Button"},
+        {"start Till\nclick Locked",
+         "till.scn:2: click Locked: a shown, interactable Button, saw Canvas/Locked "
+         "is not interactable"},
+        {"start Till\nclick Panel/Close",
+         "till.scn:2: click Panel/Close: a shown, interactable Button, saw "
+         "Canvas/Panel/Close is hidden (its parent Panel is)"},
+        {"start Till\nclick Close",
+         "till.scn:2: 'Close' names 2 objects (Canvas/Panel/Close, "
+         "Canvas/Other/Close): add a parent's name, as Parent/Child"},
+        {"start Till\nclick Jam", "till.scn:2: the game threw an exception: till jammed"},
+        // lines that are not a scenario
+        {"start Till\nfly away",
+         "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
+         "start, frames, wait, click, restart, expect)"},
+        {"start Till\nexpect",
+         "till.scn:2: expect needs one of: text, active, prefs, file, log, timescale, fill"},
+        {"start Till\nexpect colour Bar red",
+         "till.scn:2: unknown expect 'colour' (one of: text, active, prefs, "
+         "file, log, timescale, fill)"},
+        {"start Till\nframes", "till.scn:2: usage: frames N (got 0 arguments)"},
+        {"start Till\nexpect text CashText", "till.scn:2: usage: expect text NAME \"TEXT\" (got 1 argument)"},
+        {"start Till\nframes -2", "till.scn:2: frames needs a whole number of frames (1 or more), got '-2'"},
+        {"start Till\nwait soon", "till.scn:2: wait needs a number of game seconds above 0, got 'soon'"},
+        {"start Till\nexpect active Panel maybe",
+         "till.scn:2: expect active needs true or false, got 'maybe'"},
+        {"start Till\nexpect active Panel \"true\"",
+         "till.scn:2: expect active needs true or false, got \"true\""},
+        {"start Till\nexpect text ~\"Cash\" x",
+         "till.scn:2: expect text: ~\"...\" (contains) only works with expect log"},
+        {"start Till\nclick Panel//Close",
+         "till.scn:2: click needs an object name or a Parent/Child path, got 'Panel//Close'"},
+        {"prefs cash 2147483648",
+         "till.scn:1: prefs needs a whole number that fits in 32 bits, got '2147483648'"},
+        {"dt 0.5", "till.scn:1: dt needs a step in seconds above 0 and at most 0.1, got '0.5'"},
+        {"file ../escape \"x\"",
+         "till.scn:1: file needs a file name inside the data folder, got '../escape'"},
+        {"file /etc/x \"x\"", "till.scn:1: file needs a file name inside the data folder, got '/etc/x'"},
+        // commands out of place
+        {"click AddButton", "till.scn:1: click needs a started game: put start SCENE before it"},
+        {"start Till\nseed 3", "till.scn:2: seed is a set-up command: put it before start"},
+        {"start Till\nstart Till", "till.scn:2: start comes once: use restart to start again"},
+        {"restart", "till.scn:1: restart needs a started game: put start SCENE before it"},
+        {"# comment\n\nstart Shop", "till.scn:3: unknown scene 'Shop' (scenes: Till)"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioResult result = Run(c.scenario);
+        EXPECT_EQ(result.message, c.message) << c.scenario;
+        EXPECT_EQ(result.exitCode, 1) << c.scenario;
+    }
+}
+
+TEST_F(ScenarioRun, StopsAtTheFirstFailureAndChecksEveryLineBeforePlaying) {
+    TestFolder folder;
+    options_.dataDir = folder.path();
+
+    // A bad last line: nothing runs, not even the set-up file.
+    ScenarioResult result = Run("file made.txt \"x\"\nstart Till\nexpect text CashText \"$0\"\nframes x\n");
+    EXPECT_EQ(result.message, "till.scn:4: frames needs a whole number of frames (1 or more), got 'x'");
+    EXPECT_FALSE(fs::exists(folder.path() / "made.txt"));
+
+    // A failed expectation: the lines after it are not played.
+    result = Run("start Till\nexpect text CashText \"$0\"\nexpect prefs cash 1\nclick AddButton\n");
+    EXPECT_EQ(result.message, "till.scn:3: prefs cash 1, saw none");
+    EXPECT_EQ(result.expectations, 1);
+    Prefs::Open(folder.path() / "preferences.json");
+    EXPECT_FALSE(Prefs::HasKey("cash"));
+}
+
+TEST_F(ScenarioRun, PlaysInAFreshFolderThatIsRemovedUnlessOneIsGiven) {
+    ASSERT_EQ(Run("start Till\nclick AddButton\n").exitCode, 0);
+    const fs::path temporary = SeenDataPath();
+    EXPECT_NE(temporary.filename().string().find("roadstop-scenario-"), std::string::npos) << temporary;
+    EXPECT_FALSE(fs::exists(temporary));
+
+    TestFolder folder;
+    options_.dataDir = folder.path() / "kept";
+    ASSERT_EQ(Run("start Till\nclick AddButton\n").exitCode, 0);
+    // The end of a run is a clean quit: what the game set is on disk.
+    Prefs::Open(folder.path() / "kept" / "preferences.json");
+    EXPECT_EQ(Prefs::GetInt("cash"), 10);
+}
+
+TEST_F(ScenarioRun, AQuitShutsTheGameDownAndOnlyARestartPlaysOn) {
+    const ScenarioResult played = Run(R"(start Till
+click AddButton
+click QuitButton
+expect file preferences.json "{\n  \"cash\": 10\n}\n"
+expect active CashText false
+restart
+expect text CashText "$10"
+frames 1
+)");
+    EXPECT_EQ(played.message, "scenario passed: 3 expectations");
+
+    const ScenarioResult stuck = Run("start Till\nclick QuitButton\nframes 1\n");
+    EXPECT_EQ(stuck.message, "till.scn:3: frames: the game has quit; use restart to start it again");
+}
+
+TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {
+    EXPECT_EQ(Run("start Till\nwait 0.5\nexpect timescale 1\n").message, "scenario passed: 1 expectations");
+
+    options_.dt = 0.1f;
+    const ScenarioResult paused = Run("start Till\nclick PauseButton\nwait 2\n");
+    EXPECT_EQ(paused.exitCode, 1);
+    EXPECT_EQ(paused.message.rfind("till.scn:3: wait 2: 2 s of game time to pass, saw 0.02", 0), 0u)
+        << paused.message;
+    EXPECT_TRUE(
+        paused.message.ends_with(" s in 2001 frames at time scale 0.0001 (while paused, use frames N)"))
+        << paused.message;
+}
+
+}  // namespace
