@@ -166,7 +166,7 @@ void Runtime::RunFrames(long long count, float step) {
 
 void Runtime::RunGameSeconds(double gameSeconds, float step) {
     const double end = time + gameSeconds;
-    while (time < end && !quitRequested_) Step(step);
+    while (time < end && !quitRequested_ && !shutDown_ && step > 0.0f) Step(step);
 }
 
 void Runtime::RunStarts() {

@@ -97,7 +97,7 @@ public:
     void Step(float unscaledDeltaTime);
     // Runs frames of a fixed step until `count` frames have passed.
     void RunFrames(long long count, float step);
-    // Runs frames of a fixed step until `gameSeconds` of game time have passed (or a quit).
+    // Runs frames of a fixed step until `gameSeconds` of game time have passed (or a quit or shutdown).
     void RunGameSeconds(double gameSeconds, float step);
     bool inFrame() const { return inFrame_; }
 
@@ -125,6 +125,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // Destroys every scene (OnDisable/OnDestroy run, so behaviours can save) and flushes preferences.
     void Shutdown();
+    // After Shutdown no frame runs (Step returns at once).
+    bool shutDown() const { return shutDown_; }
 
     // ---- object lifetime (used by the free functions below)
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
