@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/Parsing.h"
+#include "app/PlayerCommands.h"
 #include "app/ScenarioSession.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -324,6 +325,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectLog},
     ScenarioCommand{"timescale", "X", ScenarioPhase::Game, ExpectTimeScale},
     ScenarioCommand{"fill", "NAME X", ScenarioPhase::Game, ExpectFill},
+    ScenarioCommand{"prompt", "\"TEXT\"|none", ScenarioPhase::Game, ExpectPrompt},
 };
 
 constexpr std::array kCommands = {
@@ -337,6 +339,12 @@ constexpr std::array kCommands = {
     ScenarioCommand{"wait", "S", ScenarioPhase::Game, Wait},
     ScenarioCommand{"click", "NAME", ScenarioPhase::Game, Click},
     ScenarioCommand{"restart", "", ScenarioPhase::Game, Restart},
+    ScenarioCommand{"walk-to", "NAME", ScenarioPhase::Game, WalkTo},
+    ScenarioCommand{"look-at", "NAME", ScenarioPhase::Game, LookAt},
+    ScenarioCommand{"interact", "NAME", ScenarioPhase::Game, InteractWith},
+    ScenarioCommand{"axis", "NAME VALUE SECONDS", ScenarioPhase::Game, HoldAxis},
+    ScenarioCommand{"hold", "KEY SECONDS", ScenarioPhase::Game, HoldKey},
+    ScenarioCommand{"press", "KEY", ScenarioPhase::Game, PressKey},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

@@ -6,29 +6,47 @@
 #include <string>
 
 #include "ads/AddsCalling.h"
+#include "core/AudioController.h"
+#include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "stock/InventorySystem.h"
 
 Ref<GameManager> GameManager::instance;
+
+namespace {
+constexpr int kLevelUpSound = 8;
+constexpr int kClickSound = 16;
+}  // namespace
 
 void GameManager::Awake() {
     if (maxXptext) maxXptext->text = std::to_string(maxXp);
     instance = this;
     saveManager->Initialize();
+    if (inventorySystem) inventorySystem->Initialize();
     // The display subscribes before the wallet sends its totals below, so it shows them.
     uiBinding->Initialize();
     level = saveManager->GetCurrentLevel();
+    if (inventorySystem) inventorySystem->LevelBasedItems();
+    if (levelManager) levelManager->Initialize();
     saveManager->AddCash(0);
     saveManager->AddGold(0);
     ShowCounters();
+    if (inventorySystem) inventorySystem->LevelBasedItems();
     currentXp = Prefs::GetInt("currentxp", 0);
     reserved_Xp = Prefs::GetInt("reservedxp", 0);
     levelNum = Prefs::GetInt("levelxp", 0);
     if (levelText) levelText->text = std::to_string(levelNum);
+}
+
+void GameManager::Start() {
+    // A scene's own controller gives way to one an earlier scene left running.
+    if (AudioController::instance) audioController = AudioController::instance;
+    if (audioController) audioController->PlayMusicLoop(0);
 }
 
 void GameManager::OnEnable() {
@@ -87,6 +105,7 @@ void GameManager::LevelUp() {
     check1 = false;
     levelNum += 1;
     saveManager->UnlockNextLevel();
+    AudioController::PlayEffect(kLevelUpSound);
     ShowAds();
     if (levelText) levelText->text = std::to_string(levelNum);
     Prefs::SetInt("levelxp", levelNum);
@@ -95,10 +114,13 @@ void GameManager::LevelUp() {
 void GameManager::Reload() {
     if (uiBinding && uiBinding->levelUnlockedScreen) uiBinding->levelUnlockedScreen->SetActive(false);
     level = saveManager->GetCurrentLevel();
+    if (inventorySystem) inventorySystem->LevelBasedItems();
     ShowCounters();
+    if (levelManager) levelManager->UpdateTasks();
 }
 
 void GameManager::Pause(bool state) {
+    AudioController::PlayEffect(kClickSound);
     Time::SetTimeScale(state ? kPausedTimeScale : 1.0f);
     uiBinding->HideUI(!state);
     uiBinding->pausedScreen->SetActive(state);
@@ -106,12 +128,14 @@ void GameManager::Pause(bool state) {
 
 void GameManager::OpenStoreState(bool state) {
     if (uiBinding->storeUI->activeSelf() && state) return;
+    AudioController::PlayEffect(kClickSound);
     Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
     uiBinding->controlButtons->SetActive(!state);
     uiBinding->storeUI->SetActive(state);
 }
 
 void GameManager::OpenSettings(bool state) {
+    AudioController::PlayEffect(kClickSound);
     Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
     uiBinding->settings->SetActive(state);
 }

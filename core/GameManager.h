@@ -19,8 +19,13 @@
 #include "platform/Ref.h"
 #include "platform/ui/UI.h"
 
+class AudioController;
+class LevelManager;
 class SaveManager;
+class InventorySystem;
+class MarketPlace;
 class UIBinding;
+class FirstPersonController;
 
 class GameManager : public Behaviour {
   public:
@@ -28,6 +33,9 @@ class GameManager : public Behaviour {
 
     int reserved_Xp = 0;
     Ref<SaveManager> saveManager;
+    Ref<InventorySystem> inventorySystem;
+    Ref<MarketPlace> market;
+    Ref<LevelManager> levelManager;
     Ref<UIBinding> uiBinding;
     Ref<Image> xpfillimage;
     int currentXp = 0;
@@ -47,7 +55,10 @@ class GameManager : public Behaviour {
     Ref<Text> xpText;
     Ref<Transform> player;
     Ref<Transform> fpscam;
+    Ref<::FirstPersonController> FirstPersonController;
     Ref<GameObject> Enviorment;
+    // The sound player; at the first frame this becomes the one surviving scene loads.
+    Ref<AudioController> audioController;
 
     // Experience
     void AddXp(int amount);
@@ -68,6 +79,7 @@ class GameManager : public Behaviour {
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
     static constexpr float kPausedTimeScale = 0.0001f;

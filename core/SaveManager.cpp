@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/AudioController.h"
 #include "core/GameManager.h"
 #include "core/UIBinding.h"
 #include "platform/Format.h"
@@ -63,6 +64,8 @@ void SaveManager::StoreCash(long long total) {
     const int clamped = ClampToInt(total);
     Prefs::SetInt(CASH_KEY, clamped);
     Prefs::Save();
+    // The hub's first AddCash may come before the sound player exists; then it is silent.
+    AudioController::PlayEffect(18);
     if (cashTextObject) cashTextObject->SetActive(true);
     cashUpdater.Invoke(clamped);
 }

@@ -31,4 +31,8 @@ void BuildGameplayScene(Scene& scene) {
     GameplayContext ctx{scene,       ui,  hub,      wallet,         binding,
                         environment, hud, controls, controlButtons, gameplay};
     BuildHud(ctx);
+    BuildCoreSystems(ctx);
+    BuildStock(ctx);
+    BuildStation(ctx);
+    BuildPlayer(ctx);
 }

@@ -24,3 +24,12 @@ struct GameplayContext {
 
 // The head-up display and its panels.
 void BuildHud(GameplayContext& ctx);
+// Sound, level targets, energy, rewards and the sound switches (after the display).
+void BuildCoreSystems(GameplayContext& ctx);
+// The stock, the supplier market, the fuel order panel and the inventory screen (after the display).
+void BuildStock(GameplayContext& ctx);
+// The station's static world, the sun, the first-person camera at the player's start and the camera
+// brain (before the player, who takes that camera on).
+void BuildStation(GameplayContext& ctx);
+// The player's body, camera, interaction probe and button, and a loose crate to carry (after the display).
+void BuildPlayer(GameplayContext& ctx);

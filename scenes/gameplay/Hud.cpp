@@ -42,30 +42,30 @@ void BuildHud(GameplayContext& ctx) {
     GameObject& gameplay = ctx.gameplayGroup;
     // Wallet badges along the top left.
     const glm::vec2 topLeft{0.0f, 1.0f};
-    ui.Panel("CashBadge", gameplay, Place{topLeft, {30, -24}, {380, 84}}, palette::kBadge);
+    ui.Panel("CashBadge", gameplay, Place{topLeft, {30, -24}, {360, 84}}, palette::kBadge);
     Text& cashText =
-        ui.Label("CashText", gameplay, Place{topLeft, {40, -24}, {360, 84}}, "", 48.0f, palette::kAccent);
-    ui.Panel("GoldBadge", gameplay, Place{topLeft, {430, -24}, {240, 84}}, palette::kBadge);
+        ui.Label("CashText", gameplay, Place{topLeft, {40, -24}, {340, 84}}, "", 48.0f, palette::kAccent);
+    ui.Panel("GoldBadge", gameplay, Place{topLeft, {410, -24}, {220, 84}}, palette::kBadge);
     Text& goldText =
-        ui.Label("GoldText", gameplay, Place{topLeft, {440, -24}, {220, 84}}, "", 48.0f, palette::kGold);
-    ui.Panel("ShopLevelBadge", gameplay, Place{topLeft, {690, -24}, {260, 84}}, palette::kBadge);
-    ui.Label("ShopLevelCaption", gameplay, Place{topLeft, {700, -24}, {130, 84}}, "Shop", 36.0f);
-    Text& shopLevel = ui.Label("ShopLevelText", gameplay, Place{topLeft, {830, -24}, {100, 84}}, "", 48.0f);
+        ui.Label("GoldText", gameplay, Place{topLeft, {420, -24}, {200, 84}}, "", 48.0f, palette::kGold);
+    ui.Panel("ShopLevelBadge", gameplay, Place{topLeft, {650, -24}, {240, 84}}, palette::kBadge);
+    ui.Label("ShopLevelCaption", gameplay, Place{topLeft, {664, -24}, {110, 84}}, "Shop", 36.0f);
+    Text& shopLevel = ui.Label("ShopLevelText", gameplay, Place{topLeft, {774, -24}, {100, 84}}, "", 48.0f);
 
-    // Experience bar across the top centre, with its level count and the bar's size.
+    // Experience bar across the top centre under the badges, with its level count and the bar's size.
     const glm::vec2 top{0.5f, 1.0f};
-    ui.Panel("XpBarBack", gameplay, Place{top, {40, -36}, {560, 44}}, palette::kBadge);
-    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {40, -36}, {560, 44}}, palette::kAccent);
+    ui.Panel("XpBarBack", gameplay, Place{top, {0, -134}, {560, 40}}, palette::kBadge);
+    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {0, -134}, {560, 40}}, palette::kAccent);
     xpBar.type = Image::Type::Filled;
     xpBar.SetFillAmount(0.0f);
-    ui.Panel("XpLevelBadge", gameplay, Place{top, {-300, -20}, {84, 76}}, palette::kButton);
-    Text& xpLevel = ui.Label("XpLevelText", gameplay, Place{top, {-300, -20}, {84, 76}}, "0", 44.0f);
-    Text& maxXp = ui.Label("MaxXpText", gameplay, Place{top, {360, -36}, {120, 44}}, "", 30.0f);
-    Text& target = ui.Label("TargetText", gameplay, Place{top, {0, -100}, {700, 50}}, "", 32.0f);
-    ui.Label("EnergyText", gameplay, Place{top, {0, -150}, {700, 50}}, "", 32.0f);
+    ui.Panel("XpLevelBadge", gameplay, Place{top, {-326, -120}, {76, 68}}, palette::kButton);
+    Text& xpLevel = ui.Label("XpLevelText", gameplay, Place{top, {-326, -120}, {76, 68}}, "0", 40.0f);
+    Text& maxXp = ui.Label("MaxXpText", gameplay, Place{top, {336, -134}, {100, 40}}, "", 30.0f);
+    Text& target = ui.Label("TargetText", gameplay, Place{top, {0, -186}, {800, 48}}, "", 34.0f);
+    ui.Label("EnergyText", gameplay, Place{top, {0, -232}, {800, 44}}, "", 30.0f);
 
     Text* xpPopupText = nullptr;
-    Popup(ui, "XpPopup", gameplay, Place{top, {40, -90}, {300, 60}}, xpPopupText);
+    Popup(ui, "XpPopup", gameplay, Place{top, {480, -124}, {220, 60}}, xpPopupText);
     Text* cashPopupText = nullptr;
     Popup(ui, "CashPopup", gameplay, Place{topLeft, {40, -120}, {360, 60}}, cashPopupText);
 

@@ -1,0 +1,108 @@
+#include "core/LevelManager.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AudioController.h"
+#include "core/EnegySystem.h"
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "core/UIBinding.h"
+
+namespace {
+constexpr int kTargetReachedSound = 8;
+
+SaveManager* Wallet() {
+    GameManager* hub = GameManager::instance.get();
+    return hub ? hub->saveManager.get() : nullptr;
+}
+
+int ShopLevel() {
+    GameManager* hub = GameManager::instance.get();
+    return hub ? hub->level : 1;
+}
+}  // namespace
+
+std::optional<int> LevelManager::RecordOf(int level) const {
+    const long long index = static_cast<long long>(level) - 1;
+    if (index < 0 || index >= static_cast<long long>(targets.size())) return std::nullopt;
+    return targets[static_cast<size_t>(index)].parkedCustomer;
+}
+
+int LevelManager::TargetOf(int level) const {
+    return RecordOf(level).value_or(kTargetBeyondRecords);
+}
+
+void LevelManager::Reload() {
+    currentTarget = TargetOf(ShopLevel());
+    SaveManager* wallet = Wallet();
+    currentNumber = wallet ? wallet->GetCurrentTarget() : 0;
+    WriteText();
+}
+
+void LevelManager::Initialize() {
+    Reload();
+}
+
+void LevelManager::UpdateTasks() {
+    Reload();
+}
+
+void LevelManager::TradeHappened() {
+    if (EnegySystem* energy = EnegySystem::instance.get()) energy->DepleteEnergy();
+    if (currentNumber < std::numeric_limits<int>::max()) currentNumber += 1;
+    SaveManager* wallet = Wallet();
+    if (wallet) wallet->SetCurrentTarget(currentNumber);
+    if (currentNumber >= currentTarget) AudioController::PlayEffect(kTargetReachedSound);
+    if (const auto record = RecordOf(ShopLevel())) currentTarget = *record;
+    if (wallet) currentNumber = wallet->GetCurrentTarget();
+    WriteText();
+}
+
+void LevelManager::WriteText() {
+    GameManager* hub = GameManager::instance.get();
+    if (!hub || !hub->uiBinding || !hub->uiBinding->targetText) return;
+    hub->uiBinding->targetText->text = std::to_string(currentNumber) + "/" + std::to_string(currentTarget);
+}
+
+std::filesystem::path LevelManager::DefaultTargetsFile() {
+    return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "level_targets.json";
+}
+
+std::vector<Client> LevelManager::LoadTargets(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    auto fail = [&name](const std::string& what) { return std::runtime_error(name + ": " + what); };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw fail("cannot be read; the level targets are part of the game's assets");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw fail(std::string("is not valid JSON (") + e.what() + ")");
+    }
+    if (!root.is_object() || !root.contains("targets"))
+        throw fail("\"targets\" is missing; expected {\"targets\": [{\"parkedCustomer\": N}, ...]}");
+    const nlohmann::json& list = root["targets"];
+    if (!list.is_array() || list.empty())
+        throw fail("\"targets\" must be a list with one record per shop level, first level first");
+    std::vector<Client> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string field = "targets[" + std::to_string(i) + "].parkedCustomer";
+        const nlohmann::json& record = list[i];
+        if (!record.is_object() || !record.contains("parkedCustomer")) throw fail(field + " is missing");
+        const nlohmann::json& value = record["parkedCustomer"];
+        if (!value.is_number_integer() || value.get<long long>() < 1 ||
+            value.get<long long>() > std::numeric_limits<int>::max())
+            throw fail(field + " must be a whole number of trades from 1 to " +
+                       std::to_string(std::numeric_limits<int>::max()) + " (found " + value.dump() + ")");
+        out.push_back(Client{static_cast<int>(value.get<long long>())});
+    }
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The front end's entry point for the program (app/): a real window with the renderer, the UI
+// painter, the input devices and the sound card around a runtime. This header names no SDL or GL
+// type, so the program can be built against it while only the `roadstop` executable links the front
+// end (see RoadstopMain's window runner).
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class Runtime;
+
+struct WindowRequest {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Stop after this many frames, or after this much game time (whichever comes first); neither:
+    // play until the window is closed or the game quits.
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    // Write the last frame as a PNG and exit. Such a run steps the game by `fixedStep` per frame (as a
+    // headless run does) with vsync off, so "frame N" is the same picture on every machine.
+    std::optional<std::filesystem::path> screenshot;
+    float fixedStep = 1.0f / 60.0f;
+    // Called once the window and the sound device are open: starts the game (preferences, runtime,
+    // scenes) and loads its first scene. Returns the runtime (owned by the caller), or null to give up.
+    std::function<Runtime*()> boot;
+};
+
+struct WindowOutcome {
+    bool opened = false;  // false: no window could be had (error says why); nothing was run
+    int exitCode = 0;
+    std::string error;
+};
+
+// Opens the window, boots the game through `request.boot`, plays, and shuts the runtime down (so
+// behaviours save) before the sound device and the window close.
+WindowOutcome RunWindowed(const WindowRequest& request);
+
+using WindowRunner = WindowOutcome (*)(const WindowRequest&);

@@ -1,0 +1,259 @@
+#include "frontend/GameWindow.h"
+
+#include <stb_image_write.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "frontend/Gl.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+namespace {
+
+CameraPose ViewOf() {
+    if (CameraBrain* brain = CameraBrain::current()) return brain->output();
+    if (Camera* main = Camera::main()) return main->pose();
+    CameraPose fallback;
+    fallback.position = {0.0f, 1.6f, -10.0f};
+    return fallback;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::string*>(context);
+    out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::string& note) {
+    // Fingers arrive as finger events; the mouse events SDL would make from them are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        // Phones and some embedded drivers offer OpenGL ES 3 only; the shaders are written for both.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context_ = SDL_GL_CreateContext(window_);
+    }
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 or OpenGL ES 3.0: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    std::string missing;
+    if (!gl::Load(missing)) {
+        error = "the OpenGL driver lacks " + missing;
+        Close();
+        return false;
+    }
+    SetVsync(settings.vsync);
+    if (!renderer_.Init(error) || !painter_.Init(renderer_, error)) {
+        Close();
+        return false;
+    }
+    painterReady_ = true;
+    input_ = std::make_unique<InputDevices>(window_, painter_);
+    if (audio_.Open(note)) AudioDevice::Install(&audio_);
+    UpdateSize();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void GameWindow::Close() {
+    Detach();
+    AudioDevice::Install(nullptr);
+    audio_.Close();
+    input_.reset();
+    if (painterReady_) painter_.Shutdown();
+    painterReady_ = false;
+    if (context_) renderer_.Shutdown();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void GameWindow::Attach(Runtime& runtime) {
+    Detach();
+    runtime_ = &runtime;
+    runtime.AddService(this);
+}
+
+void GameWindow::Detach() {
+    if (runtime_) runtime_->RemoveService(this);
+    runtime_ = nullptr;
+}
+
+void GameWindow::SetVsync(bool on) {
+    // Adaptive sync where the driver has it, else plain; off when asked (the benchmark, screenshots).
+    if (on) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+void GameWindow::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::UpdateSize() {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawable_ = {std::max(1, w), std::max(1, h)};
+    Screen::SetSize(drawable_.x, drawable_.y);
+}
+
+bool GameWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (!runtime_) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SetApplicationFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (input_) input_->ReleaseAll(*runtime_);
+                        runtime_->SetApplicationFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: runtime_->SetApplicationPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: runtime_->SetApplicationPause(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (runtime_) runtime_->SetApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (runtime_) runtime_->SetApplicationPause(false);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F3) showStats_ = !showStats_;
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
+                }
+                break;
+            default: break;
+        }
+        if (input_ && runtime_) input_->Handle(e, *runtime_);
+    }
+    return !quit_;
+}
+
+bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot, std::string& error) {
+    if (!runtime_) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    frameMs_ = static_cast<float>(static_cast<double>(now - lastCounter_) * 1000.0 /
+                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastCounter_ = now;
+    smoothedMs_ = smoothedMs_ <= 0.0f ? frameMs_ : smoothedMs_ * 0.9f + frameMs_ * 0.1f;
+    UpdateSize();
+    input_->BeginFrame(*runtime_, deltaTime);
+    runtime_->Step(deltaTime);
+    input_->EndFrame();
+    bool ok = true;
+    if (screenshot) ok = SaveScreenshot(*screenshot, error);
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        const std::time_t t = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        const std::filesystem::path file = Application::persistentDataPath() / fmt::format("screenshot-{}.png", stamp);
+        std::string why;
+        if (SaveScreenshot(file, why))
+            Debug::Log("Screenshot saved to " + file.string());
+        else
+            Debug::LogError("Screenshot not saved: " + why);
+    }
+    SDL_GL_SwapWindow(window_);
+    return ok;
+}
+
+void GameWindow::ClearAndSwap() {
+    UpdateSize();
+    renderer_.Clear(drawable_.x, drawable_.y);
+    SDL_GL_SwapWindow(window_);
+}
+
+bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    const int w = drawable_.x, h = drawable_.y;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up; a PNG's top-down. Every pixel is opaque on screen.
+    std::vector<unsigned char> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    std::string png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+        error = "the picture could not be encoded";
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+void GameWindow::Render() {
+    if (!runtime_) return;
+    const CameraPose view = ViewOf();
+    renderer_.Draw(view, drawable_.x, drawable_.y);
+    painter_.BeginFrame(glm::vec2(drawable_), runtime_->unscaledDeltaTime);
+    painter_.PaintScene(*runtime_, view);
+    if (showStats_) {
+        const RenderStats& s = renderer_.stats();
+        painter_.PaintOverlay({fmt::format("frame {:.2f} ms ({:.0f} fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f),
+                               fmt::format("world: {} draws, {} triangles", s.drawCalls, s.triangles),
+                               fmt::format("renderers: {} drawn, {} culled", s.renderers, s.culled),
+                               fmt::format("ui: {} draws", painter_.drawCalls()),
+                               fmt::format("{}x{}  scene {}", drawable_.x, drawable_.y, runtime_->activeScene().name())});
+    }
+    painter_.EndFrame();
+}

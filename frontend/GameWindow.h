@@ -1,0 +1,81 @@
+#pragma once
+// The game's window: SDL2 window and GL context, and one frame of play in it. As a runtime service it
+// draws in the render phase of each frame: the world from the camera brain's view (or the main
+// camera's), then the UI, then the F3 statistics. Keys of the window itself: F3 statistics, F11
+// fullscreen, F12 a screenshot into the data folder. Window focus reaches behaviours as the
+// application's focus; minimising (or the app going to the background) as its pause.
+//
+// Used by RunWindowed (Frontend.h) and by the frame-time benchmark. Front end only.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frontend/InputDevices.h"
+#include "frontend/Renderer.h"
+#include "frontend/SdlAudioDevice.h"
+#include "frontend/UiPainter.h"
+#include "platform/Runtime.h"
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;
+    std::string title = "Roadstop";
+};
+
+class GameWindow : public RuntimeService {
+public:
+    GameWindow();
+    ~GameWindow() override;
+
+    // Opens the window, the GL context and the sound device (silently where there is no sound card;
+    // `note` then says so). False and a one-line reason when there is no window to be had.
+    bool Open(const WindowSettings& settings, std::string& error, std::string& note);
+    void Close();
+
+    // Starts drawing the runtime's frames (and feeding its input); Detach stops.
+    void Attach(Runtime& runtime);
+    void Detach();
+
+    // Handles pending events; false once the window was asked to close.
+    bool PumpEvents();
+    // One frame: input, the runtime's step of `deltaTime` (which draws), then the swap. With
+    // `screenshot` the finished frame is also written there as a PNG (error set on failure).
+    bool Frame(float deltaTime, const std::filesystem::path* screenshot, std::string& error);
+    // Clears and swaps only: the cost of a frame without a game (the benchmark's bare loop).
+    void ClearAndSwap();
+    void SetVsync(bool on);
+    void ToggleFullscreen();
+
+    // Writes the frame drawn last (before its swap) as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    void Render() override;
+
+    glm::ivec2 drawableSize() const { return drawable_; }
+    const RenderStats& stats() const { return renderer_.stats(); }
+
+private:
+    void UpdateSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Renderer renderer_;
+    UiPainter painter_;
+    SdlAudioDevice audio_;
+    std::unique_ptr<InputDevices> input_;
+    Runtime* runtime_ = nullptr;
+    glm::ivec2 drawable_{1, 1};
+    bool showStats_ = false;
+    bool quit_ = false;
+    bool screenshotRequested_ = false;
+    bool painterReady_ = false;
+    bool sdlStarted_ = false;
+    float frameMs_ = 0.0f;
+    float smoothedMs_ = 0.0f;
+    Uint64 lastCounter_ = 0;
+};

@@ -1,0 +1,778 @@
+#include "frontend/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/render/InstanceList.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Sprites.h"
+
+namespace {
+
+// ---------------------------------------------------------------- shaders (GLSL 3.30 core / ES 3.00)
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform float uMainTexScale;
+uniform sampler2D uDirtMask;
+uniform float uUseDirt;
+uniform vec3 uDirtColor;
+uniform float uUnlit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uEye;
+uniform float uUseShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+layout(location = 0) out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return c * c; }
+
+float sunShadow(float facing) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (uUseShadow < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0008, facing);
+    float s = 0.0;
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = vColor * uColor * texture(uMainTex, vUv * uMainTexScale);
+    vec3 albedo = toLinear(base.rgb);
+    if (uUseDirt > 0.5) {
+        float dirt = clamp(texture(uDirtMask, vUv).g, 0.0, 1.0);
+        albedo = mix(albedo, toLinear(uDirtColor), dirt * 0.92);
+    }
+    vec3 lit;
+    float nl = length(vNormal);
+    if (uUnlit > 0.5 || nl < 0.1) {
+        lit = albedo;
+    } else {
+        vec3 n = vNormal / nl;
+        float facing = max(dot(n, uSunDirection), 0.0);
+        float sky = n.y * 0.5 + 0.5;
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, sky);
+        lit = albedo * (ambient + uSunColor * facing * sunShadow(facing));
+    }
+    float distance = length(vWorld - uEye);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    lit = mix(lit, toLinear(uFogColor), fog * fog);
+    fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(
+precision mediump float;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vClip;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vClip = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+precision highp float;
+in vec2 vClip;
+uniform mat4 uInverseViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProj * vec4(vClip, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProj * vec4(vClip, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 6.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+
+std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    std::array<Plane, 6> out;
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(glm::vec3(raw[i]));
+        out[static_cast<std::size_t>(i)] = {glm::vec3(raw[i]) / len, raw[i].w / len};
+    }
+    return out;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& c, float r) {
+    for (const Plane& p : planes)
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    return true;
+}
+
+void SetupVertexLayout() {
+    using V = Renderer::Vertex;
+    const auto stride = static_cast<GLsizei>(sizeof(V));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, uv)));
+}
+
+GLuint SolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    GLuint t = 0;
+    gl::GenTextures(1, &t);
+    gl::BindTexture(GL_TEXTURE_2D, t);
+    const std::uint8_t px[4] = {r, g, b, a};
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return t;
+}
+
+}  // namespace
+
+GLint Renderer::Program::Uniform(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    const GLint location = gl::GetUniformLocation(id, name);
+    uniforms.emplace(name, location);
+    return location;
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::string& error) {
+    const std::string header = gl::IsEs() ? "#version 300 es\n" : "#version 330 core\n";
+    auto compile = [&](GLenum type, const char* body) -> GLuint {
+        const std::string source = header + body;
+        const char* text = source.c_str();
+        const GLuint s = gl::CreateShader(type);
+        gl::ShaderSource(s, 1, &text, nullptr);
+        gl::CompileShader(s);
+        GLint ok = 0;
+        gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+            gl::DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    if (!vs) return false;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!fs) {
+        gl::DeleteShader(vs);
+        return false;
+    }
+    p.id = gl::CreateProgram();
+    gl::AttachShader(p.id, vs);
+    gl::AttachShader(p.id, fs);
+    gl::LinkProgram(p.id);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    GLint ok = 0;
+    gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::Init(std::string& error) {
+    if (!Build(lit_, kLitVertex, kLitFragment, error) || !Build(depth_, kDepthVertex, kDepthFragment, error) ||
+        !Build(sky_, kSkyVertex, kSkyFragment, error))
+        return false;
+    white_ = SolidTexture(255, 255, 255, 255);
+    black_ = SolidTexture(0, 0, 0, 255);
+    gl::GenVertexArrays(1, &emptyVao_);
+    for (Stream* s : {&opaque_, &blended_, &lines_}) {
+        gl::GenVertexArrays(1, &s->vao);
+        gl::GenBuffers(1, &s->vbo);
+        gl::GenBuffers(1, &s->ibo);
+        gl::BindVertexArray(s->vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, s->vbo);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
+        SetupVertexLayout();
+        gl::EnableVertexAttribArray(3);
+        gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                reinterpret_cast<void*>(offsetof(Vertex, color)));
+    }
+    gl::BindVertexArray(0);
+
+    gl::GenTextures(1, &shadowMap_);
+    gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, &shadowFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadows = false;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    quad_ = Mesh::Quad();
+    ready_ = true;
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (!ready_) return;
+    for (auto& [_, m] : meshes_) {
+        gl::DeleteVertexArrays(1, &m.vao);
+        gl::DeleteBuffers(1, &m.vbo);
+        gl::DeleteBuffers(1, &m.ibo);
+    }
+    meshes_.clear();
+    for (auto& [_, t] : textures_) gl::DeleteTextures(1, &t.texture);
+    textures_.clear();
+    for (Stream* s : {&opaque_, &blended_, &lines_}) {
+        gl::DeleteVertexArrays(1, &s->vao);
+        gl::DeleteBuffers(1, &s->vbo);
+        gl::DeleteBuffers(1, &s->ibo);
+    }
+    for (Program* p : {&lit_, &depth_, &sky_}) gl::DeleteProgram(p->id);
+    gl::DeleteTextures(1, &white_);
+    gl::DeleteTextures(1, &black_);
+    gl::DeleteTextures(1, &shadowMap_);
+    gl::DeleteFramebuffers(1, &shadowFbo_);
+    gl::DeleteVertexArrays(1, &emptyVao_);
+    ready_ = false;
+}
+
+Renderer::GpuMesh* Renderer::MeshFor(const MeshRef& mesh, bool upload) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.source.lock() != mesh) {
+        // The address belongs to a new mesh now.
+        gl::DeleteVertexArrays(1, &it->second.vao);
+        gl::DeleteBuffers(1, &it->second.vbo);
+        gl::DeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+        it = meshes_.end();
+    }
+    if (it == meshes_.end()) {
+        GpuMesh fresh;
+        fresh.source = mesh;
+        mesh->Bounds(fresh.boundsMin, fresh.boundsMax);
+        it = meshes_.emplace(mesh.get(), fresh).first;
+    }
+    GpuMesh& g = it->second;
+    // Meshes drawn through the shared streams never need buffers of their own.
+    if (!upload || g.vao != 0) return &g;
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ibo);
+    std::vector<Vertex> vertices(mesh->positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh->positions[i];
+        vertices[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+        vertices[i].uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+        std::fill(std::begin(vertices[i].color), std::end(vertices[i].color), std::uint8_t{255});
+    }
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(unsigned)),
+                   mesh->indices.data(), GL_STATIC_DRAW);
+    SetupVertexLayout();
+    // Individually drawn meshes take their colour from the material (a constant attribute of white).
+    gl::DisableVertexAttribArray(3);
+    gl::BindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    return &g;
+}
+
+GLuint Renderer::TextureFor(const TextureRef& texture) {
+    if (!texture) return 0;
+    GpuTexture& g = textures_[texture->id()];
+    if (g.texture == 0) {
+        gl::GenTextures(1, &g.texture);
+        g.source = texture;
+        g.version = 0;
+    }
+    if (g.version != texture->version()) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(texture->GetPixels().size() * 4);
+        for (const Color& c : texture->GetPixels()) {
+            bytes.push_back(Byte(c.r));
+            bytes.push_back(Byte(c.g));
+            bytes.push_back(Byte(c.b));
+            bytes.push_back(Byte(c.a));
+        }
+        gl::BindTexture(GL_TEXTURE_2D, g.texture);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, bytes.data());
+        const GLint wrap = texture->wrapMode == Texture2D::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint filter = texture->filterMode == Texture2D::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        g.version = texture->version();
+    }
+    return g.texture;
+}
+
+void Renderer::CollectGarbage() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            gl::DeleteVertexArrays(1, &it->second.vao);
+            gl::DeleteBuffers(1, &it->second.vbo);
+            gl::DeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            gl::DeleteTextures(1, &it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Upload(Stream& s) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(Vertex)),
+                   s.vertices.data(), GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
+                   s.indices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::DrawStream(Stream& s, GLsizei indexCount) {
+    if (indexCount <= 0) return;
+    gl::BindVertexArray(s.vao);
+    gl::DrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += indexCount / 3;
+}
+
+void Renderer::DrawSky(const glm::mat4& inverseViewProj) {
+    gl::UseProgram(sky_.id);
+    gl::UniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverseViewProj));
+    const glm::vec3 zenith = Rgb(RenderSettings::skyZenith), horizon = Rgb(RenderSettings::skyHorizon);
+    gl::Uniform3f(sky_.Uniform("uZenith"), zenith.x, zenith.y, zenith.z);
+    gl::Uniform3f(sky_.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+    const glm::vec3 ground = Rgb(RenderSettings::fogColor) * 0.92f;
+    gl::Uniform3f(sky_.Uniform("uGround"), ground.x, ground.y, ground.z);
+    gl::DepthMask(GL_FALSE);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
+}
+
+void Renderer::Clear(int width, int height) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+    const Color c = RenderSettings::skyHorizon;
+    gl::ClearColor(c.r, c.g, c.b, 1.0f);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Draw(const CameraPose& view, int width, int height) {
+    stats_ = {};
+    if (!ready_) return;
+    if (++frame_ % 120 == 0) CollectGarbage();
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const glm::mat4 viewProj = view.ProjectionMatrix(aspect) * view.ViewMatrix();
+    const auto planes = FrustumPlanes(viewProj);
+
+    // ---- gather
+    struct Single {
+        MeshRenderer* renderer;
+        glm::mat4 model;
+        float depth;
+    };
+    struct Blend {
+        MeshRenderer* renderer;
+        glm::mat4 model;
+        float depth;
+    };
+    std::vector<Single> singles;
+    std::vector<Blend> blends;
+    opaque_.Clear();
+    blended_.Clear();
+    lines_.Clear();
+    Stream nonCasters;
+
+    auto append = [](Stream& s, const Mesh& mesh, const glm::mat4& model, const Material& mat) {
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        const auto base = static_cast<std::uint32_t>(s.vertices.size());
+        const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b), Byte(mat.color.a)};
+        const std::size_t n = mesh.positions.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Vertex v;
+            v.position = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));
+            if (mat.unlit) {
+                v.normal = glm::vec3(0.0f);
+            } else {
+                const glm::vec3 nn = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+                const float len = glm::length(nn);
+                v.normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
+            }
+            v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+            std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
+            s.vertices.push_back(v);
+        }
+        for (unsigned idx : mesh.indices) s.indices.push_back(base + idx);
+    };
+
+    for (MeshRenderer* r : InstanceList<MeshRenderer>::All()) {
+        if (!r->mesh || !r->material) continue;
+        GpuMesh* g = MeshFor(r->mesh, false);
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const glm::vec3 centerLocal = (g->boundsMin + g->boundsMax) * 0.5f;
+        const glm::vec3 center = glm::vec3(model * glm::vec4(centerLocal, 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const float radius = glm::length(g->boundsMax - centerLocal) * scale;
+        if (!SphereVisible(planes, center, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        ++stats_.renderers;
+        const Material& mat = *r->material;
+        const float depth = glm::dot(center - view.position, view.forward());
+        if (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask)) {
+            singles.push_back({r, model, depth});
+        } else if (mat.drawsBlended()) {
+            blends.push_back({r, model, depth});
+        } else {
+            append(r->castShadows ? opaque_ : nonCasters, *r->mesh, model, mat);
+        }
+    }
+    opaqueCasterIndices_ = opaque_.indices.size();
+    {
+        const auto base = static_cast<std::uint32_t>(opaque_.vertices.size());
+        opaque_.vertices.insert(opaque_.vertices.end(), nonCasters.vertices.begin(), nonCasters.vertices.end());
+        for (std::uint32_t idx : nonCasters.indices) opaque_.indices.push_back(base + idx);
+    }
+    std::sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
+    for (const Blend& b : blends) append(blended_, *b.renderer->mesh, b.model, *b.renderer->material);
+
+    // Line strips: flat ribbons turned toward the eye.
+    for (LineRenderer* line : InstanceList<LineRenderer>::All()) {
+        const std::vector<glm::vec3> pts = line->WorldPositions();
+        if (pts.size() < 2) continue;
+        Color tint = line->material ? line->material->color : Color::White();
+        const auto base = static_cast<std::uint32_t>(lines_.vertices.size());
+        const std::size_t n = pts.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            const glm::vec3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
+            const glm::vec3 toEye = view.position - pts[i];
+            glm::vec3 side = glm::cross(tangent, toEye);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : glm::vec3(1, 0, 0);
+            const float w = glm::mix(line->startWidth, line->endWidth, t) * 0.5f;
+            const Color c{glm::mix(line->startColor.r, line->endColor.r, t) * tint.r,
+                          glm::mix(line->startColor.g, line->endColor.g, t) * tint.g,
+                          glm::mix(line->startColor.b, line->endColor.b, t) * tint.b,
+                          glm::mix(line->startColor.a, line->endColor.a, t) * tint.a};
+            const glm::vec3 normal = glm::length(toEye) > 1e-6f ? glm::normalize(toEye) : glm::vec3(0, 1, 0);
+            for (float s : {-1.0f, 1.0f}) {
+                Vertex v;
+                v.position = pts[i] + side * (w * s);
+                v.normal = glm::normalize(normal + glm::vec3(0, 0.6f, 0));
+                v.uv = {t, s < 0 ? 0.0f : 1.0f};
+                v.color[0] = Byte(c.r);
+                v.color[1] = Byte(c.g);
+                v.color[2] = Byte(c.b);
+                v.color[3] = Byte(c.a);
+                lines_.vertices.push_back(v);
+            }
+            if (i + 1 < n) {
+                const auto k = base + static_cast<std::uint32_t>(i * 2);
+                lines_.indices.insert(lines_.indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+            }
+        }
+    }
+    Upload(opaque_);
+    Upload(blended_);
+    Upload(lines_);
+
+    // ---- the sun and its shadow
+    const Light* sun = Light::sun();
+    glm::vec3 sunTravel = glm::normalize(glm::vec3(-0.45f, -0.8f, 0.4f));
+    Color sunColor = Color::Rgb(255, 244, 226);
+    float sunIntensity = 1.0f;
+    bool castShadows = shadows;
+    if (sun) {
+        sunTravel = sun->transform().forward();
+        sunColor = sun->color;
+        sunIntensity = sun->intensity;
+        castShadows = castShadows && sun->shadows;
+    }
+    glm::mat4 lightViewProj(1.0f);
+    if (castShadows) {
+        constexpr float kRadius = 34.0f;
+        glm::vec3 flatForward = view.forward();
+        flatForward.y = 0.0f;
+        flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
+        const glm::vec3 focus = view.position + flatForward * (kRadius * 0.55f);
+        const glm::vec3 up = std::abs(sunTravel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::lookAtLH(focus - sunTravel * 120.0f, focus, up);
+        // Keep the shadow map's texel grid fixed in the world, or edges crawl as the player moves.
+        const float texel = 2.0f * kRadius / static_cast<float>(shadowSize_);
+        glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+        const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+        lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+        lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
+
+        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        gl::Viewport(0, 0, shadowSize_, shadowSize_);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        gl::Disable(GL_CULL_FACE);
+        gl::Enable(GL_POLYGON_OFFSET_FILL);
+        gl::PolygonOffset(1.5f, 2.0f);
+        gl::UseProgram(depth_.id);
+        const glm::mat4 identity(1.0f);
+        gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        DrawStream(opaque_, static_cast<GLsizei>(opaqueCasterIndices_));
+        for (const Single& s : singles) {
+            if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
+            GpuMesh* g = MeshFor(s.renderer->mesh, true);
+            gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+            gl::BindVertexArray(g->vao);
+            gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+        gl::Disable(GL_POLYGON_OFFSET_FILL);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // ---- the view
+    gl::Viewport(0, 0, width, height);
+    const Color fog = RenderSettings::fogColor;
+    gl::ClearColor(fog.r, fog.g, fog.b, 1.0f);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    // Our meshes wind counter-clockwise about their outward normal in the game's left-handed frame,
+    // which GL's clip space sees as clockwise.
+    gl::FrontFace(GL_CW);
+    gl::Disable(GL_BLEND);
+
+    gl::UseProgram(lit_.id);
+    Program& p = lit_;
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    gl::UniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::UniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const glm::vec3 toSun = -sunTravel;
+    gl::Uniform3f(p.Uniform("uSunDirection"), toSun.x, toSun.y, toSun.z);
+    auto linear = [](const Color& c, float k) { return glm::vec3(c.r * c.r, c.g * c.g, c.b * c.b) * k; };
+    const glm::vec3 sunLinear = linear(sunColor, sunIntensity);
+    gl::Uniform3f(p.Uniform("uSunColor"), sunLinear.x, sunLinear.y, sunLinear.z);
+    const glm::vec3 ambSky = linear(RenderSettings::ambientSky, RenderSettings::ambientIntensity);
+    const glm::vec3 ambGround = linear(RenderSettings::ambientGround, RenderSettings::ambientIntensity);
+    gl::Uniform3f(p.Uniform("uAmbientSky"), ambSky.x, ambSky.y, ambSky.z);
+    gl::Uniform3f(p.Uniform("uAmbientGround"), ambGround.x, ambGround.y, ambGround.z);
+    gl::Uniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    if (RenderSettings::fog)
+        gl::Uniform2f(p.Uniform("uFogRange"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    else
+        gl::Uniform2f(p.Uniform("uFogRange"), 1e9f, 2e9f);
+    gl::Uniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+    gl::Uniform1f(p.Uniform("uUseShadow"), castShadows ? 1.0f : 0.0f);
+    gl::Uniform1f(p.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    gl::Uniform1i(p.Uniform("uMainTex"), 0);
+    gl::Uniform1i(p.Uniform("uDirtMask"), 1);
+    gl::Uniform1i(p.Uniform("uShadowMap"), 2);
+    gl::ActiveTexture(GL_TEXTURE2);
+    gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+
+    auto bindPlain = [&] {
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, white_);
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, black_);
+        gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
+        gl::Uniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
+        gl::Uniform1f(p.Uniform("uMainTexScale"), 1.0f);
+        gl::Uniform1f(p.Uniform("uUseDirt"), 0.0f);
+        gl::Uniform1f(p.Uniform("uUnlit"), 0.0f);
+    };
+    auto drawSingle = [&](MeshRenderer& r, const glm::mat4& model) {
+        const Material& mat = *r.material;
+        GpuMesh* g = MeshFor(r.mesh, true);
+        const TextureRef mainTex = mat.GetTexture(Material::kMainTex);
+        const TextureRef dirt = mat.GetTexture(Material::kDirtMask);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, mainTex ? TextureFor(mainTex) : white_);
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, dirt ? TextureFor(dirt) : black_);
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        gl::Uniform4f(p.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        gl::Uniform1f(p.Uniform("uMainTexScale"), mat.mainTextureScale);
+        gl::Uniform1f(p.Uniform("uUseDirt"), dirt ? 1.0f : 0.0f);
+        const Color dc = mat.dirtColor;
+        gl::Uniform3f(p.Uniform("uDirtColor"), dc.r, dc.g, dc.b);
+        gl::Uniform1f(p.Uniform("uUnlit"), mat.unlit ? 1.0f : 0.0f);
+        gl::BindVertexArray(g->vao);
+        gl::VertexAttrib4f(3, 1, 1, 1, 1);
+        gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += g->indexCount / 3;
+    };
+
+    bindPlain();
+    DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size()));
+    DrawStream(lines_, static_cast<GLsizei>(lines_.indices.size()));
+    for (const Single& s : singles)
+        if (!s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);
+
+    gl::Disable(GL_CULL_FACE);
+    DrawSky(glm::inverse(viewProj));
+
+    // ---- see-through surfaces and sprites, far to near
+    gl::UseProgram(lit_.id);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    bindPlain();
+    DrawStream(blended_, static_cast<GLsizei>(blended_.indices.size()));
+    for (const Single& s : singles)
+        if (s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);
+
+    struct SpriteDraw {
+        SpriteRenderer* sprite;
+        float depth;
+    };
+    std::vector<SpriteDraw> sprites;
+    for (SpriteRenderer* s : InstanceList<SpriteRenderer>::All())
+        sprites.push_back({s, glm::dot(s->transform().position() - view.position, view.forward())});
+    std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
+    if (!sprites.empty()) {
+        GpuMesh* g = MeshFor(quad_, true);
+        for (const SpriteDraw& d : sprites) {
+            SpriteRenderer& s = *d.sprite;
+            glm::mat4 model = s.transform().localToWorldMatrix() *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(s.size.x * (s.flipX ? -1.0f : 1.0f), s.size.y, 1));
+            gl::ActiveTexture(GL_TEXTURE0);
+            const TextureRef tex = Sprites::Find(s.sprite);
+            gl::BindTexture(GL_TEXTURE_2D, tex ? TextureFor(tex) : white_);
+            gl::ActiveTexture(GL_TEXTURE1);
+            gl::BindTexture(GL_TEXTURE_2D, black_);
+            gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+            gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
+            gl::Uniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
+            gl::Uniform1f(p.Uniform("uMainTexScale"), 1.0f);
+            gl::Uniform1f(p.Uniform("uUseDirt"), 0.0f);
+            gl::Uniform1f(p.Uniform("uUnlit"), 1.0f);
+            gl::BindVertexArray(g->vao);
+            gl::VertexAttrib4f(3, 1, 1, 1, 1);
+            gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+    gl::ActiveTexture(GL_TEXTURE0);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A camera shot that the camera brain can cut or blend to. It is live while its object is shown and
+// it is enabled; among live shots the one shown most recently wins (CameraBrain.h).
+//
+// Framing: with a `follow` target the eye sits at the target's position plus `followOffset`, the
+// offset turned with the target's heading (its yaw; pitch and roll are ignored, so the shot stays
+// level); without one the eye is the object's own position. With a `lookAt` target the eye aims at it;
+// without one it keeps the object's own rotation.
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+#include "platform/render/CameraPose.h"
+
+class VirtualCamera : public Behaviour {
+public:
+    ~VirtualCamera() override;
+
+    Ref<Transform> follow;
+    Ref<Transform> lookAt;
+    glm::vec3 followOffset{0.0f, 1.6f, -3.0f};
+    float fieldOfView = 60.0f;
+
+    // Where the shot looks from and to, now.
+    CameraPose pose() const;
+    bool live() const { return isActiveAndEnabled(); }
+    // Grows every time a camera goes live; the live camera with the largest stamp wins.
+    std::uint64_t liveStamp() const { return liveStamp_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::uint64_t liveStamp_ = 0;
+};

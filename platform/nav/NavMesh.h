@@ -1,0 +1,74 @@
+#pragma once
+// The navigation mesh of the running scene and the crowd that walks on it (Recast and Detour).
+// A RuntimeService, one per Runtime, made on first use:
+//   - SceneLoaded: bakes the mesh from the scene's static geometry (Bake below), before the scene's
+//     behaviours wake, so agents enabled at creation find it;
+//   - AfterUpdate (navigation phase, after Update and routines): plans, steers and moves every
+//     agent, and holds every obstacle in place;
+//   - SceneUnloading: drops the mesh and the crowd.
+//
+// The bake reads every shown, enabled, solid BoxCollider and MeshCollider that belongs to no rigid
+// body: those under a NavMeshWalkable are ground (walkable where flat enough), all others are
+// obstacles (they block, and their tops are never walkable, so agents do not cut across counters).
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Runtime.h"
+
+class NavMeshAgent;
+class NavMeshObstacle;
+
+struct NavBakeSettings {
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+    float agentHeight = 1.8f;
+    float agentRadius = 0.3f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+};
+
+class NavMesh : public RuntimeService {
+public:
+    NavMesh();
+    ~NavMesh() override;
+
+    static NavMesh& Get();
+
+    void SceneLoaded(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
+    void AfterUpdate(float deltaTime) override;
+
+    // Replaces the mesh with one baked from `scene` (agents and obstacles are placed on it again).
+    // False, with a log line, when the scene has no walkable ground or Recast fails.
+    bool Bake(Scene& scene, const NavBakeSettings& settings = {});
+    bool hasMesh() const;
+    int polygonCount() const;
+    // Nearest point of the mesh within `maxDistance` (horizontal) of `position`.
+    bool SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float maxDistance) const;
+    // Length of the shortest walkable path between two points on the mesh; negative when none.
+    float PathLength(const glm::vec3& from, const glm::vec3& to) const;
+
+    // Registration by the components themselves.
+    void Add(NavMeshAgent& a);
+    void Remove(NavMeshAgent& a);
+    void Add(NavMeshObstacle& o);
+    void Remove(NavMeshObstacle& o);
+    bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
+    bool Warp(NavMeshAgent& a, const glm::vec3& position);
+    void Velocity(NavMeshAgent& a, const glm::vec3& v);
+    void ResetPath(NavMeshAgent& a);
+
+private:
+    struct Detour;
+    void Place(NavMeshAgent& a);
+    void Place(NavMeshObstacle& o);
+    void Unplace(int& crowdIndex);
+    void UpdateRemaining(NavMeshAgent& a);
+    void Clear();
+
+    std::unique_ptr<Detour> dt_;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshObstacle*> obstacles_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Something agents walk around that is not baked into the mesh: a customer standing at a counter. It
+// stands in the crowd as an agent that never moves (held at its transform's position every step), so
+// walking agents avoid it like a person. Only while enabled and shown.
+#include "platform/Behaviour.h"
+
+class NavMesh;
+
+class NavMeshObstacle : public Behaviour {
+public:
+    NavMeshObstacle();
+    ~NavMeshObstacle() override;
+
+    float radius = 0.5f;
+    float height = 2.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavMesh;
+    int crowdIndex_ = -1;
+    NavMesh* mesh_ = nullptr;
+};

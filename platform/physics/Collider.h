@@ -1,0 +1,64 @@
+#pragma once
+// The base of every collider: a shape in the physics world that follows its object's transform. The
+// physics world (PhysicsWorld.h) owns the Bullet side; a collider only says what its shape is.
+//
+// Colliders follow their transforms without being told: showing the object or enabling the collider
+// puts it into the world, hiding or disabling takes it out (and ends its trigger contacts at once),
+// and every physics step, ray cast and character move first picks up moved, rescaled or reparented
+// colliders and changed flags (`isTrigger`, a BoxCollider's `center`/`size`).
+//
+// A collider belongs to the nearest Rigidbody on its object or a parent (attachedRigidbody); ray casts
+// then report that body's object, and trigger contacts also reach that object's behaviours.
+#include <memory>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Behaviour.h"
+
+class Rigidbody;
+class PhysicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+
+class Collider : public Behaviour {
+public:
+    Collider();
+    ~Collider() override;
+
+    // A trigger detects overlaps (OnTriggerEnter/Stay/Exit) instead of blocking.
+    bool isTrigger = false;
+    // Excludes this collider from Physics::Raycast (triggers are hit otherwise).
+    bool ignoreRaycast = false;
+
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The shape's centre in world space (the box's centre, the capsule's middle).
+    glm::vec3 WorldCenter() const;
+
+protected:
+    // The shape in the object's local space, scaled by the object's lossy scale, and its centre in local
+    // space. Called when `ShapeKey` changes.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) const = 0;
+    virtual glm::vec3 LocalCenter() const { return glm::vec3(0.0f); }
+    // Anything that changes the shape (its size fields and the object's scale).
+    virtual glm::vec4 ShapeKey() const = 0;
+    // True when a world point lies inside this collider's solid (a ray starting there does not hit it).
+    virtual bool ContainsPoint(const glm::vec3& /*world*/) const { return false; }
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<btCollisionObject> object_;
+    std::unique_ptr<btCollisionShape> shape_;
+    glm::vec4 builtKey_{-1.0f};
+    glm::vec3 builtScale_{0.0f};
+    bool inWorld_ = false;
+    bool builtTrigger_ = false;
+    int builtGroup_ = 0;
+    glm::vec3 syncedPosition_{0.0f};
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    PhysicsWorld* world_ = nullptr;
+};

@@ -1,0 +1,522 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/physics/BulletGlue.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SpringJoint.h"
+
+using namespace physics_glue;
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kTagCollider ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+bool MovesWithBodyOrIsCharacter(Collider& c) {
+    return c.attachedRigidbody() != nullptr || dynamic_cast<CharacterController*>(&c) != nullptr;
+}
+
+std::map<const Runtime*, std::unique_ptr<PhysicsWorld>>& Worlds() {
+    static std::map<const Runtime*, std::unique_ptr<PhysicsWorld>> worlds;
+    return worlds;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+    SetGravity(gravity_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        bt_->world.removeCollisionObject(c->object_.get());
+        c->inWorld_ = false;
+        c->world_ = nullptr;
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b->inWorld_) bt_->world.removeRigidBody(b->body_.get());
+        b->inWorld_ = false;
+        b->world_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    Runtime& rt = Runtime::Current();
+    auto& slot = Worlds()[&rt];
+    if (!slot) slot = std::make_unique<PhysicsWorld>();
+    // A runtime made later at the same address starts with no services: registering is idempotent.
+    rt.AddService(slot.get());
+    return *slot;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    gravity_ = g;
+    bt_->world.setGravity(ToBt(g));
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.inWorld_) return;
+    c.world_ = this;
+    colliders_.push_back(&c);
+    c.builtKey_ = glm::vec4(-1.0f);  // force a fresh shape and placement
+    SyncCollider(c);
+    if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
+}
+
+void PhysicsWorld::Remove(Collider& c, bool exits) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
+    if (it == colliders_.end()) return;
+    colliders_.erase(it);
+    if (c.inWorld_) bt_->world.removeCollisionObject(c.object_.get());
+    c.inWorld_ = false;
+    c.world_ = nullptr;
+    if (exits) {
+        if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
+        ExitAll(c);
+    } else {
+        // From a destructor: the object around it may be half gone, so no look-ups.
+        for (Rigidbody* b : bodies_)
+            b->shapeDirty_ = true;
+        std::erase_if(touching_, [&](auto& kv) {
+            return kv.first.first == c.SlotIndex() || kv.first.second == c.SlotIndex();
+        });
+    }
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) return;
+    b.world_ = this;
+    bodies_.push_back(&b);
+    b.shapeDirty_ = true;
+    // The colliders below it now belong to it: they leave the static group.
+    for (Collider* c : colliders_)
+        if (c->attachedRigidbody() == &b) c->builtKey_ = glm::vec4(-1.0f);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), &b);
+    if (it == bodies_.end()) return;
+    bodies_.erase(it);
+    if (b.inWorld_) bt_->world.removeRigidBody(b.body_.get());
+    b.inWorld_ = false;
+    b.world_ = nullptr;
+    for (Collider* c : colliders_)
+        c->builtKey_ = glm::vec4(-1.0f);
+}
+
+void PhysicsWorld::Add(SpringJoint& j) {
+    if (std::find(joints_.begin(), joints_.end(), &j) == joints_.end()) joints_.push_back(&j);
+}
+
+void PhysicsWorld::Remove(SpringJoint& j) {
+    std::erase(joints_, &j);
+}
+
+void PhysicsWorld::ShapesChanged(Rigidbody* body) {
+    if (body) body->shapeDirty_ = true;
+}
+
+// ---------------------------------------------------------------- keeping up with the transforms
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Transform& t = c.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec4 key = c.ShapeKey();
+    Rigidbody* rb = c.attachedRigidbody();
+    const int group =
+        (c.isTrigger || rb || dynamic_cast<CharacterController*>(&c)) ? kGroupQuery : kGroupStatic;
+    const bool rebuild = key != c.builtKey_ || scale != c.builtScale_;
+    if (rebuild || group != c.builtGroup_ || c.isTrigger != c.builtTrigger_) {
+        if (c.inWorld_) bt_->world.removeCollisionObject(c.object_.get());
+        if (rebuild) {
+            c.shape_ = c.BuildShape(scale);
+            c.builtKey_ = key;
+            c.builtScale_ = scale;
+            if (rb) ShapesChanged(rb);
+        }
+        if (c.isTrigger != c.builtTrigger_ && rb) ShapesChanged(rb);
+        if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
+        c.object_->setCollisionShape(c.shape_.get());
+        c.object_->setUserIndex(kTagCollider);
+        c.object_->setUserPointer(&c);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (group == kGroupQuery) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object_->setCollisionFlags(flags);
+        c.builtGroup_ = group;
+        c.builtTrigger_ = c.isTrigger;
+        c.syncedPosition_ = c.WorldCenter();
+        c.syncedRotation_ = t.rotation();
+        c.object_->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
+        bt_->world.addCollisionObject(c.object_.get(), group, group == kGroupStatic ? kGroupBody : 0);
+        c.inWorld_ = true;
+        return;
+    }
+    const glm::vec3 p = c.WorldCenter();
+    const glm::quat q = t.rotation();
+    if (p == c.syncedPosition_ && q == c.syncedRotation_) return;
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = q;
+    c.object_->setWorldTransform(ToBt(p, q));
+    bt_->world.updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    if (b.inWorld_) bt_->world.removeRigidBody(b.body_.get());
+    b.inWorld_ = false;
+    b.body_.reset();
+    b.compound_ = std::make_unique<btCompoundShape>();
+    b.parts_.clear();
+    Transform& bt = b.transform();
+    const glm::quat inv = glm::inverse(bt.rotation());
+    const glm::vec3 origin = bt.position();
+    for (Collider* c : colliders_) {
+        if (c->attachedRigidbody() != &b || c->isTrigger || dynamic_cast<MeshCollider*>(c) ||
+            dynamic_cast<CharacterController*>(c))
+            continue;
+        auto part = c->BuildShape(c->transform().lossyScale());
+        const glm::vec3 local = inv * (c->WorldCenter() - origin);
+        const glm::quat rot = inv * c->transform().rotation();
+        b.compound_->addChildShape(ToBt(local, rot), part.get());
+        b.parts_.push_back(std::move(part));
+    }
+    if (b.parts_.empty()) {
+        // A body without solid colliders still falls; a small sphere gives it something to fall with.
+        b.parts_.push_back(std::make_unique<btSphereShape>(0.05f));
+        b.compound_->addChildShape(btTransform::getIdentity(), b.parts_.back().get());
+    }
+    const bool kinematic = b.isKinematic;
+    const float mass = kinematic ? 0.0f : std::max(b.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) b.compound_->calculateLocalInertia(mass, inertia);
+    b.motion_ = std::make_unique<btDefaultMotionState>(ToBt(bt.position(), bt.rotation()));
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.motion_.get(), b.compound_.get(), inertia);
+    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_->setUserIndex(kTagBody);
+    b.body_->setUserPointer(&b);
+    if (kinematic) {
+        b.body_->setCollisionFlags(b.body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    b.body_->setActivationState(DISABLE_DEACTIVATION);
+    bt_->world.addRigidBody(b.body_.get(), kGroupBody, kGroupStatic | kGroupBody);
+    b.inWorld_ = true;
+    b.builtKinematic_ = kinematic;
+    b.builtMass_ = b.mass;
+    b.shapeDirty_ = false;
+    b.writtenPosition_ = bt.position();
+    b.writtenRotation_ = bt.rotation();
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& b) {
+    if (b.shapeDirty_ || !b.body_ || b.builtKinematic_ != b.isKinematic || b.builtMass_ != b.mass) {
+        btVector3 v(0, 0, 0), w(0, 0, 0);
+        if (b.body_ && !b.builtKinematic_) {
+            v = b.body_->getLinearVelocity();
+            w = b.body_->getAngularVelocity();
+        }
+        RebuildBody(b);
+        if (!b.isKinematic) {
+            b.body_->setLinearVelocity(v);
+            b.body_->setAngularVelocity(w);
+        }
+    }
+    Transform& t = b.transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (b.isKinematic) {
+        b.motion_->setWorldTransform(ToBt(p, q));
+        b.body_->setWorldTransform(ToBt(p, q));
+    } else if (p != b.writtenPosition_ || q != b.writtenRotation_) {
+        // Moved by game code since the last step: the body goes where it was put.
+        b.body_->setWorldTransform(ToBt(p, q));
+        b.motion_->setWorldTransform(ToBt(p, q));
+        b.writtenPosition_ = p;
+        b.writtenRotation_ = q;
+    }
+    b.body_->setDamping(b.drag, b.angularDrag);
+    if (b.useGravity) {
+        b.body_->setFlags(b.body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.body_->setGravity(ToBt(gravity_));
+    } else {
+        b.body_->setFlags(b.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body_->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& b) {
+    if (!b.body_ || b.isKinematic) return;
+    const btTransform& x = b.body_->getWorldTransform();
+    const glm::vec3 p = ToGlm(x.getOrigin());
+    const glm::quat q = ToGlm(x.getRotation());
+    Transform& t = b.transform();
+    t.SetPosition(p);
+    t.SetRotation(q);
+    b.writtenPosition_ = t.position();
+    b.writtenRotation_ = t.rotation();
+}
+
+void PhysicsWorld::Sync() {
+    for (Rigidbody* b : bodies_)
+        SyncBody(*b);
+    for (Collider* c : colliders_)
+        SyncCollider(*c);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::FixedStep(float dt) {
+    Sync();
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic || !b->body_) continue;
+        if (b->pendingVelocityChange_ != glm::vec3(0.0f))
+            b->body_->setLinearVelocity(b->body_->getLinearVelocity() + ToBt(b->pendingVelocityChange_));
+        if (b->pendingImpulse_ != glm::vec3(0.0f)) b->body_->applyCentralImpulse(ToBt(b->pendingImpulse_));
+        if (b->pendingForce_ != glm::vec3(0.0f)) b->body_->applyCentralForce(ToBt(b->pendingForce_));
+        b->pendingImpulse_ = b->pendingForce_ = b->pendingVelocityChange_ = glm::vec3(0.0f);
+    }
+    for (SpringJoint* j : joints_)
+        j->Apply(dt);
+    bt_->world.stepSimulation(dt, 0);
+    for (Rigidbody* b : bodies_)
+        WriteBack(*b);
+    for (Collider* c : colliders_)
+        SyncCollider(*c);
+
+    std::map<Key, Pair> now;
+    FindTriggerPairs(now);
+    struct Event {
+        Contact kind;
+        Key key;
+        Pair pair;
+    };
+    std::vector<Event> events;
+    for (auto& [key, pair] : now)
+        events.push_back({touching_.count(key) ? Contact::Stay : Contact::Enter, key, pair});
+    for (auto& [key, pair] : touching_)
+        if (!now.count(key)) events.push_back({Contact::Exit, key, pair});
+    touching_ = std::move(now);
+
+    for (Event& e : events) {
+        Collider* a = e.pair.a.get();
+        Collider* b = e.pair.b.get();
+        if (!a || !b) continue;
+        // A handler earlier in this pass may have disabled one side (it exited then).
+        if (e.kind != Contact::Exit && !touching_.count(e.key)) continue;
+        Dispatch(e.kind, *a, *b);
+        if (e.pair.a.get() && e.pair.b.get()) Dispatch(e.kind, *b, *a);
+    }
+}
+
+void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
+    struct Overlaps : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* self = nullptr;
+        std::vector<Collider*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != self && ColliderOf(o) != nullptr;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > 0.0f) return 0;
+            const btCollisionObject* other =
+                w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (Collider* c = ColliderOf(other))
+                if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            return 0;
+        }
+    };
+    for (Collider* t : colliders_) {
+        if (!t->isTrigger || !t->inWorld_) continue;
+        Overlaps cb;
+        cb.self = t->object_.get();
+        bt_->world.contactTest(t->object_.get(), cb);
+        Rigidbody* tb = t->attachedRigidbody();
+        for (Collider* o : cb.found) {
+            if (!o->inWorld_) continue;
+            if (tb && o->attachedRigidbody() == tb) continue;
+            if (!MovesWithBodyOrIsCharacter(*t) && !MovesWithBodyOrIsCharacter(*o)) continue;
+            Collider* a = t;
+            Collider* b = o;
+            if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
+            now.emplace(Key{a->SlotIndex(), b->SlotIndex()}, Pair{a, b});
+        }
+    }
+}
+
+void PhysicsWorld::Dispatch(Contact kind, Collider& self, Collider& other) {
+    const unsigned bit = kind == Contact::Enter  ? kHookTriggerEnter
+                         : kind == Contact::Stay ? kHookTriggerStay
+                                                 : kHookTriggerExit;
+    std::vector<Ref<Behaviour>> receivers;
+    auto collect = [&](GameObject& o) {
+        for (auto& comp : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && (b->hookMask() & bit))
+                receivers.emplace_back(b);
+    };
+    collect(self.gameObject());
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
+        collect(rb->gameObject());
+    Ref<Collider> otherRef(other);
+    Runtime& rt = Runtime::Current();
+    for (auto& r : receivers) {
+        Behaviour* b = r.get();
+        Collider* o = otherRef.get();
+        if (!b || !o) continue;
+        switch (kind) {
+            case Contact::Enter:
+                rt.SafeCall(*b, "OnTriggerEnter", [b, o] { b->OnTriggerEnter(*o); });
+                break;
+            case Contact::Stay:
+                rt.SafeCall(*b, "OnTriggerStay", [b, o] { b->OnTriggerStay(*o); });
+                break;
+            case Contact::Exit:
+                rt.SafeCall(*b, "OnTriggerExit", [b, o] { b->OnTriggerExit(*o); });
+                break;
+        }
+    }
+}
+
+void PhysicsWorld::ExitAll(Collider& c) {
+    std::vector<Pair> ended;
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->first.first == c.SlotIndex() || it->first.second == c.SlotIndex()) {
+            ended.push_back(it->second);
+            it = touching_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!Runtime::HasCurrent()) return;
+    for (Pair& p : ended) {
+        if (Collider* a = p.a.get(); a && p.b.get()) Dispatch(Contact::Exit, *a, *p.b);
+        if (Collider* b = p.b.get(); b && p.a.get()) Dispatch(Contact::Exit, *b, *p.a);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    Sync();
+    const glm::vec3 dir =
+        glm::length(ray.direction) > 0.0f ? glm::normalize(ray.direction) : glm::vec3(0, 0, 1);
+    const float reach = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + dir * reach);
+    struct Nearest : btCollisionWorld::RayResultCallback {
+        glm::vec3 origin;
+        Collider* best = nullptr;
+        float fraction = 2.0f;
+        btVector3 normal;
+        int triangle = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return c && !c->ignoreRaycast;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            Collider* c = ColliderOf(r.m_collisionObject);
+            if (!c || r.m_hitFraction >= fraction) return m_closestHitFraction;
+            if (ContainsOrigin(*c)) return m_closestHitFraction;
+            best = c;
+            fraction = r.m_hitFraction;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;  // keep looking: a nearer one may come later
+        }
+        bool ContainsOrigin(Collider& c) const { return c.ContainsPoint(origin); }
+    } cb;
+    cb.origin = ray.origin;
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.best) return false;
+    Collider& c = *cb.best;
+    hit = RaycastHit{};
+    hit.collider = c;
+    hit.distance = cb.fraction * reach;
+    hit.point = ray.origin + dir * hit.distance;
+    hit.normal = glm::normalize(ToGlm(cb.normal));
+    hit.triangleIndex = cb.triangle;
+    Rigidbody* rb = c.attachedRigidbody();
+    hit.rigidbody = rb;
+    hit.transform = rb ? &rb->transform() : &c.transform();
+    if (auto* mesh = dynamic_cast<MeshCollider*>(&c); mesh && cb.triangle >= 0)
+        hit.textureCoord = mesh->TextureCoordAt(cb.triangle, hit.point);
+    return true;
+}
+
+PhysicsWorld::SweepHit PhysicsWorld::Sweep(CharacterController& mover, const glm::vec3& from,
+                                           const glm::vec3& motion) {
+    SweepHit out;
+    if (!mover.shape_ || glm::length(motion) < 1e-7f) return out;
+    struct First : btCollisionWorld::ConvexResultCallback {
+        const CharacterController* mover = nullptr;
+        btVector3 motion;
+        btVector3 normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || c == mover || c->isTrigger) return false;
+            // What the body carries does not block it.
+            return !c->transform().IsChildOf(mover->transform());
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            // Contacts we are leaving (started touching, moving away) do not block.
+            if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;
+            if (r.m_hitFraction < m_closestHitFraction) {
+                m_closestHitFraction = r.m_hitFraction;
+                normal = n;
+            }
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.mover = &mover;
+    cb.motion = ToBt(motion);
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
+    bt_->world.convexSweepTest(static_cast<btConvexShape*>(mover.shape_.get()), a, b, cb, 0.0f);
+    if (cb.m_closestHitFraction < 1.0f) {
+        out.hit = true;
+        out.fraction = cb.m_closestHitFraction;
+        out.normal = glm::normalize(ToGlm(cb.normal));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the facade
+
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::Get().gravity();
+}
+void Physics::SetGravity(const glm::vec3& g) {
+    PhysicsWorld::Get().SetGravity(g);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    return PhysicsWorld::Get().Raycast(ray, hit, maxDistance);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance) {
+    return Raycast(Ray{origin, direction}, hit, maxDistance);
+}

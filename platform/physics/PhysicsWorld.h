@@ -1,0 +1,98 @@
+#pragma once
+// The physics world of the running game: Bullet's dynamics world with every shown, enabled collider,
+// rigid body and spring joint in it. A RuntimeService: the runtime calls FixedStep in the physics
+// phase of the frame (50 Hz of scaled time), after the behaviours' FixedUpdate:
+//
+//   1. pick up moved/reparented/rescaled colliders and changed flags; kinematic bodies take their
+//      transforms' poses; pending forces and impulses; spring joints
+//   2. one Bullet step; dynamic bodies write their poses back to their transforms
+//   3. trigger overlaps are found afresh (contact tests of every trigger against the world, so an
+//      overlap that ended this step exits this step), compared with the last step's, and the enter,
+//      stay and exit calls are dispatched in one pass after the step, each after checking that both
+//      colliders are still there and still touching
+//
+// Trigger contacts follow the usual engine rule: a pair counts when at least one side is a rigid
+// body's collider or a character controller (two static colliders never touch).
+// A collider that is disabled, hidden or destroyed exits its contacts at once.
+//
+// One world per Runtime, made on first use and registered with it; components reach it themselves.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Ref.h"
+#include "platform/Runtime.h"
+
+class Collider;
+class Rigidbody;
+class SpringJoint;
+class CharacterController;
+struct Ray;
+struct RaycastHit;
+
+class PhysicsWorld : public RuntimeService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The world of the current runtime (made and registered on first use).
+    static PhysicsWorld& Get();
+
+    void FixedStep(float fixedDeltaTime) override;
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance);
+    // Picks up colliders and kinematic bodies that moved since the last sync.
+    void Sync();
+
+    // Used by CharacterController::Move: the first hit of the capsule swept along `motion`, ignoring
+    // triggers and the mover itself. Fraction in [0, 1] of `motion`, or no hit.
+    struct SweepHit {
+        bool hit = false;
+        float fraction = 1.0f;
+        glm::vec3 normal{0.0f};
+    };
+    SweepHit Sweep(CharacterController& mover, const glm::vec3& from, const glm::vec3& motion);
+
+    // Registration by the components themselves.
+    void Add(Collider& c);
+    // `exits`: dispatch the exits of its trigger contacts (not from a destructor).
+    void Remove(Collider& c, bool exits = true);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+    void Add(SpringJoint& j);
+    void Remove(SpringJoint& j);
+    void ShapesChanged(Rigidbody* body);
+
+    // Number of trigger pairs touching now (tests and diagnostics).
+    std::size_t touchingPairs() const { return touching_.size(); }
+
+private:
+    struct Bullet;
+    struct Pair {
+        Ref<Collider> a, b;
+    };
+    enum class Contact { Enter, Stay, Exit };
+    using Key = std::pair<std::uint32_t, std::uint32_t>;  // slot indices: a stable order
+
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& b);
+    void RebuildBody(Rigidbody& b);
+    void WriteBack(Rigidbody& b);
+    void FindTriggerPairs(std::map<Key, Pair>& now);
+    void Dispatch(Contact kind, Collider& self, Collider& other);
+    void ExitAll(Collider& c);
+
+    std::unique_ptr<Bullet> bt_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<SpringJoint*> joints_;
+    std::map<Key, Pair> touching_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+};

@@ -1,0 +1,60 @@
+#pragma once
+// A body moved by the physics step. Its shape is the union of the non-trigger box colliders on its
+// object and children (colliders whose nearest Rigidbody is this one). A kinematic body follows its
+// transform and pushes dynamic bodies; a dynamic one falls, collides and writes its pose back to the
+// transform after each physics step. Flags and mass are plain fields, read at every step.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Behaviour.h"
+
+class btRigidBody;
+class PhysicsWorld;
+class btCompoundShape;
+class btCollisionShape;
+struct btDefaultMotionState;
+
+enum class ForceMode { Force, Impulse, VelocityChange };
+
+class Rigidbody : public Behaviour {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+
+    // Applied at the next physics step (a switch from kinematic to dynamic in the same frame comes first,
+    // so a thrown object keeps its throw).
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    glm::vec3 velocity() const;
+    void SetVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class SpringJoint;
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btDefaultMotionState> motion_;
+    std::vector<std::unique_ptr<btCollisionShape>> parts_;
+    PhysicsWorld* world_ = nullptr;
+    glm::vec3 pendingImpulse_{0.0f};
+    glm::vec3 pendingForce_{0.0f};
+    glm::vec3 pendingVelocityChange_{0.0f};
+    bool builtKinematic_ = false;
+    float builtMass_ = -1.0f;
+    bool shapeDirty_ = true;
+    bool inWorld_ = false;
+    glm::vec3 writtenPosition_{0.0f};
+    glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};

@@ -1,0 +1,121 @@
+// The game core beside the hub: the sound player, level targets, energy with its panel, the reward
+// buttons of the store, and the settings panel's two sound switches. Built after the display, whose
+// texts and panels it fills.
+#include <stdexcept>
+#include <string>
+
+#include "core/AudioController.h"
+#include "core/CustomToggle.h"
+#include "core/EnegySystem.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/RewardController.h"
+#include "core/SaveManager.h"
+#include "core/SettingsHelper.h"
+#include "core/SoundBank.h"
+#include "core/UIBinding.h"
+#include "platform/Format.h"
+#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "scenes/gameplay/GameplayContext.h"
+
+namespace {
+
+GameObject& Named(Scene& scene, const char* name) {
+    GameObject* o = scene.FindAny(name);
+    if (!o)
+        throw std::runtime_error(std::string("gameplay scene: the display has no object \"") + name + "\"");
+    return *o;
+}
+
+// A switch row: a caption on the left, the switch on the right showing "On" or "Off".
+CustomToggle& SoundSwitch(UiBuilder& ui, GameObject& body, const std::string& name,
+                          const std::string& caption, float y) {
+    ui.Label(name + "Caption", body, Place{{0.5f, 0.5f}, {-170, y}, {420, 100}}, caption, 44.0f,
+             palette::kText, Text::Align::Left);
+    Button& button = ui.MakeButton(name, body, Place{{0.5f, 0.5f}, {220, y}, {220, 100}}, "On", {});
+    CustomToggle& toggle = button.gameObject().AddComponent<CustomToggle>();
+    CustomToggle* t = &toggle;
+    button.onClick.AddListener(toggle, [t] { t->Toggle(); });
+    Image* art = button.gameObject().GetComponent<Image>();
+    Text* label = button.gameObject().GetComponentInChildren<Text>(true);
+    toggle.onToggle.AddListener(toggle, [art, label](bool on) {
+        art->color = on ? palette::kAccent : palette::kButtonDark;
+        label->text = on ? "On" : "Off";
+    });
+    return toggle;
+}
+
+}  // namespace
+
+void BuildCoreSystems(GameplayContext& ctx) {
+    Scene& scene = ctx.scene;
+    UiBuilder& ui = ctx.ui;
+    GameManager& hub = ctx.hub;
+    SaveManager& wallet = ctx.wallet;
+
+    // Sound. A controller left by an earlier scene keeps playing and this one removes itself.
+    GameObject& audioObject = scene.CreateObject("AudioController");
+    AudioSource& music = audioObject.AddComponent<AudioSource>();
+    music.loop = true;
+    music.volume = 0.6f;
+    AudioSource& effects = audioObject.AddComponent<AudioSource>();
+    AudioController& audio = audioObject.AddComponent<AudioController>();
+    audio.musicSource = music;
+    audio.sfxSource = effects;
+    audio.musicClips = SoundBank::MusicTracks();
+    audio.sfxClips = SoundBank::Effects();
+    hub.audioController = audio;
+
+    // Level targets.
+    LevelManager& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    levels.targets = LevelManager::LoadTargets(LevelManager::DefaultTargetsFile());
+    hub.levelManager = levels;
+
+    // Energy, shown on the display and refilled on the energy panel.
+    EnegySystem& energy = scene.CreateObject("EnegySystem").AddComponent<EnegySystem>();
+    energy.energyText = Named(scene, "EnergyText").GetComponent<Text>();
+    GameObject& energyPanel = Named(scene, "EnergyPanel");
+    GameObject& energyBody = Named(scene, "EnergyPanelBody");
+    ui.Label("EnergyInfoText", energyBody, Place{{0.5f, 0.5f}, {0, 90}, {800, 160}},
+             "Every served customer uses energy. Refill it to keep the shop going.", 40.0f);
+    Button& buy = ui.MakeButton("BuyEnergyButton", energyBody, Place{{0.5f, 0.5f}, {0, -70}, {520, 110}},
+                                "Refill for " + Format::Currency0(energy.price), {});
+    EnegySystem* e = &energy;
+    buy.onClick.AddListener(energy, [e] { e->BuyEnergy(); });
+    // Running out opens the energy panel, unless another screen already holds the game; a refill
+    // closes it again.
+    GameManager* h = &hub;
+    GameObject* panel = &energyPanel;
+    energy.onEnergyDepleted.AddListener(hub, [h, panel] {
+        if (!panel->activeSelf() && Time::timeScale() == 1.0f) h->OpenHungerPanel(true);
+    });
+    energy.onEnergyReset.AddListener(hub, [h, panel] {
+        if (panel->activeSelf()) h->OpenHungerPanel(false);
+    });
+
+    // Rewards, chosen on the store panel.
+    RewardController& rewards = scene.CreateObject("RewardController").AddComponent<RewardController>();
+    rewards.energySystem = energy;
+    rewards.saveManager = wallet;
+    GameObject& storeBody = Named(scene, "StorePanelBody");
+    Button& gold = ui.MakeButton("RewardGoldButton", storeBody, Place{{0.5f, 0.5f}, {-230, -120}, {400, 110}},
+                                 "+" + std::to_string(rewards.goldReward) + " Gold", {});
+    Button& cash = ui.MakeButton("RewardCashButton", storeBody, Place{{0.5f, 0.5f}, {230, -120}, {400, 110}},
+                                 "+" + Format::Currency0(rewards.cashReward), {});
+    RewardController* r = &rewards;
+    gold.onClick.AddListener(rewards, [r] { r->AddGold(true); });
+    cash.onClick.AddListener(rewards, [r] { r->AddCash(true); });
+
+    // The settings panel's sound switches; the helper sits on the panel so it reads them at each show.
+    GameObject& settingsPanel = Named(scene, "SettingsPanel");
+    GameObject& settingsBody = Named(scene, "SettingsPanelBody");
+    SettingsHelper& settings = settingsPanel.AddComponent<SettingsHelper>();
+    CustomToggle& musicSwitch = SoundSwitch(ui, settingsBody, "MusicToggle", "Music", 110);
+    CustomToggle& sfxSwitch = SoundSwitch(ui, settingsBody, "SfxToggle", "Sound effects", -20);
+    settings.musicToggle = musicSwitch;
+    settings.sfxToggle = sfxSwitch;
+    SettingsHelper* s = &settings;
+    musicSwitch.onToggle.AddListener(settings, [s](bool on) { s->MuteMusic(on); });
+    sfxSwitch.onToggle.AddListener(settings, [s](bool on) { s->MuteSFX(on); });
+}

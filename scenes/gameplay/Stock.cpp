@@ -1,0 +1,319 @@
+// The shop's stock and its screens: the stock object (with the inventory screen), the supplier
+// market with its product lists, checkout and fuel order panel, and the display buttons that open
+// them until the shop computer and the counters do.
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "core/UIBinding.h"
+#include "platform/Log.h"
+#include "scenes/gameplay/GameplayContext.h"
+#include "stock/Catalogue.h"
+#include "stock/CheckoutItem.h"
+#include "stock/InventorySystem.h"
+#include "stock/InventoryUI.h"
+#include "stock/MarketButton.h"
+#include "stock/MarketPlace.h"
+#include "stock/MarketplaceUI.h"
+#include "stock/ProductUI.h"
+
+namespace {
+
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kLeft{0.0f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr Color kCard = Color::Rgb(44, 62, 86);
+constexpr Color kMark = Color::Rgb(96, 200, 120);
+
+template <class T, class F>
+void OnClick(Button& button, T& target, F action) {
+    T* t = &target;
+    button.onClick.AddListener(target, [t, action] { action(*t); });
+}
+
+// The root of a template: a UI element with no parent yet, placed relative to whatever it is made under.
+GameObject& TemplateRoot(Scene& scene, const std::string& name, const Place& place) {
+    GameObject& o = scene.CreateObject(name);
+    UIRect& r = o.AddComponent<UIRect>();
+    r.anchorMin = r.anchorMax = place.anchor;
+    r.pivot = place.pivot.x < 0 ? place.anchor : place.pivot;
+    r.anchoredPosition = place.pos;
+    r.sizeDelta = place.size;
+    return o;
+}
+
+// A product icon: the shape tinted with the body colour and its label in the accent colour.
+Image& Icon(UiBuilder& ui, const std::string& name, GameObject& parent, const Place& place) {
+    Image& icon = ui.Panel(name, parent, place, Color::White());
+    ui.Panel(name + "Label", icon.gameObject(), Place{{0.5f, 0.4f}, {0, 0}, place.size * 0.45f},
+             Color::Black());
+    return icon;
+}
+
+Template MarketButtonTemplate() {
+    return Template{
+        "MarketItem", [](Scene& scene) -> GameObject& {
+            UiBuilder ui(scene);
+            GameObject& root = TemplateRoot(scene, "MarketItem", Place{kLeft, {0, 0}, {172, 124}});
+            root.AddComponent<Image>().color = kCard;
+            auto& view = root.AddComponent<MarketButton>();
+            view.button = root.AddComponent<Button>();
+            view.iconImage = Icon(ui, "MarketItemIcon", root, Place{kTopLeft, {8, -8}, {48, 48}});
+            view.priceText = ui.Label("MarketItemPrice", root, Place{kTopLeft, {60, -8}, {104, 28}}, "",
+                                      24.0f, palette::kGold, Text::Align::Right);
+            view.currentAmountText = ui.Label("MarketItemStock", root, Place{kTopLeft, {60, -34}, {104, 24}},
+                                              "", 20.0f, palette::kText, Text::Align::Right);
+            ui.Label("MarketItemStockCaption", root, Place{kTopLeft, {60, -34}, {70, 24}}, "stock", 16.0f,
+                     palette::kText, Text::Align::Left);
+            view.nameText = ui.Label("MarketItemName", root, Place{kTopLeft, {6, -62}, {160, 56}}, "", 19.0f,
+                                     palette::kText, Text::Align::Center);
+            Image& mark = ui.Panel("MarketItemSelected", root, Place{{1, 0}, {0, 0}, {172, 8}}, kMark);
+            mark.gameObject().SetActive(false);
+            view.selected = mark.gameObject();
+            return root;
+        }};
+}
+
+Template CheckoutLineTemplate() {
+    return Template{
+        "CheckoutLine", [](Scene& scene) -> GameObject& {
+            UiBuilder ui(scene);
+            GameObject& root = TemplateRoot(scene, "CheckoutLine", Place{kTopLeft, {0, 0}, {620, 46}});
+            root.AddComponent<Image>().color = kCard;
+            auto& line = root.AddComponent<CheckoutItem>();
+            line.iconImage = Icon(ui, "CheckoutIcon", root, Place{kLeft, {4, 0}, {40, 40}});
+            line.nameText = ui.Label("CheckoutName", root, Place{kLeft, {52, 0}, {270, 44}}, "", 22.0f,
+                                     palette::kText, Text::Align::Left);
+            Button& minus = ui.MakeButton("CheckoutMinus", root, Place{kLeft, {328, 0}, {46, 40}}, "-", {},
+                                          palette::kButtonDark);
+            line.amounts = ui.Label("CheckoutUnits", root, Place{kLeft, {378, 0}, {60, 44}}, "", 26.0f);
+            Button& plus = ui.MakeButton("CheckoutPlus", root, Place{kLeft, {442, 0}, {46, 40}}, "+", {},
+                                         palette::kButtonDark);
+            line.totalCosts = ui.Label("CheckoutLineTotal", root, Place{kLeft, {496, 0}, {116, 44}}, "",
+                                       26.0f, palette::kGold, Text::Align::Right);
+            line.decrementButton = minus;
+            line.incrementButton = plus;
+            OnClick(minus, line, [](CheckoutItem& l) { l.Decrease(); });
+            OnClick(plus, line, [](CheckoutItem& l) { l.Increase(); });
+            return root;
+        }};
+}
+
+Template InventorySlotTemplate() {
+    return Template{
+        "InventorySlot", [](Scene& scene) -> GameObject& {
+            UiBuilder ui(scene);
+            GameObject& root = TemplateRoot(scene, "InventorySlot", Place{kTopLeft, {0, 0}, {700, 70}});
+            root.AddComponent<Image>().color = kCard;
+            auto& slot = root.AddComponent<ProductUI>();
+            slot.iconImage = Icon(ui, "SlotIcon", root, Place{kLeft, {8, 0}, {56, 56}});
+            slot.nameText = ui.Label("SlotName", root, Place{kLeft, {76, 0}, {360, 64}}, "", 26.0f,
+                                     palette::kText, Text::Align::Left);
+            slot.priceText = ui.Label("SlotPrice", root, Place{kLeft, {440, 0}, {120, 64}}, "", 26.0f,
+                                      palette::kGold, Text::Align::Right);
+            slot.amountText = ui.Label("SlotAmount", root, Place{kLeft, {570, 0}, {120, 64}}, "", 30.0f,
+                                       palette::kAccent, Text::Align::Right);
+            return root;
+        }};
+}
+
+struct FuelRow {
+    const char* prefix;  // object names
+    const char* name;    // what the player reads
+    int id;
+};
+constexpr FuelRow kFuelRows[] = {
+    {"Normal", "Normal", 1}, {"HighOctane", "High Octane", 2}, {"Diesel", "Diesel", 3}};
+
+GameObject& BuildFuelPanel(UiBuilder& ui, GameObject& parent, InventorySystem& stock, Button& opener) {
+    GameObject* body = nullptr;
+    GameObject& panel = ui.Dialog("FuelPanel", parent, "Fuel Order", {1300, 720}, body);
+    ui.Label("FuelHeaderStock", *body, Place{kTopLeft, {340, -130}, {220, 50}}, "In stock (L)", 30.0f);
+    ui.Label("FuelHeaderOrder", *body, Place{kTopLeft, {640, -130}, {300, 50}}, "Order (L)", 30.0f);
+    for (int row = 0; row < 3; ++row) {
+        const FuelRow& f = kFuelRows[row];
+        const std::string p = f.prefix;
+        const float y = -200.0f - 130.0f * static_cast<float>(row);
+        ui.Label(p + "FuelName", *body, Place{kTopLeft, {40, y}, {280, 90}}, f.name, 40.0f, palette::kText,
+                 Text::Align::Left);
+        Text& litres = ui.Label(p + "StockText", *body, Place{kTopLeft, {340, y}, {220, 90}}, "0", 40.0f,
+                                palette::kAccent);
+        Button& minus = ui.MakeButton(p + "MinusButton", *body, Place{kTopLeft, {620, y}, {90, 90}}, "-", {},
+                                      palette::kButtonDark);
+        Text& order = ui.Label(p + "OrderText", *body, Place{kTopLeft, {720, y}, {120, 90}}, "0", 40.0f);
+        Button& plus = ui.MakeButton(p + "PlusButton", *body, Place{kTopLeft, {850, y}, {90, 90}}, "+", {},
+                                     palette::kButtonDark);
+        Button& buy = ui.MakeButton(p + "BuyButton", *body, Place{kTopLeft, {990, y}, {250, 90}}, "Buy", {});
+        buy.gameObject().SetActive(false);
+        const int id = f.id;
+        OnClick(minus, stock, [id](InventorySystem& s) { s.DecreaseQuantity(id); });
+        OnClick(plus, stock, [id](InventorySystem& s) { s.IncreaseQuantity(id); });
+        OnClick(buy, stock, [id](InventorySystem& s) { s.SetQuantityOfFuel(id); });
+        switch (id) {
+            case 1:
+                stock.normalAmount = litres;
+                stock.normalPurchaseText = order;
+                stock.checkoutNormalbtn = buy.gameObject();
+                break;
+            case 2:
+                stock.highOctaneAmount = litres;
+                stock.highoctanePurchaseText = order;
+                stock.checkoutHighOctanebtn = buy.gameObject();
+                break;
+            default:
+                stock.dieselAmount = litres;
+                stock.dieselPurchaseText = order;
+                stock.checkoutDieselbtn = buy.gameObject();
+                break;
+        }
+    }
+    Button& close = ui.MakeButton("FuelCloseButton", *body, Place{kBottom, {0, 30}, {320, 96}}, "Close", {},
+                                  palette::kButtonDark);
+    GameObject* shown = &panel;
+    close.onClick.AddListener(panel, [shown] { shown->SetActive(false); });
+    opener.onClick.AddListener(panel, [shown] { shown->SetActive(true); });
+    return panel;
+}
+
+void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySystem& stock, MarketPlace& cart,
+                 MarketplaceUI& screens) {
+    UiBuilder& ui = ctx.ui;
+    GameObject* body = nullptr;
+    GameObject& market = ui.Dialog("MarketScreen", ctx.hud, "Marketplace", {1860, 1040}, body);
+    for (int t = 0; t < static_cast<int>(catalogue.categories.size()); ++t) {
+        const float y = -118.0f - 160.0f * static_cast<float>(t);
+        ui.Label("MarketCategory" + std::to_string(t), *body, Place{kTopLeft, {36, y}, {600, 34}},
+                 catalogue.categories[static_cast<std::size_t>(t)], 28.0f, palette::kGold, Text::Align::Left);
+        GameObject& container = ui.Element("MarketContainer" + std::to_string(t), *body,
+                                           Place{kTopLeft, {30, y - 34}, {1800, 124}});
+        screens.categoryContainers.emplace_back(container.transform());
+    }
+    Button& checkOut =
+        ui.MakeButton("CheckOutButton", *body, Place{kBottom, {-360, 14}, {320, 90}}, "Check Out", {});
+    Button& fuel = ui.MakeButton("FuelOrderButton", *body, Place{kBottom, {0, 14}, {320, 90}}, "Fuel", {},
+                                 palette::kButtonDark);
+    Button& exit = ui.MakeButton("MarketCloseButton", *body, Place{kBottom, {360, 14}, {320, 90}}, "Close",
+                                 {}, palette::kButtonDark);
+
+    // The checkout and the fuel panel open over the product lists.
+    GameObject* sheet = nullptr;
+    GameObject& checkout = ui.Dialog("CheckoutScreen", market, "Checkout", {1800, 980}, sheet);
+    GameObject& items = ui.Element("CheckoutItems", *sheet, Place{kTopLeft, {30, -120}, {1260, 760}});
+    const char* captions[] = {"Items", "Packaging", "Delivery", "Total"};
+    const char* names[] = {"BillItems", "BillPackaging", "BillDelivery", "BillTotal"};
+    Text* bill[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        const float y = -140.0f - 90.0f * static_cast<float>(k) - (k == 3 ? 30.0f : 0.0f);
+        ui.Label(std::string(names[k]) + "Caption", *sheet, Place{kTopLeft, {1320, y}, {220, 70}},
+                 captions[k], 34.0f, palette::kText, Text::Align::Left);
+        bill[k] = &ui.Label(names[k], *sheet, Place{kTopLeft, {1540, y}, {230, 70}}, "", 36.0f,
+                            k == 3 ? palette::kGold : palette::kText, Text::Align::Right);
+    }
+    Button& back = ui.MakeButton("CheckoutBackButton", *sheet, Place{kBottom, {-220, 24}, {360, 96}}, "Back",
+                                 {}, palette::kButtonDark);
+    Button& pay = ui.MakeButton("PayButton", *sheet, Place{kBottom, {220, 24}, {360, 96}}, "Pay", {});
+    GameObject* fuelPanel = &BuildFuelPanel(ui, market, stock, fuel);
+    // The next visit starts on the product lists.
+    exit.onClick.AddListener(*fuelPanel, [fuelPanel] { fuelPanel->SetActive(false); });
+
+    screens.marketButtonTemplate = MarketButtonTemplate();
+    screens.buttonGrid = GridPlacement{10, {180.0f, 0.0f}};
+    screens.checkoutItemTemplate = CheckoutLineTemplate();
+    screens.lineGrid = GridPlacement{2, {630.0f, -50.0f}};
+    screens.inventory = stock;
+    screens.marketGO = market;
+    screens.checkOutScreen = checkout;
+    screens.itemListPanel = items.transform();
+    screens.exitButton = exit.gameObject();
+    screens.market = cart;
+    screens.proceed = pay.gameObject();
+    screens.finalCost = *bill[0];
+    screens.packagingCost = *bill[1];
+    screens.deliveryCharges = *bill[2];
+    screens.grossTotal = *bill[3];
+    cart.checkOutButton = checkOut.gameObject();
+    cart.ui = screens;
+    cart.inventory = stock;
+
+    OnClick(checkOut, cart, [](MarketPlace& m) { m.CheckOut(); });
+    OnClick(pay, cart, [](MarketPlace& m) { m.Transact(); });
+    OnClick(back, screens, [](MarketplaceUI& s) { s.BackFromCheckOut(); });
+    OnClick(exit, screens, [](MarketplaceUI& s) { s.CloseMarket(); });
+}
+
+void BuildInventoryScreen(GameplayContext& ctx, const Catalogue& catalogue, InventorySystem& stock,
+                          InventoryUI& screen) {
+    UiBuilder& ui = ctx.ui;
+    GameObject* body = nullptr;
+    GameObject& root = ui.Dialog("InventoryScreen", ctx.hud, "Inventory", {1600, 960}, body);
+    const int count = static_cast<int>(catalogue.categories.size());
+    for (int t = 0; t < count; ++t) {
+        const float x = 30.0f + 310.0f * static_cast<float>(t);
+        Button& tab =
+            ui.MakeButton("InventoryTab" + std::to_string(t), *body, Place{kTopLeft, {x, -120}, {300, 76}},
+                          catalogue.categories[static_cast<std::size_t>(t)], {}, palette::kButtonDark);
+        tab.gameObject().GetComponentInChildren<Text>(true)->fontSize = 28.0f;
+        Image& active = ui.Panel("InventoryTabActive" + std::to_string(t), tab.gameObject(),
+                                 Place{{0.5f, 0.0f}, {0, 0}, {300, 10}}, palette::kButton);
+        active.gameObject().SetActive(false);
+        screen.activeButtons.emplace_back(active.gameObject());
+        OnClick(tab, screen, [t](InventoryUI& s) { s.ShowProductsOfType(t); });
+    }
+    GameObject& items = ui.Element("InventoryItems", *body, Place{kTopLeft, {60, -220}, {1480, 620}});
+    Image& notice =
+        ui.Panel("ToBeUnlocked", *body, Place{{0.5f, 0.5f}, {0, -20}, {900, 160}}, palette::kBadge);
+    Text& noticeText = ui.Label("LevelToBeUnlocked", notice.gameObject(),
+                                Place{{0.5f, 0.5f}, {0, 0}, {880, 150}}, "", 48.0f, palette::kGold);
+    notice.gameObject().SetActive(false);
+    Button& close = ui.MakeButton("InventoryCloseButton", *body, Place{kBottom, {0, 24}, {360, 96}}, "Close",
+                                  {}, palette::kButtonDark);
+
+    screen.inventory = stock;
+    screen.productInventroySlot = InventorySlotTemplate();
+    screen.slotGrid = GridPlacement{2, {740.0f, -80.0f}};
+    screen.itemArea = items.transform();
+    screen.toBeUnlocked = notice.gameObject();
+    screen.levelToBeUnlocked = noticeText;
+    screen.inventoryGO = root;
+    OnClick(close, screen, [](InventoryUI& s) { s.CloseInventory(); });
+}
+
+}  // namespace
+
+void BuildStock(GameplayContext& ctx) {
+    Catalogue catalogue;
+    try {
+        catalogue = Catalogue::Load(Catalogue::DefaultFile());
+    } catch (const CatalogueError& e) {
+        // The game still starts, with an empty shop, so the designer reads the fix in the log.
+        Debug::LogError(std::string("the shop has no products: ") + e.what());
+    }
+
+    GameObject& stockObject = ctx.scene.CreateObject("InventorySystem");
+    InventorySystem& stock = stockObject.AddComponent<InventorySystem>();
+    InventoryUI& inventoryScreen = stockObject.AddComponent<InventoryUI>();
+    stock.products = std::move(catalogue.products);
+    stock.inventory = catalogue.startingStock;
+    stock.fuelInventory = {{1.2f, "Normal", 0, 1}, {1.4f, "High Octane", 0, 2}, {1.6f, "Diesel", 0, 3}};
+
+    GameObject& marketObject = ctx.scene.CreateObject("MarketPlace");
+    MarketPlace& cart = marketObject.AddComponent<MarketPlace>();
+    MarketplaceUI& screens = marketObject.AddComponent<MarketplaceUI>();
+
+    BuildMarket(ctx, catalogue, stock, cart, screens);
+    BuildInventoryScreen(ctx, catalogue, stock, inventoryScreen);
+
+    // Until the shop computer opens the market, a display button does; these hide with the display's
+    // other buttons while a screen is open.
+    Button& openMarket = ctx.ui.MakeButton("OpenMarketButton", ctx.gameplayGroup,
+                                           Place{{1, 1}, {-30, -130}, {260, 84}}, "Market", {});
+    Button& openInventory = ctx.ui.MakeButton("OpenInventoryButton", ctx.gameplayGroup,
+                                              Place{{1, 1}, {-30, -230}, {260, 84}}, "Inventory", {});
+    OnClick(openMarket, screens, [](MarketplaceUI& s) { s.OpenMarket(); });
+    OnClick(openInventory, inventoryScreen, [](InventoryUI& s) { s.OpenInventory(); });
+    ctx.binding.otherButtons.emplace_back(openMarket.gameObject());
+    ctx.binding.otherButtons.emplace_back(openInventory.gameObject());
+
+    ctx.hub.inventorySystem = stock;
+    ctx.hub.market = cart;
+}

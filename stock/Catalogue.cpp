@@ -1,0 +1,157 @@
+#include "stock/Catalogue.h"
+
+#include <climits>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/Storage.h"
+
+#ifndef ROADSTOP_ASSETS_DIR
+#define ROADSTOP_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+using nlohmann::json;
+
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+        throw CatalogueError(fmt::format("{}: {}: {}", file_, field, what));
+    }
+
+    const json& Member(const json& object, const std::string& field, const char* key) const {
+        const auto it = object.find(key);
+        if (it == object.end()) Fail(Join(field, key), "missing");
+        return *it;
+    }
+    const json& Array(const json& object, const std::string& field, const char* key, bool nonEmpty) const {
+        const json& v = Member(object, field, key);
+        if (!v.is_array()) Fail(Join(field, key), "expected a list");
+        if (nonEmpty && v.empty()) Fail(Join(field, key), "expected at least one entry");
+        return v;
+    }
+    std::string String(const json& object, const std::string& field, const char* key) const {
+        const json& v = Member(object, field, key);
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            Fail(Join(field, key), "expected a non-empty text");
+        return v.get<std::string>();
+    }
+    int Whole(const json& object, const std::string& field, const char* key, long long min) const {
+        const json& v = Member(object, field, key);
+        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > INT_MAX ||
+            (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX))
+            Fail(Join(field, key), fmt::format("expected a whole number from {} to {}", min, INT_MAX));
+        return v.get<int>();
+    }
+    Color Colour(const json& object, const std::string& field, const char* key) const {
+        const std::string text = String(object, field, key);
+        unsigned r = 0, g = 0, b = 0;
+        char extra = 0;
+        if (text.size() != 7 || text[0] != '#' ||
+            std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &extra) != 3)
+            Fail(Join(field, key), "expected a colour written #rrggbb");
+        return Color::Rgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    }
+    static std::string Join(const std::string& field, const char* key) {
+        return field.empty() ? key : field + "." + key;
+    }
+    static std::string Index(const std::string& field, std::size_t i) {
+        return fmt::format("{}[{}]", field, i);
+    }
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+}  // namespace
+
+std::filesystem::path Catalogue::DefaultFile() {
+    return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "catalogue.json";
+}
+
+Catalogue Catalogue::Load(const std::filesystem::path& file) {
+    const auto text = Storage::ReadFile(file);
+    if (!text) throw CatalogueError(file.string() + ": the catalogue file is missing or cannot be read");
+    return Parse(*text, file.string());
+}
+
+Catalogue Catalogue::Parse(std::string_view text, const std::string& fileName) {
+    Reader r(fileName);
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw CatalogueError(fmt::format("{}: not valid JSON ({})", fileName, e.what()));
+    }
+    if (!root.is_object()) r.Fail("(top level)", "expected an object with \"categories\"");
+
+    Catalogue out;
+    const json& categories = r.Array(root, "", "categories", true);
+    for (std::size_t t = 0; t < categories.size(); ++t) {
+        const std::string cfield = Reader::Index("categories", t);
+        const json& c = categories[t];
+        if (!c.is_object()) r.Fail(cfield, "expected an object with \"name\" and \"products\"");
+        out.categories.push_back(r.String(c, cfield, "name"));
+        const json& products = r.Array(c, cfield, "products", true);
+        std::set<int> ids;
+        for (std::size_t k = 0; k < products.size(); ++k) {
+            const std::string pfield = Reader::Index(cfield + ".products", k);
+            const json& p = products[k];
+            if (!p.is_object())
+                r.Fail(pfield, "expected an object with \"id\", \"name\", \"price\", \"icon\"");
+            auto product = std::make_unique<Product>();
+            product->data.productType = static_cast<int>(t);
+            product->data.productID = r.Whole(p, pfield, "id", 0);
+            if (!ids.insert(product->data.productID).second)
+                r.Fail(pfield + ".id",
+                       fmt::format("{} is used twice in this category", product->data.productID));
+            product->productName = r.String(p, pfield, "name");
+            product->price = r.Whole(p, pfield, "price", 1);
+            const json& icon = r.Member(p, pfield, "icon");
+            const std::string ifield = pfield + ".icon";
+            if (!icon.is_object()) r.Fail(ifield, "expected an object with \"shape\", \"body\", \"accent\"");
+            product->productIcon.shape = r.String(icon, ifield, "shape");
+            if (!ProductIcon::IsKnownShape(product->productIcon.shape)) {
+                std::string known;
+                for (auto s : ProductIcon::kShapes)
+                    known += (known.empty() ? "" : ", ") + std::string(s);
+                r.Fail(ifield + ".shape",
+                       fmt::format("unknown shape \"{}\" (known: {})", product->productIcon.shape, known));
+            }
+            product->productIcon.body = r.Colour(icon, ifield, "body");
+            product->productIcon.accent = r.Colour(icon, ifield, "accent");
+            out.products.push_back(std::move(product));
+        }
+    }
+
+    if (root.contains("startingStock")) {
+        const json& stock = r.Array(root, "", "startingStock", false);
+        for (std::size_t k = 0; k < stock.size(); ++k) {
+            const std::string sfield = Reader::Index("startingStock", k);
+            const json& s = stock[k];
+            if (!s.is_object())
+                r.Fail(sfield, "expected an object with \"productID\", \"productType\", \"amount\"");
+            ProductData d;
+            d.productID = r.Whole(s, sfield, "productID", 0);
+            d.productType = r.Whole(s, sfield, "productType", 0);
+            d.amount = r.Whole(s, sfield, "amount", 0);
+            bool known = false;
+            for (const auto& p : out.products)
+                known = known || p->data.SameProduct(d);
+            if (!known)
+                r.Fail(sfield, fmt::format("no product {} in category {}", d.productID, d.productType));
+            for (const ProductData& earlier : out.startingStock)
+                if (earlier.SameProduct(d)) r.Fail(sfield, "this product is listed twice");
+            out.startingStock.push_back(d);
+        }
+    }
+    return out;
+}
