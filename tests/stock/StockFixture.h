@@ -32,14 +32,16 @@ protected:
         Debug::ClearCaptured();
         Format::SetLocale("en_US");
         Random::ClearScript();
+        previousDataPath_ = Application::persistentDataPath();
         Application::SetPersistentDataPath(folder.path());
     }
     void TearDown() override {
         // The stock saves when its scene goes: that must happen while the test's folder is current.
         Stop();
         Random::ClearScript();
-        Application::SetPersistentDataPath({});
+        Application::SetPersistentDataPath(previousDataPath_);
     }
+    std::filesystem::path previousDataPath_;
 
     // A returning player at shop level `level` with `cash` in the wallet.
     void Returning(int level, int cash) {
