@@ -16,7 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
-#include "tests/app/TestFolder.h"
+#include "tests/TestFolder.h"
 
 namespace {
 

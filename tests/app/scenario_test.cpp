@@ -15,7 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 #include "platform/ui/UI.h"
-#include "tests/app/TestFolder.h"
+#include "tests/TestFolder.h"
 
 namespace {
 

@@ -15,27 +15,12 @@
 
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "tests/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "roadstop-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void WriteRaw(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -57,7 +42,7 @@ protected:
         Debug::SetConsoleEcho(true);
     }
 
-    TempDir dir_;
+    TestFolder dir_;
     const fs::path file_ = dir_.path() / "preferences.json";
     const fs::path backup_ = fs::path(file_.string() + ".bak");
     const fs::path corrupt_ = fs::path(file_.string() + ".corrupt");

@@ -17,28 +17,12 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "tests/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "roadstop-storage-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void WriteRaw(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -75,7 +59,7 @@ protected:
     }
     void TearDown() override { Debug::SetConsoleEcho(true); }
 
-    TempDir dir_;
+    TestFolder dir_;
     const fs::path file_ = dir_.path() / "save.json";
     const fs::path backup_ = Suffixed(file_, ".bak");
 };

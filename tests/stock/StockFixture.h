@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TestFolder.h"
+#include "tests/TestFolder.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"

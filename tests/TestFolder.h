@@ -9,7 +9,7 @@
 class TestFolder {
 public:
     TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "roadstop-apptest-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "roadstop-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
