@@ -98,6 +98,11 @@ const std::array kFlags = {
              o.quiet = true;
              return std::string();
          }},
+    Flag{"--screenshot", "FILE", "write the last frame (frame N with --frames N) as a PNG to FILE and exit",
+         [](Options& o, std::string_view v) {
+             o.screenshot = std::filesystem::path(v);
+             return NonEmpty("--screenshot", "a file", v);
+         }},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -108,6 +113,8 @@ const Flag* FindFlag(std::string_view name) {
 
 // Combinations that cannot mean what the user hoped, caught before anything runs.
 std::string CheckCombination(const Options& o) {
+    if (o.screenshot && o.headless) return "--screenshot draws in the window: leave out --headless";
+    if (o.screenshot && o.scenario) return "--screenshot draws in the window: leave out --scenario";
     if (!o.scenario) return {};
     if (o.frames) return "--scenario plays its own frames: leave out --frames";
     if (o.seconds) return "--scenario plays its own frames: leave out --seconds";

@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> scene;  // none: the game's first scene
     std::optional<std::filesystem::path> scenario;
     std::string locale;  // empty: from the environment (Format::SetLocale)
+    // Window runs: write the last frame (--frames N: frame N) as a PNG and exit.
+    std::optional<std::filesystem::path> screenshot;
 };
 
 struct ParsedOptions {

@@ -54,6 +54,41 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     return 0;
 }
 
+// The game in a window. Falls back to a headless run, saying so, when no window can be had (unless a
+// screenshot was asked for, which needs one).
+int PlayWindowed(const Options& options, const ProgramContent& content, std::ostream& out,
+                 std::ostream& err) {
+    const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
+    if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    std::unique_ptr<Runtime> runtime =
+        BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+    const std::string scene = options.scene.value_or(content.firstScene);
+    if (!runtime->HasScene(scene))
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", scene, KnownScenes(*runtime)));
+    WindowRequest request;
+    request.frames = options.frames;
+    request.seconds = options.seconds;
+    request.screenshot = options.screenshot;
+    request.fixedStep = options.dt;
+    request.boot = [&]() -> Runtime* {
+        runtime->LoadSceneNow(scene);
+        return runtime.get();
+    };
+    const WindowOutcome outcome = content.window(request);
+    if (!outcome.opened) {
+        if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);
+        err << "roadstop: " << outcome.error << "; running headless\n";
+        runtime.reset();
+        return PlayGame(options, content, out, err);
+    }
+    if (outcome.exitCode != 0) {
+        err << "roadstop: " << outcome.error << "\n";
+        return outcome.exitCode;
+    }
+    out << Summary(*runtime) << "\n";
+    return 0;
+}
+
 int PlayScenario(const Options& options, const ProgramContent& content, std::ostream& out,
                  std::ostream& err) {
     const std::filesystem::path& file = *options.scenario;
@@ -94,14 +129,17 @@ int RunProgram(std::span<const std::string_view> args, const ProgramContent& con
         return 0;
     }
     if (options.quiet) Debug::SetConsoleEcho(false);
+    if (!options.headless && !options.scenario && content.window)
+        return PlayWindowed(options, content, out, err);
     if (!options.headless) err << "roadstop: the window is not available in this build; running headless\n";
     return options.scenario ? PlayScenario(options, content, out, err) : PlayGame(options, content, out, err);
 }
 
-int RoadstopMain(int argc, char** argv) {
+int RoadstopMain(int argc, char** argv, WindowRunner window) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        return RunProgram(args, ProgramContent{RegisterGameScenes, FirstSceneName()}, std::cout, std::cerr);
+        return RunProgram(args, ProgramContent{RegisterGameScenes, FirstSceneName(), window}, std::cout,
+                          std::cerr);
     } catch (const std::exception& e) {
         // A crash report is one line a player can paste, not an abort with no words.
         std::cerr << "roadstop: " << e.what() << "\n";

@@ -7,13 +7,17 @@
 #include <string_view>
 
 #include "app/Startup.h"
+#include "frontend/Frontend.h"
 
-int RoadstopMain(int argc, char** argv);
+// `window` plays in a real window (the executable passes the front end's RunWindowed); without one
+// every run is headless.
+int RoadstopMain(int argc, char** argv, WindowRunner window = nullptr);
 
 // What the program plays: the game's scenes, or a test's.
 struct ProgramContent {
     SceneRegistrar registerScenes;
     std::string firstScene;
+    WindowRunner window = nullptr;
 };
 
 // RoadstopMain with its content and streams passed in; `args` excludes the program name.

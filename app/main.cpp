@@ -1,3 +1,6 @@
 #include "app/Program.h"
+#include "frontend/Frontend.h"
 
-int main(int argc, char** argv) { return RoadstopMain(argc, argv); }
+int main(int argc, char** argv) {
+    return RoadstopMain(argc, argv, RunWindowed);
+}

@@ -42,13 +42,14 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
         float step = request.fixedStep;
         if (!capture) {
             const Uint64 now = SDL_GetPerformanceCounter();
-            step = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            step = static_cast<float>(static_cast<double>(now - last) /
+                                      static_cast<double>(SDL_GetPerformanceFrequency()));
             last = now;
         }
-        const bool lastFrame =
-            (frames && ran + 1 >= *frames) ||
-            (request.seconds && runtime->time + step * runtime->timeScale - startTime >= *request.seconds - 1e-6) ||
-            (giveUpAfter >= 0 && ran + 1 >= giveUpAfter);
+        const bool lastFrame = (frames && ran + 1 >= *frames) ||
+                               (request.seconds && runtime->time + step * runtime->timeScale - startTime >=
+                                                       *request.seconds - 1e-6) ||
+                               (giveUpAfter >= 0 && ran + 1 >= giveUpAfter);
         const std::filesystem::path* shot = capture && lastFrame ? &*request.screenshot : nullptr;
         std::string error;
         if (!window.Frame(step, shot, error)) {

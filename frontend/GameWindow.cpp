@@ -34,7 +34,9 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 GameWindow::GameWindow() = default;
-GameWindow::~GameWindow() { Close(); }
+GameWindow::~GameWindow() {
+    Close();
+}
 
 bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::string& note) {
     // Fingers arrive as finger events; the mouse events SDL would make from them are not wanted.
@@ -144,18 +146,27 @@ bool GameWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (!runtime_) break;
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SetApplicationFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        runtime_->SetApplicationFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (input_) input_->ReleaseAll(*runtime_);
                         runtime_->SetApplicationFocus(false);
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED: runtime_->SetApplicationPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: runtime_->SetApplicationPause(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        runtime_->SetApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        runtime_->SetApplicationPause(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -171,7 +182,8 @@ bool GameWindow::PumpEvents() {
                     if (e.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (input_ && runtime_) input_->Handle(e, *runtime_);
     }
@@ -196,7 +208,8 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
         const std::time_t t = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-        const std::filesystem::path file = Application::persistentDataPath() / fmt::format("screenshot-{}.png", stamp);
+        const std::filesystem::path file =
+            Application::persistentDataPath() / fmt::format("screenshot-{}.png", stamp);
         std::string why;
         if (SaveScreenshot(file, why))
             Debug::Log("Screenshot saved to " + file.string());
@@ -213,6 +226,10 @@ void GameWindow::ClearAndSwap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void GameWindow::Finish() {
+    gl::Finish();
+}
+
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
     const int w = drawable_.x, h = drawable_.y;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -222,8 +239,10 @@ bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string& 
     std::vector<unsigned char> flipped(pixels.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
-    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
+    for (std::size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
     std::string png;
     if (!stbi_write_png_to_func(AppendBytes, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
         error = "the picture could not be encoded";
@@ -249,11 +268,13 @@ void GameWindow::Render() {
     painter_.PaintScene(*runtime_, view);
     if (showStats_) {
         const RenderStats& s = renderer_.stats();
-        painter_.PaintOverlay({fmt::format("frame {:.2f} ms ({:.0f} fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f),
-                               fmt::format("world: {} draws, {} triangles", s.drawCalls, s.triangles),
-                               fmt::format("renderers: {} drawn, {} culled", s.renderers, s.culled),
-                               fmt::format("ui: {} draws", painter_.drawCalls()),
-                               fmt::format("{}x{}  scene {}", drawable_.x, drawable_.y, runtime_->activeScene().name())});
+        painter_.PaintOverlay(
+            {fmt::format("frame {:.2f} ms ({:.0f} fps)", smoothedMs_,
+                         smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f),
+             fmt::format("world: {} draws, {} triangles", s.drawCalls, s.triangles),
+             fmt::format("renderers: {} drawn, {} culled", s.renderers, s.culled),
+             fmt::format("ui: {} draws", painter_.drawCalls()),
+             fmt::format("{}x{}  scene {}", drawable_.x, drawable_.y, runtime_->activeScene().name())});
     }
     painter_.EndFrame();
 }

@@ -48,6 +48,8 @@ public:
     bool Frame(float deltaTime, const std::filesystem::path* screenshot, std::string& error);
     // Clears and swaps only: the cost of a frame without a game (the benchmark's bare loop).
     void ClearAndSwap();
+    // Waits until the GPU has finished everything asked of it (timing a frame whole).
+    void Finish();
     void SetVsync(bool on);
     void ToggleFullscreen();
 

@@ -16,24 +16,42 @@ constexpr Uint32 kClickTicks = 350;
 
 KeyCode KeyOf(SDL_Scancode s) {
     switch (s) {
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_E: return KeyCode::E;
-        case SDL_SCANCODE_I: return KeyCode::I;
-        case SDL_SCANCODE_O: return KeyCode::O;
-        case SDL_SCANCODE_W: return KeyCode::W;
-        case SDL_SCANCODE_A: return KeyCode::A;
-        case SDL_SCANCODE_S: return KeyCode::S;
-        case SDL_SCANCODE_D: return KeyCode::D;
-        case SDL_SCANCODE_UP: return KeyCode::Up;
-        case SDL_SCANCODE_DOWN: return KeyCode::Down;
-        case SDL_SCANCODE_LEFT: return KeyCode::Left;
-        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
-        case SDL_SCANCODE_F3: return KeyCode::F3;
-        case SDL_SCANCODE_F11: return KeyCode::F11;
-        case SDL_SCANCODE_F12: return KeyCode::F12;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_E:
+            return KeyCode::E;
+        case SDL_SCANCODE_I:
+            return KeyCode::I;
+        case SDL_SCANCODE_O:
+            return KeyCode::O;
+        case SDL_SCANCODE_W:
+            return KeyCode::W;
+        case SDL_SCANCODE_A:
+            return KeyCode::A;
+        case SDL_SCANCODE_S:
+            return KeyCode::S;
+        case SDL_SCANCODE_D:
+            return KeyCode::D;
+        case SDL_SCANCODE_UP:
+            return KeyCode::Up;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::Down;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::Right;
+        case SDL_SCANCODE_F3:
+            return KeyCode::F3;
+        case SDL_SCANCODE_F11:
+            return KeyCode::F11;
+        case SDL_SCANCODE_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -56,7 +74,8 @@ InputDevices::InputDevices(SDL_Window* window, UiPainter& painter) : window_(win
 
 InputDevices::~InputDevices() {
     SetCapture(false);
-    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
     painter_.paintControls = nullptr;
 }
 
@@ -91,11 +110,17 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) Key(e.key.keysym.scancode, true, runtime);
             break;
-        case SDL_KEYUP: Key(e.key.keysym.scancode, false, runtime); break;
+        case SDL_KEYUP:
+            Key(e.key.keysym.scancode, false, runtime);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (!captured_) PointerDown(kMouse, WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), runtime);
+                if (!captured_)
+                    PointerDown(
+                        kMouse,
+                        WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                        runtime);
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 rightLook_ = true;
                 SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -105,7 +130,8 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT) {
                 if (pointers_.count(kMouse))
-                    PointerUp(kMouse, WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    PointerUp(kMouse, WindowToDrawable(static_cast<float>(e.button.x),
+                                                       static_cast<float>(e.button.y)));
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 rightLook_ = false;
                 SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
@@ -114,10 +140,12 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (captured_ || rightLook_) {
-                lookPixels_ += WindowToDrawable(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                lookPixels_ +=
+                    WindowToDrawable(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
                 break;
             }
-            const glm::vec2 p = WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const glm::vec2 p =
+                WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (pointers_.count(kMouse)) PointerMove(kMouse, p);
             const UiPainter::Hit hit = painter_.HitTest(p);
             painter_.hovered = hit.kind == UiPainter::Hit::Kind::Button ? hit.button : Ref<Button>();
@@ -127,10 +155,12 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
             PointerDown(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_, runtime);
             break;
         case SDL_FINGERMOTION:
-            if (pointers_.count(e.tfinger.fingerId)) PointerMove(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
+            if (pointers_.count(e.tfinger.fingerId))
+                PointerMove(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
             break;
         case SDL_FINGERUP:
-            if (pointers_.count(e.tfinger.fingerId)) PointerUp(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
+            if (pointers_.count(e.tfinger.fingerId))
+                PointerUp(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -153,7 +183,8 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
         case SDL_CONTROLLERBUTTONUP:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Key(SDL_SCANCODE_ESCAPE, false, runtime);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -210,7 +241,8 @@ void InputDevices::PointerDown(SDL_FingerID id, glm::vec2 p, Runtime& runtime) {
                 SetSliderFromX(*s, hit.rect, p.x);
             break;
         case UiPainter::Hit::Kind::Controls:
-            if (joystickShown_ && !joystickHeld_ && glm::length(p - joystickCenter_) <= joystickRadius_ * 1.6f) {
+            if (joystickShown_ && !joystickHeld_ &&
+                glm::length(p - joystickCenter_) <= joystickRadius_ * 1.6f) {
                 ptr.role = Role::Joystick;
                 joystickHeld_ = true;
                 joystickFinger_ = id;
@@ -219,8 +251,12 @@ void InputDevices::PointerDown(SDL_FingerID id, glm::vec2 p, Runtime& runtime) {
                 ptr.role = Role::Look;
             }
             break;
-        case UiPainter::Hit::Kind::Blocked: ptr.role = Role::Blocked; break;
-        case UiPainter::Hit::Kind::None: ptr.role = Role::Look; break;
+        case UiPainter::Hit::Kind::Blocked:
+            ptr.role = Role::Blocked;
+            break;
+        case UiPainter::Hit::Kind::None:
+            ptr.role = Role::Look;
+            break;
     }
     pointers_[id] = ptr;
     if (id == kMouse || pointers_.size() == 1) {
@@ -241,7 +277,9 @@ void InputDevices::PointerMove(SDL_FingerID id, glm::vec2 p) {
             joystickValue_ = {d.x, -d.y};
             break;
         }
-        case Role::Look: lookTouch_ += p - ptr.last; break;
+        case Role::Look:
+            lookTouch_ += p - ptr.last;
+            break;
         case Role::Slider:
             if (Slider* s = ptr.slider.get(); s && s->interactable && s->isActiveAndEnabled())
                 SetSliderFromX(*s, ptr.sliderRect, p.x);
@@ -250,7 +288,8 @@ void InputDevices::PointerMove(SDL_FingerID id, glm::vec2 p) {
             // Sliding off a button and letting go there does not press it; the highlight shows that.
             painter_.pressed = painter_.HitTest(p).button == ptr.button ? ptr.button : Ref<Button>();
             break;
-        default: break;
+        default:
+            break;
     }
     ptr.last = p;
 }
@@ -276,7 +315,8 @@ void InputDevices::PointerUp(SDL_FingerID id, glm::vec2 p) {
             // A mouse click on the view (no drag) takes the mouse for looking.
             if (id == kMouse && !ptr.moved && SDL_GetTicks() - ptr.downTicks <= kClickTicks) SetCapture(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -346,7 +386,9 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
     joystickShown_ = false;
 }
 
-void InputDevices::EndFrame() { pressedSinceFrame_.clear(); }
+void InputDevices::EndFrame() {
+    pressedSinceFrame_.clear();
+}
 
 std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRectArea& rect, float scale) {
     joystickShown_ = true;
@@ -365,8 +407,10 @@ std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRe
                                ImVec2(c.x + dir.x * r0 + dir.y * w, c.y + dir.y * r0 - dir.x * w),
                                IM_COL32(250, 248, 240, 140));
     }
-    const ImVec2 knob(c.x + joystickValue_.x * joystickRadius_ * 0.6f, c.y - joystickValue_.y * joystickRadius_ * 0.6f);
-    draw.AddCircleFilled(knob, joystickRadius_ * 0.42f, joystickHeld_ ? IM_COL32(242, 167, 38, 235) : IM_COL32(250, 248, 240, 200), 40);
+    const ImVec2 knob(c.x + joystickValue_.x * joystickRadius_ * 0.6f,
+                      c.y - joystickValue_.y * joystickRadius_ * 0.6f);
+    draw.AddCircleFilled(knob, joystickRadius_ * 0.42f,
+                         joystickHeld_ ? IM_COL32(242, 167, 38, 235) : IM_COL32(250, 248, 240, 200), 40);
     if (captured_) {
         // The crosshair of a captured mouse: the view's centre is what the player aims at.
         const float cx = (rect.min.x + rect.max.x) * 0.5f, cy = (rect.min.y + rect.max.y) * 0.5f;

@@ -78,8 +78,8 @@ private:
     std::map<SDL_FingerID, Pointer> pointers_;
     std::set<KeyCode> held_, pressedSinceFrame_;
     std::vector<SDL_GameController*> pads_;
-    glm::vec2 lookPixels_{0.0f};      // mouse-captured or right-button motion, pixels
-    glm::vec2 lookTouch_{0.0f};       // finger / left-drag motion on the view, pixels
+    glm::vec2 lookPixels_{0.0f};  // mouse-captured or right-button motion, pixels
+    glm::vec2 lookTouch_{0.0f};   // finger / left-drag motion on the view, pixels
     bool captured_ = false;
     bool rightLook_ = false;
     bool padA_ = false;

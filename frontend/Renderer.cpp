@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,8 +13,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/InstanceList.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
@@ -21,6 +24,10 @@ namespace {
 
 // ---------------------------------------------------------------- shaders (GLSL 3.30 core / ES 3.00)
 
+// Lighting is worked out per vertex: the station is faceted low-poly, so a face's light is the same at
+// every one of its pixels, and a software rasteriser pays for every instruction per pixel. Only the
+// sun's shadow, the textures and the dirt are looked up per pixel. Colours are lit as they are given
+// (no gamma round trip), which suits the flat toy look and costs nothing.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,15 +37,35 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform float uUnlit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFogRange;
+uniform vec3 uEye;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = uNormalMatrix * aNormal;
+    float nl = length(n);
+    if (uUnlit > 0.5 || nl < 0.1) {
+        vAmbient = vec3(1.0);
+        vSun = vec3(0.0);
+    } else {
+        n /= nl;
+        float facing = max(dot(n, uSunDirection), 0.0);
+        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vSun = uSunColor * facing;
+    }
+    float distance = length(world.xyz - uEye);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vFog = fog * fog;
     vUv = aUv;
     vColor = aColor;
     vShadow = uLightViewProj * world;
@@ -47,68 +74,43 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
-precision highp float;
+precision mediump float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadow;
+in highp vec4 vShadow;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
+uniform float uUseMainTex;
 uniform float uMainTexScale;
 uniform sampler2D uDirtMask;
 uniform float uUseDirt;
 uniform vec3 uDirtColor;
-uniform float uUnlit;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uEye;
 uniform float uUseShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 layout(location = 0) out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return c * c; }
-
-float sunShadow(float facing) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (uUseShadow < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = mix(0.0025, 0.0008, facing);
-    float s = 0.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return s * 0.25;
-}
-
 void main() {
-    vec4 base = vColor * uColor * texture(uMainTex, vUv * uMainTexScale);
-    vec3 albedo = toLinear(base.rgb);
-    if (uUseDirt > 0.5) {
-        float dirt = clamp(texture(uDirtMask, vUv).g, 0.0, 1.0);
-        albedo = mix(albedo, toLinear(uDirtColor), dirt * 0.92);
+    vec4 base = vColor * uColor;
+#if TEXTURED
+    // Texture look-ups are the dearest thing a software rasteriser does: only textured surfaces,
+    // drawn with this variant, pay for them.
+    if (uUseMainTex > 0.5) base *= texture(uMainTex, vUv * uMainTexScale);
+    if (uUseDirt > 0.5) base.rgb = mix(base.rgb, uDirtColor, clamp(texture(uDirtMask, vUv).g, 0.0, 1.0) * 0.92);
+#endif
+    float shadow = 1.0;
+    // Only faces the sun reaches look the shadow up; one linear-filtered compare blends four texels.
+    if (uUseShadow > 0.5 && vSun.r + vSun.g + vSun.b > 0.003) {
+        highp vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+            shadow = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
     }
-    vec3 lit;
-    float nl = length(vNormal);
-    if (uUnlit > 0.5 || nl < 0.1) {
-        lit = albedo;
-    } else {
-        vec3 n = vNormal / nl;
-        float facing = max(dot(n, uSunDirection), 0.0);
-        float sky = n.y * 0.5 + 0.5;
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, sky);
-        lit = albedo * (ambient + uSunColor * facing * sunShadow(facing));
-    }
-    float distance = length(vWorld - uEye);
-    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    lit = mix(lit, toLinear(uFogColor), fog * fog);
-    fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
+    vec3 lit = base.rgb * (vAmbient + vSun * shadow);
+    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
 }
 )";
 
@@ -125,35 +127,41 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky: one triangle over the screen behind everything. The view ray is worked out per corner;
+// across a triangle it interpolates exactly, so each pixel only normalises and blends.
 const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = p;
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-precision highp float;
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
+precision mediump float;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProj * vec4(vClip, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 6.0, 1.0));
+    float y = normalize(vRay).y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 6.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
 )";
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Plane {
     glm::vec3 n;
@@ -211,10 +219,14 @@ GLint Renderer::Program::Uniform(const char* name) {
 }
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() { Shutdown(); }
+Renderer::~Renderer() {
+    Shutdown();
+}
 
-bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::string& error) {
-    const std::string header = gl::IsEs() ? "#version 300 es\n" : "#version 330 core\n";
+bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::string& error,
+                     const char* defines) {
+    const std::string header =
+        std::string(gl::IsEs() ? "#version 300 es\n" : "#version 330 core\n") + defines;
     auto compile = [&](GLenum type, const char* body) -> GLuint {
         const std::string source = header + body;
         const char* text = source.c_str();
@@ -257,8 +269,9 @@ bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!Build(lit_, kLitVertex, kLitFragment, error) || !Build(depth_, kDepthVertex, kDepthFragment, error) ||
-        !Build(sky_, kSkyVertex, kSkyFragment, error))
+    if (!Build(lit_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n") ||
+        !Build(textured_, kLitVertex, kLitFragment, error, "#define TEXTURED 1\n") ||
+        !Build(depth_, kDepthVertex, kDepthFragment, error) || !Build(sky_, kSkyVertex, kSkyFragment, error))
         return false;
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
@@ -309,14 +322,16 @@ void Renderer::Shutdown() {
         gl::DeleteBuffers(1, &m.ibo);
     }
     meshes_.clear();
-    for (auto& [_, t] : textures_) gl::DeleteTextures(1, &t.texture);
+    for (auto& [_, t] : textures_)
+        gl::DeleteTextures(1, &t.texture);
     textures_.clear();
     for (Stream* s : {&opaque_, &blended_, &lines_}) {
         gl::DeleteVertexArrays(1, &s->vao);
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
     }
-    for (Program* p : {&lit_, &depth_, &sky_}) gl::DeleteProgram(p->id);
+    for (Program* p : {&lit_, &textured_, &depth_, &sky_})
+        gl::DeleteProgram(p->id);
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &black_);
     gl::DeleteTextures(1, &shadowMap_);
@@ -356,8 +371,8 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshRef& mesh, bool upload) {
     }
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                   GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                   vertices.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(unsigned)),
                    mesh->indices.data(), GL_STATIC_DRAW);
@@ -431,10 +446,11 @@ void Renderer::Upload(Stream& s) {
                    s.indices.data(), GL_STREAM_DRAW);
 }
 
-void Renderer::DrawStream(Stream& s, GLsizei indexCount) {
+void Renderer::DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex) {
     if (indexCount <= 0) return;
     gl::BindVertexArray(s.vao);
-    gl::DrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += indexCount / 3;
 }
@@ -484,17 +500,33 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         glm::mat4 model;
         float depth;
     };
-    std::vector<Single> singles;
+    const Light* sun = Light::sun();
+    glm::vec3 sunTravel = glm::normalize(glm::vec3(-0.45f, -0.8f, 0.4f));
+    Color sunColor = Color::Rgb(255, 244, 226);
+    float sunIntensity = 0.65f;
+    bool castShadows = shadows;
+    if (sun) {
+        sunTravel = sun->transform().forward();
+        sunColor = sun->color;
+        sunIntensity = sun->intensity;
+        castShadows = castShadows && sun->shadows;
+    }
+    std::vector<Single> singles, opaques;
     std::vector<Blend> blends;
     opaque_.Clear();
     blended_.Clear();
     lines_.Clear();
-    Stream nonCasters;
 
-    auto append = [](Stream& s, const Mesh& mesh, const glm::mat4& model, const Material& mat) {
+    // Appends a mesh in world space. With `eye`, faces turned away from it are left out of the drawn
+    // indices (the rasteriser would only throw them away after paying to set them up); with
+    // `shadowFaces`, the faces the sun falls on go there too, for the shadow map.
+    const glm::vec3 towardSun = -sunTravel;
+    auto append = [&towardSun](Stream& s, const Mesh& mesh, const glm::mat4& model, const Material& mat,
+                               const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
         const auto base = static_cast<std::uint32_t>(s.vertices.size());
-        const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b), Byte(mat.color.a)};
+        const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b),
+                                      Byte(mat.color.a)};
         const std::size_t n = mesh.positions.size();
         for (std::size_t i = 0; i < n; ++i) {
             Vertex v;
@@ -502,7 +534,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             if (mat.unlit) {
                 v.normal = glm::vec3(0.0f);
             } else {
-                const glm::vec3 nn = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+                const glm::vec3 nn =
+                    normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
                 const float len = glm::length(nn);
                 v.normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
             }
@@ -510,7 +543,22 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
             s.vertices.push_back(v);
         }
-        for (unsigned idx : mesh.indices) s.indices.push_back(base + idx);
+        if (!eye && !shadowFaces) {
+            for (unsigned idx : mesh.indices)
+                s.indices.push_back(base + idx);
+            return;
+        }
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const std::uint32_t i0 = base + mesh.indices[t], i1 = base + mesh.indices[t + 1],
+                                i2 = base + mesh.indices[t + 2];
+            const glm::vec3& a = s.vertices[i0].position;
+            glm::vec3 outward = glm::cross(s.vertices[i1].position - a, s.vertices[i2].position - a);
+            if (mirrored) outward = -outward;
+            if (!eye || glm::dot(outward, *eye - a) > 0.0f) s.indices.insert(s.indices.end(), {i0, i1, i2});
+            if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
+                shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
+        }
     };
 
     for (MeshRenderer* r : InstanceList<MeshRenderer>::All()) {
@@ -534,17 +582,25 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         } else if (mat.drawsBlended()) {
             blends.push_back({r, model, depth});
         } else {
-            append(r->castShadows ? opaque_ : nonCasters, *r->mesh, model, mat);
+            opaques.push_back({r, model, depth});
         }
     }
-    opaqueCasterIndices_ = opaque_.indices.size();
-    {
-        const auto base = static_cast<std::uint32_t>(opaque_.vertices.size());
-        opaque_.vertices.insert(opaque_.vertices.end(), nonCasters.vertices.begin(), nonCasters.vertices.end());
-        for (std::uint32_t idx : nonCasters.indices) opaque_.indices.push_back(base + idx);
-    }
+    // Near things first, so the depth test spares the shading of what they hide; the ground and other
+    // surfaces that cast no shadow come last in a range of their own.
+    std::sort(opaques.begin(), opaques.end(),
+              [](const Single& a, const Single& b) { return a.depth < b.depth; });
+    std::vector<std::uint32_t> shadowFaces;
+    for (int casters = 1; casters >= 0; --casters)
+        for (const Single& o : opaques)
+            if (o.renderer->castShadows == (casters == 1))
+                append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
+                       casters == 1 && castShadows ? &shadowFaces : nullptr);
+    // The shadow map's faces ride at the end of the same index buffer.
+    opaqueViewIndices_ = opaque_.indices.size();
+    opaque_.indices.insert(opaque_.indices.end(), shadowFaces.begin(), shadowFaces.end());
     std::sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
-    for (const Blend& b : blends) append(blended_, *b.renderer->mesh, b.model, *b.renderer->material);
+    for (const Blend& b : blends)
+        append(blended_, *b.renderer->mesh, b.model, *b.renderer->material, nullptr, nullptr);
 
     // Line strips: flat ribbons turned toward the eye.
     for (LineRenderer* line : InstanceList<LineRenderer>::All()) {
@@ -588,17 +644,6 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     Upload(lines_);
 
     // ---- the sun and its shadow
-    const Light* sun = Light::sun();
-    glm::vec3 sunTravel = glm::normalize(glm::vec3(-0.45f, -0.8f, 0.4f));
-    Color sunColor = Color::Rgb(255, 244, 226);
-    float sunIntensity = 1.0f;
-    bool castShadows = shadows;
-    if (sun) {
-        sunTravel = sun->transform().forward();
-        sunColor = sun->color;
-        sunIntensity = sun->intensity;
-        castShadows = castShadows && sun->shadows;
-    }
     glm::mat4 lightViewProj(1.0f);
     if (castShadows) {
         constexpr float kRadius = 34.0f;
@@ -627,7 +672,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         const glm::mat4 identity(1.0f);
         gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
         gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        DrawStream(opaque_, static_cast<GLsizei>(opaqueCasterIndices_));
+        DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
+                   opaqueViewIndices_);
         for (const Single& s : singles) {
             if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
             GpuMesh* g = MeshFor(s.renderer->mesh, true);
@@ -655,36 +701,48 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);
 
-    gl::UseProgram(lit_.id);
-    Program& p = lit_;
+    // Both variants of the lit program see the same frame: set them up alike.
     const glm::mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
-    gl::UniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::UniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const glm::vec3 toSun = -sunTravel;
-    gl::Uniform3f(p.Uniform("uSunDirection"), toSun.x, toSun.y, toSun.z);
-    auto linear = [](const Color& c, float k) { return glm::vec3(c.r * c.r, c.g * c.g, c.b * c.b) * k; };
-    const glm::vec3 sunLinear = linear(sunColor, sunIntensity);
-    gl::Uniform3f(p.Uniform("uSunColor"), sunLinear.x, sunLinear.y, sunLinear.z);
-    const glm::vec3 ambSky = linear(RenderSettings::ambientSky, RenderSettings::ambientIntensity);
-    const glm::vec3 ambGround = linear(RenderSettings::ambientGround, RenderSettings::ambientIntensity);
-    gl::Uniform3f(p.Uniform("uAmbientSky"), ambSky.x, ambSky.y, ambSky.z);
-    gl::Uniform3f(p.Uniform("uAmbientGround"), ambGround.x, ambGround.y, ambGround.z);
-    gl::Uniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-    if (RenderSettings::fog)
-        gl::Uniform2f(p.Uniform("uFogRange"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
-    else
-        gl::Uniform2f(p.Uniform("uFogRange"), 1e9f, 2e9f);
-    gl::Uniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
-    gl::Uniform1f(p.Uniform("uUseShadow"), castShadows ? 1.0f : 0.0f);
-    gl::Uniform1f(p.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
-    gl::Uniform1i(p.Uniform("uMainTex"), 0);
-    gl::Uniform1i(p.Uniform("uDirtMask"), 1);
-    gl::Uniform1i(p.Uniform("uShadowMap"), 2);
-    gl::ActiveTexture(GL_TEXTURE2);
-    gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+    auto setupFrame = [&](Program& p) {
+        gl::UseProgram(p.id);
+        gl::UniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl::UniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        const glm::vec3 toSun = -sunTravel;
+        gl::Uniform3f(p.Uniform("uSunDirection"), toSun.x, toSun.y, toSun.z);
+        auto linear = [](const Color& c, float k) { return glm::vec3(c.r, c.g, c.b) * k; };
+        const glm::vec3 sunLinear = linear(sunColor, sunIntensity);
+        gl::Uniform3f(p.Uniform("uSunColor"), sunLinear.x, sunLinear.y, sunLinear.z);
+        const glm::vec3 ambSky = linear(RenderSettings::ambientSky, RenderSettings::ambientIntensity);
+        const glm::vec3 ambGround = linear(RenderSettings::ambientGround, RenderSettings::ambientIntensity);
+        gl::Uniform3f(p.Uniform("uAmbientSky"), ambSky.x, ambSky.y, ambSky.z);
+        gl::Uniform3f(p.Uniform("uAmbientGround"), ambGround.x, ambGround.y, ambGround.z);
+        gl::Uniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+        if (RenderSettings::fog)
+            gl::Uniform2f(p.Uniform("uFogRange"), RenderSettings::fogStartDistance,
+                          RenderSettings::fogEndDistance);
+        else
+            gl::Uniform2f(p.Uniform("uFogRange"), 1e9f, 2e9f);
+        gl::Uniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
+        gl::Uniform1f(p.Uniform("uUseShadow"), castShadows ? 1.0f : 0.0f);
+        gl::Uniform1i(p.Uniform("uMainTex"), 0);
+        gl::Uniform1i(p.Uniform("uDirtMask"), 1);
+        gl::Uniform1i(p.Uniform("uShadowMap"), 2);
+        gl::ActiveTexture(GL_TEXTURE2);
+        gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+    };
+    setupFrame(textured_);
+    setupFrame(lit_);
+    Program* current = &lit_;
+    auto use = [&](Program& program) {
+        if (current == &program) return;
+        gl::UseProgram(program.id);
+        current = &program;
+    };
 
     auto bindPlain = [&] {
+        use(lit_);
+        Program& p = lit_;
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, white_);
         gl::ActiveTexture(GL_TEXTURE1);
@@ -692,11 +750,14 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
         gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
         gl::Uniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
+        gl::Uniform1f(p.Uniform("uUseMainTex"), 0.0f);
         gl::Uniform1f(p.Uniform("uMainTexScale"), 1.0f);
         gl::Uniform1f(p.Uniform("uUseDirt"), 0.0f);
         gl::Uniform1f(p.Uniform("uUnlit"), 0.0f);
     };
     auto drawSingle = [&](MeshRenderer& r, const glm::mat4& model) {
+        use(textured_);
+        Program& p = textured_;
         const Material& mat = *r.material;
         GpuMesh* g = MeshFor(r.mesh, true);
         const TextureRef mainTex = mat.GetTexture(Material::kMainTex);
@@ -709,6 +770,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
         gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         gl::Uniform4f(p.Uniform("uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        gl::Uniform1f(p.Uniform("uUseMainTex"), mainTex ? 1.0f : 0.0f);
         gl::Uniform1f(p.Uniform("uMainTexScale"), mat.mainTextureScale);
         gl::Uniform1f(p.Uniform("uUseDirt"), dirt ? 1.0f : 0.0f);
         const Color dc = mat.dirtColor;
@@ -722,7 +784,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     };
 
     bindPlain();
-    DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size()));
+    DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_));
     DrawStream(lines_, static_cast<GLsizei>(lines_.indices.size()));
     for (const Single& s : singles)
         if (!s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);
@@ -731,7 +793,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     DrawSky(glm::inverse(viewProj));
 
     // ---- see-through surfaces and sprites, far to near
-    gl::UseProgram(lit_.id);
+    current = nullptr;
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
@@ -747,13 +809,17 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     std::vector<SpriteDraw> sprites;
     for (SpriteRenderer* s : InstanceList<SpriteRenderer>::All())
         sprites.push_back({s, glm::dot(s->transform().position() - view.position, view.forward())});
-    std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
+    std::sort(sprites.begin(), sprites.end(),
+              [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
     if (!sprites.empty()) {
+        use(textured_);
+        Program& p = textured_;
         GpuMesh* g = MeshFor(quad_, true);
         for (const SpriteDraw& d : sprites) {
             SpriteRenderer& s = *d.sprite;
-            glm::mat4 model = s.transform().localToWorldMatrix() *
-                              glm::scale(glm::mat4(1.0f), glm::vec3(s.size.x * (s.flipX ? -1.0f : 1.0f), s.size.y, 1));
+            glm::mat4 model =
+                s.transform().localToWorldMatrix() *
+                glm::scale(glm::mat4(1.0f), glm::vec3(s.size.x * (s.flipX ? -1.0f : 1.0f), s.size.y, 1));
             gl::ActiveTexture(GL_TEXTURE0);
             const TextureRef tex = Sprites::Find(s.sprite);
             gl::BindTexture(GL_TEXTURE_2D, tex ? TextureFor(tex) : white_);
@@ -762,6 +828,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             gl::UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
             gl::UniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
             gl::Uniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
+            gl::Uniform1f(p.Uniform("uUseMainTex"), 1.0f);
             gl::Uniform1f(p.Uniform("uMainTexScale"), 1.0f);
             gl::Uniform1f(p.Uniform("uUseDirt"), 0.0f);
             gl::Uniform1f(p.Uniform("uUnlit"), 1.0f);

@@ -88,19 +88,20 @@ private:
 
     GpuMesh* MeshFor(const MeshRef& mesh, bool upload);
     void Upload(Stream& s);
-    void DrawStream(Stream& s, GLsizei indexCount);
+    void DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex = 0);
     void DrawSky(const glm::mat4& inverseViewProj);
-    bool Build(Program& p, const char* vertex, const char* fragment, std::string& error);
+    bool Build(Program& p, const char* vertex, const char* fragment, std::string& error,
+               const char* defines = "");
     void CollectGarbage();
 
-    Program lit_, depth_, sky_;
+    Program lit_, textured_, depth_, sky_;
     Stream opaque_, blended_, lines_;
-    std::size_t opaqueCasterIndices_ = 0;
+    std::size_t opaqueViewIndices_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     GLuint white_ = 0, black_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     std::shared_ptr<Mesh> quad_;
     RenderStats stats_;
     long long frame_ = 0;

@@ -22,9 +22,11 @@ std::optional<Color> ParseColor(std::string_view v) {
         Color color;
     };
     static constexpr Named kNames[] = {
-        {"red", Color::Rgb(255, 0, 0)},      {"green", Color::Rgb(0, 128, 0)},  {"blue", Color::Rgb(0, 0, 255)},
-        {"white", Color::Rgb(255, 255, 255)}, {"black", Color::Rgb(0, 0, 0)},   {"yellow", Color::Rgb(255, 255, 0)},
-        {"orange", Color::Rgb(255, 165, 0)}, {"grey", Color::Rgb(128, 128, 128)}, {"gray", Color::Rgb(128, 128, 128)}};
+        {"red", Color::Rgb(255, 0, 0)},      {"green", Color::Rgb(0, 128, 0)},
+        {"blue", Color::Rgb(0, 0, 255)},     {"white", Color::Rgb(255, 255, 255)},
+        {"black", Color::Rgb(0, 0, 0)},      {"yellow", Color::Rgb(255, 255, 0)},
+        {"orange", Color::Rgb(255, 165, 0)}, {"grey", Color::Rgb(128, 128, 128)},
+        {"gray", Color::Rgb(128, 128, 128)}};
     for (const Named& n : kNames)
         if (n.name == v) return n.color;
     return std::nullopt;
@@ -32,8 +34,8 @@ std::optional<Color> ParseColor(std::string_view v) {
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool baseBold,
-                                   bool richText) {
+std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
+                                   bool baseBold, bool richText) {
     std::vector<TextRun> runs;
     std::vector<Color> colors{baseColor};
     std::vector<float> sizes{baseSize};

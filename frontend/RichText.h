@@ -17,5 +17,5 @@ struct TextRun {
 };
 
 // Splits `text` into runs of one style; untagged text gets the base style. Empty runs are dropped.
-std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor, float baseSize, bool baseBold,
-                                   bool richText = true);
+std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
+                                   bool baseBold, bool richText = true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 constexpr int kChannels = 32;
@@ -19,14 +20,35 @@ bool OpenMixer() {
     }
     return true;
 }
+// On Linux a machine with neither a sound server nor a sound card makes every back end SDL tries
+// print its complaints before failing; go straight to the silent driver there.
+bool NothingToPlayOn() {
+#ifdef __linux__
+    if (SDL_getenv("SDL_AUDIODRIVER")) return false;
+    if (SDL_getenv("PULSE_SERVER")) return false;
+    if (std::filesystem::exists("/dev/snd")) return false;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native") || std::filesystem::exists(dir / "pipewire-0"))
+            return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
 }  // namespace
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Close();
+}
 
 bool SdlAudioDevice::Open(std::string& note) {
     if (open_) return true;
-    if (!OpenMixer()) {
-        note = std::string("no sound card (") + SDL_GetError() + "); playing silently";
+    const bool skipCard = NothingToPlayOn();
+    if (skipCard || !OpenMixer()) {
+        note = skipCard ? std::string("no sound card; playing silently")
+                        : std::string("no sound card (") + SDL_GetError() + "); playing silently";
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!OpenMixer()) {
             note = std::string("no sound at all: ") + SDL_GetError();
@@ -119,11 +141,13 @@ void SdlAudioDevice::Stop(Voice voice) {
 
 void SdlAudioDevice::SetVolume(Voice voice, float volume) {
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (channel >= 0)
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudioDevice::IsPlaying(Voice voice) const {
     const int channel = ChannelOf(voice);
     // A channel that finished and was taken by a later voice belongs to that voice now.
-    return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == channelChunk_[static_cast<std::size_t>(channel)];
+    return channel >= 0 && Mix_Playing(channel) &&
+           Mix_GetChunk(channel) == channelChunk_[static_cast<std::size_t>(channel)];
 }

@@ -50,7 +50,8 @@ inline UIRectArea ElementWindowRect(const UIRect& rect, glm::vec2 window) {
     }
     const float scale = CanvasScale(window, canvas ? canvas->referenceResolution : glm::vec2(1920, 1080));
     UIRectArea area = CanvasArea(window, scale);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) area = (*it)->Compute(area);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        area = (*it)->Compute(area);
     return ToWindow(area, window, scale);
 }
 

@@ -1,7 +1,7 @@
 #include "frontend/UiPainter.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -27,9 +27,13 @@ ImU32 ToImColor(const Color& c, float alphaScale = 1.0f) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alphaScale));
 }
 
-Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Scaled(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
-ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
+ImVec2 V(glm::vec2 p) {
+    return {p.x, p.y};
+}
 
 UIRectArea ToWindowAt(const UIRectArea& r, glm::vec2 origin, float scale) {
     UIRectArea w;
@@ -137,7 +141,8 @@ void UiPainter::EndFrame() {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     drawCalls_ = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
     hits_.swap(building_);
     draw_ = nullptr;
@@ -162,7 +167,8 @@ UiPainter::Hit UiPainter::HitTest(glm::vec2 point) const {
 void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     // The list of canvases changes only when objects are created or destroyed.
     std::size_t objectCount = 0;
-    for (Scene* s : runtime.loadedScenes()) objectCount += s->objects().size();
+    for (Scene* s : runtime.loadedScenes())
+        objectCount += s->objects().size();
     if (objectCount != canvasObjectCount_ || canvasScene_ != &runtime.activeScene()) {
         canvases_.clear();
         for (Scene* s : runtime.loadedScenes())
@@ -195,8 +201,9 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         world.push_back({c, v.z, center, s});
     }
     std::sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
-    std::stable_sort(screen.begin(), screen.end(),
-                     [](const Placed& a, const Placed& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    std::stable_sort(screen.begin(), screen.end(), [](const Placed& a, const Placed& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
 
     for (const Placed& p : world) {
         UIRectArea area;
@@ -219,7 +226,8 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
                           float scale, Button* enclosingButton) {
     if (!object.activeSelf()) return;
     UIRectArea canvasRect = parentCanvasRect;
-    if (auto* r = object.GetComponent<UIRect>(); r && !object.GetComponent<Canvas>()) canvasRect = r->Compute(parentCanvasRect);
+    if (auto* r = object.GetComponent<UIRect>(); r && !object.GetComponent<Canvas>())
+        canvasRect = r->Compute(parentCanvasRect);
     const UIRectArea w = ToWindowAt(canvasRect, origin, scale);
     const ImVec2 a = V(w.min), b = V(w.max);
 
@@ -232,13 +240,15 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         Color color = img->color;
         if (button) {
             if (!button->interactable)
-                color = Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f, color.a * 0.8f};
+                color = Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f,
+                              color.a * 0.8f};
             else if (pressed == button)
                 color = Scaled(color, 0.8f);
             else if (hovered == button)
                 color = Scaled(color, 1.12f);
         }
-        const float rounding = fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
+        const float rounding =
+            fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
         const TextureRef sprite = Sprites::Find(img->sprite);
         bool clipped = false;
         if (img->type == Image::Type::Filled && img->fillMethod != Image::FillMethod::Radial360) {
@@ -252,7 +262,8 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         }
         if (button && button->interactable && !fullWidth) {
             const float drop = std::max(2.0f, 5.0f * scale);
-            draw_->AddRectFilled(ImVec2(a.x, a.y + drop), ImVec2(b.x, b.y + drop), IM_COL32(0, 0, 0, 70), rounding);
+            draw_->AddRectFilled(ImVec2(a.x, a.y + drop), ImVec2(b.x, b.y + drop), IM_COL32(0, 0, 0, 70),
+                                 rounding);
         }
         if (img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360) {
             const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
@@ -267,8 +278,10 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
                                          ToImColor(color));
             }
         } else if (sprite) {
-            const auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
-            draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), ToImColor(color), img->sprite == "Circle" ? 0.0f : rounding);
+            const auto id =
+                reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
+            draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), ToImColor(color),
+                                   img->sprite == "Circle" ? 0.0f : rounding);
         } else {
             draw_->AddRectFilled(a, b, ToImColor(color), rounding);
         }
@@ -284,9 +297,11 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         const float h = w.size().y;
         const ImVec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
         draw_->AddRectFilled(ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
-        draw_->AddRectFilled(ta, ImVec2(ta.x + (tb.x - ta.x) * t, tb.y), IM_COL32(96, 200, 120, 255), h * 0.15f);
-        draw_->AddCircleFilled(ImVec2(ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f), h * 0.42f,
-                               slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
+        draw_->AddRectFilled(ta, ImVec2(ta.x + (tb.x - ta.x) * t, tb.y), IM_COL32(96, 200, 120, 255),
+                             h * 0.15f);
+        draw_->AddCircleFilled(
+            ImVec2(ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f), h * 0.42f,
+            slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
         building_.push_back({w, Hit::Kind::Slider, {}, Ref<Slider>(slider)});
     }
 
@@ -303,14 +318,15 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 }
 
 void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bool inButton) {
-    const std::vector<TextRun> runs = ParseRichText(text.text, text.color, text.fontSize, inButton, text.richText);
+    const std::vector<TextRun> runs =
+        ParseRichText(text.text, text.color, text.fontSize, inButton, text.richText);
     struct Piece {
         std::string_view text;
         const TextRun* run;
         ImFont* font;
         float size;
-        float width;      // with trailing spaces
-        float inkWidth;   // without them
+        float width;     // with trailing spaces
+        float inkWidth;  // without them
         bool lineBreak;
     };
     std::vector<Piece> pieces;
@@ -326,9 +342,11 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
                 continue;
             }
             std::size_t end = i;
-            while (end < s.size() && s[end] != ' ' && s[end] != '\n') ++end;
+            while (end < s.size() && s[end] != ' ' && s[end] != '\n')
+                ++end;
             std::size_t ink = end;
-            while (end < s.size() && s[end] == ' ') ++end;
+            while (end < s.size() && s[end] == ' ')
+                ++end;
             const char* base = s.data();
             const float inkWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + ink).x;
             const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + end).x;
@@ -377,8 +395,8 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
             const char* begin = p.text.data();
             const char* end = begin + p.text.size();
             if (!inButton)
-                draw_->AddText(p.font, p.size, ImVec2(lx + shadow, py + shadow), IM_COL32(0, 0, 0, static_cast<int>(90 * p.run->color.a)),
-                               begin, end);
+                draw_->AddText(p.font, p.size, ImVec2(lx + shadow, py + shadow),
+                               IM_COL32(0, 0, 0, static_cast<int>(90 * p.run->color.a)), begin, end);
             draw_->AddText(p.font, p.size, ImVec2(lx, py), ToImColor(p.run->color), begin, end);
             lx += p.width;
         }
@@ -392,10 +410,13 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     float size = 0.0f;
     ImFont* font = FontFor(std::max(16.0f, 22.0f * lastScale_), false, size);
     float width = 0.0f;
-    for (const std::string& l : lines) width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);
+    for (const std::string& l : lines)
+        width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);
     const float pad = size * 0.5f;
-    fg->AddRectFilled(ImVec2(8, 8), ImVec2(8 + width + pad * 2, 8 + pad * 2 + size * 1.2f * static_cast<float>(lines.size())),
-                      IM_COL32(0, 0, 0, 170), 6.0f);
+    fg->AddRectFilled(
+        ImVec2(8, 8),
+        ImVec2(8 + width + pad * 2, 8 + pad * 2 + size * 1.2f * static_cast<float>(lines.size())),
+        IM_COL32(0, 0, 0, 170), 6.0f);
     float y = 8 + pad;
     for (const std::string& l : lines) {
         fg->AddText(font, size, ImVec2(8 + pad, y), IM_COL32(230, 240, 255, 255), l.c_str());

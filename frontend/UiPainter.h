@@ -72,8 +72,8 @@ private:
         Ref<Button> button;
         Ref<Slider> slider;
     };
-    void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin, float scale,
-                   Button* enclosingButton);
+    void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
+                   float scale, Button* enclosingButton);
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
     ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
     void BuildFonts(float scale);

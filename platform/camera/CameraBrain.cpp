@@ -5,7 +5,9 @@
 #include "platform/render/InstanceList.h"
 
 namespace {
-float EaseInOut(float t) { return t * t * (3.0f - 2.0f * t); }
+float EaseInOut(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 }  // namespace
 
 CameraBrain::~CameraBrain() {
@@ -70,7 +72,9 @@ void CameraBrain::AfterLateUpdate(float deltaTime) {
     if (!TargetPose(target)) return;  // nothing to look through: hold the last view
     if (blending_) {
         elapsed_ += std::max(0.0f, deltaTime);
-        const float t = std::min(1.0f, elapsed_ / blendTime);
+        // Steps of float seconds add up just short of the blend time; that last sliver counts as done.
+        float t = elapsed_ / blendTime;
+        if (t >= 1.0f - 1e-5f) t = 1.0f;
         output_ = CameraPose::Lerp(from_, target, EaseInOut(t));
         if (t >= 1.0f) blending_ = false;
     } else {

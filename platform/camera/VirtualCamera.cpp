@@ -12,14 +12,18 @@ std::uint64_t NextStamp() {
 }
 }  // namespace
 
-VirtualCamera::~VirtualCamera() { InstanceList<VirtualCamera>::Remove(this); }
+VirtualCamera::~VirtualCamera() {
+    InstanceList<VirtualCamera>::Remove(this);
+}
 
 void VirtualCamera::OnEnable() {
     liveStamp_ = NextStamp();
     InstanceList<VirtualCamera>::Add(this);
 }
 
-void VirtualCamera::OnDisable() { InstanceList<VirtualCamera>::Remove(this); }
+void VirtualCamera::OnDisable() {
+    InstanceList<VirtualCamera>::Remove(this);
+}
 
 CameraPose VirtualCamera::pose() const {
     CameraPose p;

@@ -6,9 +6,15 @@
 #include "platform/render/InstanceList.h"
 #include "platform/render/Screen.h"
 
-Camera::~Camera() { InstanceList<Camera>::Remove(this); }
-void Camera::OnEnable() { InstanceList<Camera>::Add(this); }
-void Camera::OnDisable() { InstanceList<Camera>::Remove(this); }
+Camera::~Camera() {
+    InstanceList<Camera>::Remove(this);
+}
+void Camera::OnEnable() {
+    InstanceList<Camera>::Add(this);
+}
+void Camera::OnDisable() {
+    InstanceList<Camera>::Remove(this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : InstanceList<Camera>::All())

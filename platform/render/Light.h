@@ -9,7 +9,7 @@ class Light : public Behaviour {
 public:
     ~Light() override;
     Color color = Color::Rgb(255, 244, 226);
-    float intensity = 1.0f;
+    float intensity = 0.65f;
     bool shadows = true;
 
     void OnEnable() override;

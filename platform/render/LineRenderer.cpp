@@ -5,11 +5,19 @@
 #include "platform/GameObject.h"
 #include "platform/render/InstanceList.h"
 
-LineRenderer::~LineRenderer() { InstanceList<LineRenderer>::Remove(this); }
-void LineRenderer::OnEnable() { InstanceList<LineRenderer>::Add(this); }
-void LineRenderer::OnDisable() { InstanceList<LineRenderer>::Remove(this); }
+LineRenderer::~LineRenderer() {
+    InstanceList<LineRenderer>::Remove(this);
+}
+void LineRenderer::OnEnable() {
+    InstanceList<LineRenderer>::Add(this);
+}
+void LineRenderer::OnDisable() {
+    InstanceList<LineRenderer>::Remove(this);
+}
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index >= 0 && index < positionCount()) positions_[static_cast<std::size_t>(index)] = position;
@@ -24,6 +32,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
     if (useWorldSpace) return positions_;
     std::vector<glm::vec3> out;
     out.reserve(positions_.size());
-    for (const glm::vec3& p : positions_) out.push_back(transform().TransformPoint(p));
+    for (const glm::vec3& p : positions_)
+        out.push_back(transform().TransformPoint(p));
     return out;
 }

@@ -2,6 +2,12 @@
 
 #include "platform/render/InstanceList.h"
 
-MeshRenderer::~MeshRenderer() { InstanceList<MeshRenderer>::Remove(this); }
-void MeshRenderer::OnEnable() { InstanceList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { InstanceList<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    InstanceList<MeshRenderer>::Remove(this);
+}
+void MeshRenderer::OnEnable() {
+    InstanceList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    InstanceList<MeshRenderer>::Remove(this);
+}

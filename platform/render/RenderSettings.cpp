@@ -3,8 +3,8 @@
 void RenderSettings::ResetToDefaults() {
     skyZenith = Color::Rgb(92, 154, 222);
     skyHorizon = Color::Rgb(196, 222, 240);
-    ambientSky = Color::Rgb(150, 170, 196);
-    ambientGround = Color::Rgb(110, 100, 86);
+    ambientSky = Color::Rgb(130, 140, 160);
+    ambientGround = Color::Rgb(110, 104, 96);
     ambientIntensity = 1.0f;
     fog = true;
     fogColor = Color::Rgb(196, 222, 240);

@@ -8,8 +8,9 @@
 struct RenderSettings {
     static inline Color skyZenith = Color::Rgb(92, 154, 222);
     static inline Color skyHorizon = Color::Rgb(196, 222, 240);
-    static inline Color ambientSky = Color::Rgb(150, 170, 196);
-    static inline Color ambientGround = Color::Rgb(110, 100, 86);
+    // Lit surfaces show colour × (ambient + sun × facing); keep the two summing to about one.
+    static inline Color ambientSky = Color::Rgb(130, 140, 160);
+    static inline Color ambientGround = Color::Rgb(110, 104, 96);
     static inline float ambientIntensity = 1.0f;
     static inline bool fog = true;
     static inline Color fogColor = Color::Rgb(196, 222, 240);

@@ -2,6 +2,12 @@
 
 #include "platform/render/InstanceList.h"
 
-SpriteRenderer::~SpriteRenderer() { InstanceList<SpriteRenderer>::Remove(this); }
-void SpriteRenderer::OnEnable() { InstanceList<SpriteRenderer>::Add(this); }
-void SpriteRenderer::OnDisable() { InstanceList<SpriteRenderer>::Remove(this); }
+SpriteRenderer::~SpriteRenderer() {
+    InstanceList<SpriteRenderer>::Remove(this);
+}
+void SpriteRenderer::OnEnable() {
+    InstanceList<SpriteRenderer>::Add(this);
+}
+void SpriteRenderer::OnDisable() {
+    InstanceList<SpriteRenderer>::Remove(this);
+}

@@ -27,7 +27,9 @@ std::map<std::string, TextureRef, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Sprites::Register(std::string name, TextureRef texture) { Registry()[std::move(name)] = std::move(texture); }
+void Sprites::Register(std::string name, TextureRef texture) {
+    Registry()[std::move(name)] = std::move(texture);
+}
 
 TextureRef Sprites::Find(std::string_view name) {
     if (name.empty()) return nullptr;

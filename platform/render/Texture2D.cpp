@@ -26,9 +26,13 @@ int Texture2D::Index(int x, int y) const {
     return Wrap(y, height_, wrapMode) * width_ + Wrap(x, width_, wrapMode);
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(Index(x, y))]; }
+Color Texture2D::GetPixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(Index(x, y))];
+}
 
-void Texture2D::SetPixel(int x, int y, const Color& color) { pixels_[static_cast<std::size_t>(Index(x, y))] = color; }
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    pixels_[static_cast<std::size_t>(Index(x, y))] = color;
+}
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
     if (pixels.size() != pixels_.size()) return false;
@@ -46,7 +50,8 @@ Color Texture2D::Sample(float u, float v) const {
     const float tx = fx - static_cast<float>(x0);
     const float ty = fy - static_cast<float>(y0);
     auto mix = [](const Color& a, const Color& b, float t) {
-        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
     };
     const Color bottom = mix(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
     const Color top = mix(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);

@@ -1,0 +1,99 @@
+// Whole frames in a real window: the gameplay scene (the runtime's step, the world, the UI, the swap)
+// against a bare loop that only clears and swaps the same window, both with vsync off at 1280 × 720
+// and measured in one run. Each frame ends with glFinish, so a software rasteriser's deferred work is
+// counted in the frame that asked for it. Prints the median frame time of each loop and their ratio.
+//
+//   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/Startup.h"
+#include "frontend/GameWindow.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600, width = 1280, height = 720;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
+    }
+    Debug::SetConsoleEcho(false);
+    const auto folder = std::filesystem::temp_directory_path() / fmt::format("roadstop-bench-{}", ::getpid());
+    std::string error, note;
+    if (!PrepareDataFolder(folder, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    GameWindow window;
+    WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.vsync = false;
+    if (!window.Open(settings, error, note)) {
+        std::cerr << "frame_time_bench: " << error << "\n";
+        return 1;
+    }
+    auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+    window.Attach(*runtime);
+    runtime->LoadSceneNow("Gameplay");
+
+    using Clock = std::chrono::steady_clock;
+    auto measure = [&](auto&& frame) {
+        for (int i = 0; i < 30; ++i)
+            frame();  // warm-up: first uploads, font atlas, caches
+        std::vector<double> ms;
+        ms.reserve(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            const auto start = Clock::now();
+            frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        return Median(ms);
+    };
+    const double game = measure([&] {
+        window.PumpEvents();
+        window.Frame(1.0f / 60.0f, nullptr, error);
+        window.Finish();
+    });
+    const RenderStats stats = window.stats();
+    const double bare = measure([&] {
+        window.PumpEvents();
+        window.ClearAndSwap();
+        window.Finish();
+    });
+    runtime->Shutdown();
+    window.Detach();
+    window.Close();
+    runtime.reset();
+    std::filesystem::remove_all(folder);
+
+    std::cout << fmt::format("frames per loop     {}\n", frames);
+    std::cout << fmt::format("window              {}x{}, vsync off, video driver {}\n", width, height,
+                             SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
+    std::cout << fmt::format("gameplay scene      median {:.3f} ms/frame  ({} world draws, {} triangles)\n",
+                             game, stats.drawCalls, stats.triangles);
+    std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame\n", bare);
+    std::cout << fmt::format("ratio               {:.2f}\n", bare > 0 ? game / bare : 0.0);
+    return 0;
+}

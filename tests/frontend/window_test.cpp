@@ -1,0 +1,157 @@
+// The game window with its devices, driven by the events a player's mouse and keyboard make: buttons
+// pause and resume the game by click, dragging looks around, and the keys reach the game.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Startup.h"
+#include "frontend/GameWindow.h"
+#include "frontend/RichText.h"
+#include "frontend/UiLayout.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Debug::SetConsoleEcho(false);
+        folder = fs::temp_directory_path() / ("roadstop-window-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        std::string error, note;
+        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
+        WindowSettings settings;
+        settings.vsync = false;
+        ASSERT_TRUE(window.Open(settings, error, note)) << error;
+        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+        window.Attach(*runtime);
+        runtime->LoadSceneNow("Gameplay");
+        Frames(3);
+    }
+    void TearDown() override {
+        if (runtime) runtime->Shutdown();
+        window.Detach();
+        window.Close();
+        runtime.reset();
+        fs::remove_all(folder);
+    }
+    void Frames(int n) {
+        std::string error;
+        for (int i = 0; i < n; ++i) {
+            window.PumpEvents();
+            window.Frame(1.0f / 60.0f, nullptr, error);
+        }
+    }
+    glm::vec2 CentreOf(const char* name) {
+        GameObject* o = runtime->activeScene().FindAny(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? ui_layout::ElementWindowRect(*o->GetComponent<UIRect>(), glm::vec2(window.drawableSize()))
+                       .center()
+                 : glm::vec2(0.0f);
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static void Mouse(Uint32 type, Uint8 button, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        Push(e);
+    }
+    void Click(glm::vec2 at) {
+        Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, at);
+        Frames(1);
+        Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, at);
+        Frames(2);
+    }
+    bool Shown(const char* name) { return runtime->activeScene().FindAny(name)->activeInHierarchy(); }
+
+    fs::path folder;
+    GameWindow window;
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(WindowTest, ThePauseButtonPausesAndResumeResumesByClick) {
+    ASSERT_FALSE(Shown("PausedScreen"));
+    const glm::vec2 pause = CentreOf("PauseButton");
+    Click(pause);
+    EXPECT_TRUE(Shown("PausedScreen"));
+    EXPECT_LT(runtime->timeScale, 0.01f);
+    // The paused screen's dimmer now lies over the pause button: a click there presses nothing.
+    Click(pause);
+    EXPECT_TRUE(Shown("PausedScreen"));
+    Click(CentreOf("ResumeButton"));
+    EXPECT_FALSE(Shown("PausedScreen"));
+    EXPECT_FLOAT_EQ(runtime->timeScale, 1.0f);
+}
+
+TEST_F(WindowTest, AClickThatSlidesOffAButtonDoesNotPressIt) {
+    const glm::vec2 pause = CentreOf("PauseButton");
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, pause);
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, {pause.x - 400.0f, pause.y + 300.0f});
+    Frames(2);
+    EXPECT_FALSE(Shown("PausedScreen"));
+}
+
+TEST_F(WindowTest, DraggingWithTheRightButtonLooksAndKeysReachTheGame) {
+    GameObject* player = runtime->activeScene().FindAny("Player");
+    ASSERT_NE(player, nullptr);
+    const float yawBefore = player->transform().eulerAngles().y;
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, {640, 360});
+    for (int i = 0; i < 10; ++i) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 12;
+        e.motion.x = 640;
+        e.motion.y = 360;
+        Push(e);
+        Frames(1);
+    }
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, {640, 360});
+    Frames(1);
+    const float turned = std::fmod(player->transform().eulerAngles().y - yawBefore + 360.0f, 360.0f);
+    EXPECT_NEAR(turned, 120.0f * InputDevices::kMouseDegreesPerPixel, 1.0f) << "a turn to the right";
+
+    // A key pressed and released between two frames still gives one frame of down.
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    Push(down);
+    Push(up);
+    window.PumpEvents();
+    std::string error;
+    window.Frame(1.0f / 60.0f, nullptr, error);
+    EXPECT_TRUE(runtime->input.frameDown.count(KeyCode::Space));
+}
+
+TEST(RichTextTest, TagsStyleTheirRunsAndUnknownTagsStayAsText) {
+    const Color base = Color::White();
+    const auto runs =
+        ParseRichText("Pay <color=#ff0000>$5</color> <b>now</b> <size=20>x</size> <wave>", base, 40, false);
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_EQ(runs[0].text, "Pay ");
+    EXPECT_EQ(runs[1].text, "$5");
+    EXPECT_EQ(runs[1].color, Color::Rgb(255, 0, 0));
+    EXPECT_EQ(runs[2].color, base) << "</color> goes back to the colour before";
+    EXPECT_TRUE(runs[3].bold);
+    EXPECT_EQ(runs[3].text, "now");
+    EXPECT_FLOAT_EQ(runs[5].size, 20.0f);
+    EXPECT_EQ(runs[6].text, " <wave>");
+    // Without rich text every tag is shown as typed.
+    EXPECT_EQ(ParseRichText("<b>x</b>", base, 40, false, false).front().text, "<b>x</b>");
+}
+
+}  // namespace
