@@ -369,7 +369,7 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
 
     // The pointer the game reads: the mouse's left button, else the first finger down.
     int mx = 0, my = 0;
-    const Uint32 buttons = SDL_GetMouseState(&mx, &my);
+    SDL_GetMouseState(&mx, &my);
     if (!pointers_.empty()) {
         const Pointer& first = pointers_.count(kMouse) ? pointers_.at(kMouse) : pointers_.begin()->second;
         in.pointerHeld = true;
@@ -381,7 +381,6 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
             in.pointerPosition = {p.x, drawable_.y - p.y};
         }
     }
-    (void)buttons;
     // Painting the controls this frame shows the joystick again (they hide with their group).
     joystickShown_ = false;
 }

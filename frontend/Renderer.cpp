@@ -650,7 +650,10 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         glm::vec3 flatForward = view.forward();
         flatForward.y = 0.0f;
         flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
-        const glm::vec3 focus = view.position + flatForward * (kRadius * 0.55f);
+        // The area the map covers moves in whole-metre steps on the ground, so the small sway of a
+        // standing player leaves the map (and the cache below) alone.
+        glm::vec3 focus = glm::round(view.position + flatForward * (kRadius * 0.55f));
+        focus.y = 0.0f;
         const glm::vec3 up = std::abs(sunTravel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 lightView = glm::lookAtLH(focus - sunTravel * 120.0f, focus, up);
         // Keep the shadow map's texel grid fixed in the world, or edges crawl as the player moves.
@@ -660,30 +663,52 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
         lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
 
-        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        gl::Viewport(0, 0, shadowSize_, shadowSize_);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthMask(GL_TRUE);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Disable(GL_CULL_FACE);
-        gl::Enable(GL_POLYGON_OFFSET_FILL);
-        gl::PolygonOffset(1.5f, 2.0f);
-        gl::UseProgram(depth_.id);
-        const glm::mat4 identity(1.0f);
-        gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-        gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
-                   opaqueViewIndices_);
-        for (const Single& s : singles) {
-            if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
-            GpuMesh* g = MeshFor(s.renderer->mesh, true);
-            gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
-            gl::BindVertexArray(g->vao);
-            gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
+        // The station stands still most of the time: draw the shadow map again only when the sun's view
+        // or anything that casts into it has changed since the map was drawn.
+        std::uint64_t key = 1469598103934665603ull;
+        auto mix = [&key](const void* data, std::size_t bytes) {
+            const auto* b = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < bytes; ++i)
+                key = (key ^ b[i]) * 1099511628211ull;
+        };
+        mix(glm::value_ptr(lightViewProj), sizeof(glm::mat4));
+        for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
+            mix(&opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
+        for (const Single& s : singles)
+            if (s.renderer->castShadows) {
+                mix(glm::value_ptr(s.model), sizeof(glm::mat4));
+                const void* mesh = s.renderer->mesh.get();
+                mix(&mesh, sizeof mesh);
+            }
+        const bool redraw = key != shadowKey_;
+        shadowKey_ = key;
+        if (redraw) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            gl::Viewport(0, 0, shadowSize_, shadowSize_);
+            gl::Enable(GL_DEPTH_TEST);
+            gl::DepthMask(GL_TRUE);
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            gl::Disable(GL_CULL_FACE);
+            gl::Enable(GL_POLYGON_OFFSET_FILL);
+            gl::PolygonOffset(1.5f, 2.0f);
+            gl::UseProgram(depth_.id);
+            const glm::mat4 identity(1.0f);
+            gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+            gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE,
+                                 glm::value_ptr(lightViewProj));
+            DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
+                       opaqueViewIndices_);
+            for (const Single& s : singles) {
+                if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
+                GpuMesh* g = MeshFor(s.renderer->mesh, true);
+                gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+                gl::BindVertexArray(g->vao);
+                gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+            }
+            gl::Disable(GL_POLYGON_OFFSET_FILL);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         }
-        gl::Disable(GL_POLYGON_OFFSET_FILL);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // ---- the view

@@ -102,6 +102,7 @@ private:
     GLuint white_ = 0, black_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 1024;
+    std::uint64_t shadowKey_ = 0;
     std::shared_ptr<Mesh> quad_;
     RenderStats stats_;
     long long frame_ = 0;

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         window.Finish();
     });
     const RenderStats stats = window.stats();
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     const double bare = measure([&] {
         window.PumpEvents();
         window.ClearAndSwap();
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
 
     std::cout << fmt::format("frames per loop     {}\n", frames);
     std::cout << fmt::format("window              {}x{}, vsync off, video driver {}\n", width, height,
-                             SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
+                             driver);
     std::cout << fmt::format("gameplay scene      median {:.3f} ms/frame  ({} world draws, {} triangles)\n",
                              game, stats.drawCalls, stats.triangles);
     std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame\n", bare);

@@ -179,7 +179,31 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(soup.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // The bake covers the walkable ground only (plus a margin): obstacles reaching beyond it, such as
+    // the wide grass around the station, must not blow up the heightfield.
+    (void)nverts;
+    bool first = true;
+    for (int i = 0; i < ntris; ++i) {
+        if (!soup.walkable[static_cast<std::size_t>(i)]) continue;
+        for (int k = 0; k < 3; ++k) {
+            const float* v =
+                &soup.verts[static_cast<std::size_t>(soup.tris[static_cast<std::size_t>(i * 3 + k)]) * 3];
+            if (first) {
+                rcVcopy(cfg.bmin, v);
+                rcVcopy(cfg.bmax, v);
+                first = false;
+            } else {
+                rcVmin(cfg.bmin, v);
+                rcVmax(cfg.bmax, v);
+            }
+        }
+    }
+    const float margin = 2.0f * s.agentRadius + cfg.cs;
+    cfg.bmin[0] -= margin;
+    cfg.bmin[2] -= margin;
+    cfg.bmax[0] += margin;
+    cfg.bmax[2] += margin;
+    cfg.bmin[1] -= s.agentMaxClimb;
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
@@ -237,7 +261,8 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
     // Monotone partitioning: no distance field; it keeps a station-sized bake well inside its budget
     // (watershed regions took half as long again), and the crowd's path optimisation smooths the
     // longer polygons it makes.
-    if (!rcBuildRegionsMonotone(&ctx, *w.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+    if (!rcBuildRegionsMonotone(&ctx, *w.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
     w.cset = rcAllocContourSet();
     if (!w.cset || !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset))
         return fail("contours");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/camera/CameraBrain.h"
+#include "platform/nav/NavMeshWalkable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -176,8 +177,9 @@ void Forecourt(StationBuilder& b) {
     GameObject& fc = b.Empty("Forecourt", {0, 0, 0});
     Transform* t = &fc.transform();
     // The concrete apron from the road's pavement to the shop.
-    FlatOnGround(
-        b.Block("ForecourtSlab", {27.0f, 0.1f, 17.6f}, colours::kConcrete, {-5.5f, 0.0f, -2.95f}, t));
+    // Customers walk the slab, the walkway and the shop floor; the navigation bake takes these as ground.
+    FlatOnGround(b.Block("ForecourtSlab", {27.0f, 0.1f, 17.6f}, colours::kConcrete, {-5.5f, 0.0f, -2.95f}, t))
+        .AddComponent<NavMeshWalkable>();
     // The forecourt path: in from the eastbound lane, along the bay past the pump, out again.
     Strip(b, "PathEntry", {-30.5f, -13.4f}, {-18.0f, kBayZ}, 4.2f, 0.065f, colours::kAsphaltPath, true, t);
     Strip(b, "PathLane", {-19.0f, kBayZ}, {5.0f, kBayZ}, 4.2f, 0.07f, colours::kAsphaltPath, true, t);
@@ -200,7 +202,8 @@ void Forecourt(StationBuilder& b) {
         }
     }
     // Walkway from the forecourt to the shop door.
-    b.Block("ShopWalkway", {18.0f, 0.14f, 3.2f}, colours::kKerb, {11.0f, 0.07f, -1.6f}, t);
+    b.Block("ShopWalkway", {18.0f, 0.14f, 3.2f}, colours::kKerb, {11.0f, 0.07f, -1.6f}, t)
+        .AddComponent<NavMeshWalkable>();
     // Customer parking in front of the shop's east half.
     for (int i = 0; i < 4; ++i) {
         const float x = 12.0f + static_cast<float>(i) * 2.8f;
@@ -285,7 +288,8 @@ void Shop(StationBuilder& b) {
     const float wall = 0.25f;
     const float width = kShopMaxX - kShopMinX;
     const float midX = (kShopMinX + kShopMaxX) * 0.5f;
-    b.Block("ShopFloor", {width, 0.16f, kShopMaxZ}, colours::kFloor, {midX, 0.08f, kShopMaxZ * 0.5f}, s);
+    b.Block("ShopFloor", {width, 0.16f, kShopMaxZ}, colours::kFloor, {midX, 0.08f, kShopMaxZ * 0.5f}, s)
+        .AddComponent<NavMeshWalkable>();
     // Back and side walls.
     b.Block("ShopWallBack", {width, kShopHeight, wall}, colours::kWall,
             {midX, kShopHeight * 0.5f, kShopMaxZ - wall * 0.5f}, s);
