@@ -15,6 +15,7 @@
 #include "stock/MarketButton.h"
 #include "stock/MarketPlace.h"
 #include "stock/MarketplaceUI.h"
+#include "stock/ProductIconArt.h"
 #include "stock/ProductUI.h"
 
 namespace {
@@ -281,6 +282,7 @@ void BuildInventoryScreen(GameplayContext& ctx, const Catalogue& catalogue, Inve
 }  // namespace
 
 void BuildStock(GameplayContext& ctx) {
+    ProductIconArt::RegisterSprites();
     Catalogue catalogue;
     try {
         catalogue = Catalogue::Load(Catalogue::DefaultFile());
