@@ -14,6 +14,7 @@
 #include "player/Interactor.h"
 #include "player/PickupSystem.h"
 #include "player/PlayerInputs.h"
+#include "player/ShownWhileCarried.h"
 #include "scenes/gameplay/GameplayContext.h"
 
 namespace {
@@ -144,9 +145,13 @@ void BuildPlayer(GameplayContext& ctx) {
     pickup.fpscam = eye->transform();
     pickup.dropForwardForce = 6.0f;
     pickup.dropUpwordForce = 2.0f;
-    ui.MakeButton("DropButton", ctx.controlButtons,
-                  Place{{1.0f, 0.0f}, {-500, 300}, {200, 110}, {1.0f, 0.0f}}, "Drop",
-                  [crateRef = Ref<PickupSystem>(pickup)] {
-                      if (crateRef) crateRef->Drop();
-                  });
+    Button& drop = ui.MakeButton("DropButton", ctx.controlButtons,
+                                 Place{{1.0f, 0.0f}, {-500, 300}, {200, 110}, {1.0f, 0.0f}}, "Drop",
+                                 [crateRef = Ref<PickupSystem>(pickup)] {
+                                     if (crateRef) crateRef->Drop();
+                                 });
+    auto& dropSwitch = crate.AddComponent<ShownWhileCarried>();
+    dropSwitch.item = pickup;
+    dropSwitch.target = drop.gameObject();
+    drop.gameObject().SetActive(pickup.equipped);
 }
