@@ -46,3 +46,8 @@ void UIBinding::OtherButtons(bool state) {
     for (auto& b : otherButtons)
         if (b) b->SetActive(state);
 }
+
+void UIBinding::ScreenButtons(bool state) {
+    if (controlButtons) controlButtons->SetActive(state);
+    OtherButtons(state);
+}

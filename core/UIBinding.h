@@ -11,7 +11,7 @@
 class GameManager;
 
 class UIBinding : public Behaviour {
-  public:
+public:
     Ref<Text> cashText;
     Ref<Text> goldText;
     Ref<Text> levelText;  // the shop level, not the experience level
@@ -34,9 +34,12 @@ class UIBinding : public Behaviour {
     // Shows (true) or hides (false) the on-screen controls and the gameplay display together.
     void HideUI(bool state);
     void OtherButtons(bool state);
+    // The control buttons and the other buttons together, as full-screen screens (market, inventory)
+    // hide them while open and show them again when closed.
+    void ScreenButtons(bool state);
 
     void OnDisable() override;
 
-  private:
+private:
     bool subscribed_ = false;
 };

@@ -13,10 +13,8 @@
 
 namespace {
 void ShowDisplayButtons(bool state) {
-    GameManager* hub = GameManager::instance.get();
-    if (!hub || !hub->uiBinding) return;
-    if (hub->uiBinding->controlButtons) hub->uiBinding->controlButtons->SetActive(state);
-    hub->uiBinding->OtherButtons(state);
+    if (GameManager* hub = GameManager::instance.get(); hub && hub->uiBinding)
+        hub->uiBinding->ScreenButtons(state);
 }
 }  // namespace
 
