@@ -15,12 +15,15 @@ void OnClick(Button& button, T& target, F action) {
     button.onClick.AddListener(target, [t, action] { action(*t); });
 }
 
-// A gain pop-up that rises and fades by itself, then hides (its animation's end event).
-Text& Popup(UiBuilder& ui, const std::string& name, GameObject& parent, const Place& place, Text*& text) {
+// A gain pop-up that rises `rise` reference pixels and fades by itself, then hides (its animation's
+// end event).
+Text& Popup(UiBuilder& ui, const std::string& name, GameObject& parent, const Place& place, float rise,
+            Text*& text) {
     GameObject& popup = ui.Element(name, parent, place);
     text = &ui.Label(name + "Text", popup, Place{{0.5f, 0.5f}, {0, 0}, place.size}, "+0", 44.0f,
                      palette::kAccent);
     auto& anim = popup.AddComponent<PopupAnimation>();
+    anim.rise = {0.0f, rise};
     auto& hider = popup.AddComponent<DisableAnimatedText>();
     hider.object = popup;
     DisableAnimatedText* h = &hider;
@@ -65,9 +68,10 @@ void BuildHud(GameplayContext& ctx) {
     ui.Label("EnergyText", gameplay, Place{top, {0, -232}, {800, 44}}, "", 30.0f);
 
     Text* xpPopupText = nullptr;
-    Popup(ui, "XpPopup", gameplay, Place{top, {480, -124}, {220, 60}}, xpPopupText);
+    Popup(ui, "XpPopup", gameplay, Place{top, {480, -124}, {220, 60}}, 70.0f, xpPopupText);
     Text* cashPopupText = nullptr;
-    Popup(ui, "CashPopup", gameplay, Place{topLeft, {40, -120}, {360, 60}}, cashPopupText);
+    // The cash pop-up stays under the cash badge so the new total stays readable while it shows.
+    Popup(ui, "CashPopup", gameplay, Place{topLeft, {40, -132}, {360, 60}}, 24.0f, cashPopupText);
 
     // Screen buttons along the top right.
     const glm::vec2 topRight{1.0f, 1.0f};
