@@ -2,7 +2,7 @@
 // The static entry points through which the game asks for adverts. With no advert manager loaded
 // they fail with an error, which every caller in the game catches and only logs.
 class AddsCalling {
-  public:
+public:
     // An interstitial advert.
     static void showAds();
     // A rewarded advert.

@@ -18,7 +18,8 @@ public:
 class Sleeper : public Behaviour {
 public:
     Routine Wait() {
-        for (;;) co_await NextFrame{};
+        for (;;)
+            co_await NextFrame{};
     }
 };
 
@@ -26,9 +27,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
     Debug::SetConsoleEcho(false);
     Runtime rt;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) rt.CreateObject("t").AddComponent<Ticker>();
+    for (int i = 0; i < n; ++i)
+        rt.CreateObject("t").AddComponent<Ticker>();
     rt.Step(0.016f);
-    for (auto _ : state) rt.Step(0.016f);
+    for (auto _ : state)
+        rt.Step(0.016f);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(1000);
@@ -42,7 +45,8 @@ void BM_RoutineResume(benchmark::State& state) {
         s.StartCoroutine(s.Wait());
     }
     rt.Step(0.016f);
-    for (auto _ : state) rt.Step(0.016f);
+    for (auto _ : state)
+        rt.Step(0.016f);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000);
@@ -52,9 +56,11 @@ void BM_RefDeref(benchmark::State& state) {
     Runtime rt;
     std::vector<Ref<Ticker>> refs;
     std::vector<Ticker*> targets;
-    for (int i = 0; i < 1000; ++i) targets.push_back(&rt.CreateObject("t").AddComponent<Ticker>());
+    for (int i = 0; i < 1000; ++i)
+        targets.push_back(&rt.CreateObject("t").AddComponent<Ticker>());
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) refs.emplace_back(targets[static_cast<size_t>(i % 1000)]);
+    for (int i = 0; i < n; ++i)
+        refs.emplace_back(targets[static_cast<size_t>(i % 1000)]);
     for (auto _ : state) {
         long sum = 0;
         for (auto& r : refs)

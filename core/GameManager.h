@@ -28,7 +28,7 @@ class UIBinding;
 class FirstPersonController;
 
 class GameManager : public Behaviour {
-  public:
+public:
     static Ref<GameManager> instance;
 
     int reserved_Xp = 0;
@@ -85,7 +85,7 @@ class GameManager : public Behaviour {
     static constexpr float kPausedTimeScale = 0.0001f;
     static constexpr float kPanelTimeScale = 0.00001f;
 
-  private:
+private:
     void LevelUp();
     void ShowCounters();
 };

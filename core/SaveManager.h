@@ -12,7 +12,7 @@
 #include "platform/ui/UI.h"
 
 class SaveManager : public Behaviour {
-  public:
+public:
     const std::string FIRST_TIME = "FIRST_TIME";
     const std::string LEVEL_KEY = "C_LEVEL";
     const std::string CASH_KEY = "C_CASH";
@@ -53,7 +53,7 @@ class SaveManager : public Behaviour {
     bool HasEnoughCash(int amount);
     bool HasEnoughGold(int amount);
 
-  private:
+private:
     void ShowCashPopup(const std::string& text, bool gain);
     void StoreCash(long long total);
 };

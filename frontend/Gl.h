@@ -7,24 +7,80 @@
 
 #include <string>
 
-#define ROADSTOP_GL_FUNCTIONS(X)                                                                             \
-    X(GetString)                                                                                             \
-    X(GetIntegerv)                                                                                           \
-    X(GetError) X(Viewport) X(ClearColor) X(Clear) X(Enable) X(Disable) X(BlendFunc) X(BlendFuncSeparate) X( \
-        DepthMask) X(DepthFunc) X(CullFace) X(FrontFace) X(ColorMask) X(PolygonOffset) X(Scissor) X(Finish)  \
-        X(ReadPixels) X(PixelStorei) X(ReadBuffer) X(GenBuffers) X(DeleteBuffers) X(BindBuffer)              \
-            X(BufferData) X(BufferSubData) X(GenVertexArrays) X(DeleteVertexArrays) X(BindVertexArray)       \
-                X(EnableVertexAttribArray) X(DisableVertexAttribArray) X(VertexAttribPointer)                \
-                    X(VertexAttrib4f) X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv)        \
-                        X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) X(AttachShader) X(LinkProgram)  \
-                            X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram)              \
-                                X(GetUniformLocation) X(Uniform1i) X(Uniform1f) X(Uniform2f) X(Uniform3f)    \
-                                    X(Uniform4f) X(UniformMatrix4fv) X(UniformMatrix3fv) X(GenTextures)      \
-                                        X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D)      \
-                                            X(TexParameteri) X(ActiveTexture) X(GenerateMipmap)              \
-                                                X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)  \
-                                                    X(FramebufferTexture2D) X(CheckFramebufferStatus)        \
-                                                        X(DrawBuffers) X(DrawArrays) X(DrawElements)
+// The GL entry points the renderer uses, one per line (kept out of clang-format, which folds it badly).
+// clang-format off
+#define ROADSTOP_GL_FUNCTIONS(X) \
+    X(GetString) \
+    X(GetIntegerv) \
+    X(GetError) \
+    X(Viewport) \
+    X(ClearColor) \
+    X(Clear) \
+    X(Enable) \
+    X(Disable) \
+    X(BlendFunc) \
+    X(BlendFuncSeparate) \
+    X(DepthMask) \
+    X(DepthFunc) \
+    X(CullFace) \
+    X(FrontFace) \
+    X(ColorMask) \
+    X(PolygonOffset) \
+    X(Scissor) \
+    X(Finish) \
+    X(ReadPixels) \
+    X(PixelStorei) \
+    X(ReadBuffer) \
+    X(GenBuffers) \
+    X(DeleteBuffers) \
+    X(BindBuffer) \
+    X(BufferData) \
+    X(BufferSubData) \
+    X(GenVertexArrays) \
+    X(DeleteVertexArrays) \
+    X(BindVertexArray) \
+    X(EnableVertexAttribArray) \
+    X(DisableVertexAttribArray) \
+    X(VertexAttribPointer) \
+    X(VertexAttrib4f) \
+    X(CreateShader) \
+    X(ShaderSource) \
+    X(CompileShader) \
+    X(GetShaderiv) \
+    X(GetShaderInfoLog) \
+    X(DeleteShader) \
+    X(CreateProgram) \
+    X(AttachShader) \
+    X(LinkProgram) \
+    X(GetProgramiv) \
+    X(GetProgramInfoLog) \
+    X(DeleteProgram) \
+    X(UseProgram) \
+    X(GetUniformLocation) \
+    X(Uniform1i) \
+    X(Uniform1f) \
+    X(Uniform2f) \
+    X(Uniform3f) \
+    X(Uniform4f) \
+    X(UniformMatrix4fv) \
+    X(UniformMatrix3fv) \
+    X(GenTextures) \
+    X(DeleteTextures) \
+    X(BindTexture) \
+    X(TexImage2D) \
+    X(TexSubImage2D) \
+    X(TexParameteri) \
+    X(ActiveTexture) \
+    X(GenerateMipmap) \
+    X(GenFramebuffers) \
+    X(DeleteFramebuffers) \
+    X(BindFramebuffer) \
+    X(FramebufferTexture2D) \
+    X(CheckFramebufferStatus) \
+    X(DrawBuffers) \
+    X(DrawArrays) \
+    X(DrawElements)
+// clang-format on
 
 namespace gl {
 #define ROADSTOP_GL_DECLARE(name) inline decltype(&::gl##name) name = nullptr;

@@ -9,7 +9,7 @@
 #include "platform/Event.h"
 
 class PopupAnimation : public Behaviour {
-  public:
+public:
     float length = 1.2f;
     glm::vec2 rise{0.0f, 70.0f};
     bool fade = true;
@@ -19,7 +19,7 @@ class PopupAnimation : public Behaviour {
     void Update() override;
     float progress() const { return length > 0 ? t_ / length : 1.0f; }
 
-  private:
+private:
     float t_ = 0.0f;
     bool ended_ = false;
     bool captured_ = false;

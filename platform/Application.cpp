@@ -12,7 +12,8 @@ std::filesystem::path& DataPath() {
 }  // namespace
 
 std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "roadstop";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "roadstop";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "roadstop";
     return std::filesystem::current_path() / "roadstop-data";
@@ -23,10 +24,14 @@ const std::filesystem::path& Application::persistentDataPath() {
     return DataPath();
 }
 
-void Application::SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    DataPath() = std::move(path);
+}
 
 void Application::Quit() {
     if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
 }
 
-bool Application::isFocused() { return !Runtime::HasCurrent() || Runtime::Current().focused(); }
+bool Application::isFocused() {
+    return !Runtime::HasCurrent() || Runtime::Current().focused();
+}

@@ -2,8 +2,14 @@
 
 #include "platform/GameObject.h"
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::ObjectName() const { return owner_->name; }
+const std::string& Component::ObjectName() const {
+    return owner_->name;
+}
 
-const std::string& Component::tag() const { return owner_->tag; }
+const std::string& Component::tag() const {
+    return owner_->tag;
+}

@@ -12,7 +12,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition, the transform last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -23,7 +23,9 @@ void InputState::Snapshot() {
 }
 
 namespace {
-const InputState* state() { return Runtime::HasCurrent() ? &Runtime::Current().input : nullptr; }
+const InputState* state() {
+    return Runtime::HasCurrent() ? &Runtime::Current().input : nullptr;
+}
 }  // namespace
 
 float Input::GetAxis(std::string_view name) {
@@ -34,8 +36,18 @@ float Input::GetAxis(std::string_view name) {
     // Look axes are pointer deltas and may exceed 1; movement axes are stick deflections.
     return name.rfind("Mouse", 0) == 0 ? it->second : std::clamp(it->second, -1.0f, 1.0f);
 }
-bool Input::GetKey(KeyCode key) { return state() && state()->frameHeld.count(key); }
-bool Input::GetKeyDown(KeyCode key) { return state() && state()->frameDown.count(key); }
-bool Input::GetKeyUp(KeyCode key) { return state() && state()->frameUp.count(key); }
-bool Input::GetMouseButton(int button) { return button == 0 && state() && state()->framePointerHeld; }
-glm::vec2 Input::mousePosition() { return state() ? state()->framePointerPosition : glm::vec2(0.0f); }
+bool Input::GetKey(KeyCode key) {
+    return state() && state()->frameHeld.count(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return state() && state()->frameDown.count(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return state() && state()->frameUp.count(key);
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && state() && state()->framePointerHeld;
+}
+glm::vec2 Input::mousePosition() {
+    return state() ? state()->framePointerPosition : glm::vec2(0.0f);
+}

@@ -22,4 +22,6 @@ void ObjectSlots::Release(std::uint32_t index) {
 
 Object::Object() : slot_(ObjectSlots::Acquire(this)) {}
 
-Object::~Object() { ObjectSlots::Release(slot_); }
+Object::~Object() {
+    ObjectSlots::Release(slot_);
+}

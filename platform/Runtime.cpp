@@ -25,13 +25,15 @@ std::string TypeName(const Behaviour& b) {
 
 // Children before parents, so that no hook sees a parent gone while its child is still there.
 void CollectPostOrder(GameObject& o, std::vector<GameObject*>& out) {
-    for (Transform* c : o.transform().children()) CollectPostOrder(c->gameObject(), out);
+    for (Transform* c : o.transform().children())
+        CollectPostOrder(c->gameObject(), out);
     out.push_back(&o);
 }
 
 void CollectPreOrder(GameObject& o, std::vector<GameObject*>& out) {
     out.push_back(&o);
-    for (Transform* c : o.transform().children()) CollectPreOrder(c->gameObject(), out);
+    for (Transform* c : o.transform().children())
+        CollectPreOrder(c->gameObject(), out);
 }
 
 // Behaviours of an object, copied so that hooks adding components do not disturb the walk.
@@ -62,17 +64,24 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool Runtime::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Runtime::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::vector<std::string> Runtime::SceneNames() const {
     std::vector<std::string> names;
-    for (auto& [n, b] : builders_) names.push_back(n);
+    for (auto& [n, b] : builders_)
+        names.push_back(n);
     return names;
 }
 
@@ -111,13 +120,16 @@ void Runtime::PerformLoad(const std::string& name) {
     active_ = std::make_unique<Scene>(name);
     SceneBuilder& builder = builders_.find(name)->second;
     Scene& scene = *active_;
-    CreationBatch([&] { builder(scene); }, [&] {
-        for (RuntimeService* s : services_) s->SceneLoaded(scene);
-    });
+    CreationBatch([&] { builder(scene); },
+                  [&] {
+                      for (RuntimeService* s : services_)
+                          s->SceneLoaded(scene);
+                  });
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-    for (RuntimeService* s : services_) s->SceneUnloading(scene);
+    for (RuntimeService* s : services_)
+        s->SceneUnloading(scene);
     for (GameObject* root : scene.GetRootGameObjects()) {
         Ref<GameObject> alive(root);
         if (alive) DestroyNow(*root);
@@ -125,7 +137,9 @@ void Runtime::UnloadScene(Scene& scene) {
     EndOfFrameDestroys();
 }
 
-std::vector<Scene*> Runtime::loadedScenes() { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> Runtime::loadedScenes() {
+    return {active_.get(), persistent_.get()};
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -145,28 +159,34 @@ void Runtime::Step(float step) {
     while (fixedAccumulator_ >= kFixedDeltaTime) {
         fixedAccumulator_ -= kFixedDeltaTime;
         RunUpdateList(fixedUpdateList_, &Behaviour::FixedUpdate, "FixedUpdate");
-        for (RuntimeService* s : services_) s->FixedStep(kFixedDeltaTime);
+        for (RuntimeService* s : services_)
+            s->FixedStep(kFixedDeltaTime);
     }
 
     RunStarts();
     RunUpdateList(updateList_, &Behaviour::Update, "Update");
     RunInvokes();
     RunRoutines();
-    for (RuntimeService* s : services_) s->AfterUpdate(deltaTime);
+    for (RuntimeService* s : services_)
+        s->AfterUpdate(deltaTime);
     RunUpdateList(lateUpdateList_, &Behaviour::LateUpdate, "LateUpdate");
-    for (RuntimeService* s : services_) s->AfterLateUpdate(deltaTime);
-    for (RuntimeService* s : services_) s->Render();
+    for (RuntimeService* s : services_)
+        s->AfterLateUpdate(deltaTime);
+    for (RuntimeService* s : services_)
+        s->Render();
     EndOfFrame();
     inFrame_ = false;
 }
 
 void Runtime::RunFrames(long long count, float step) {
-    for (long long i = 0; i < count && !quitRequested_; ++i) Step(step);
+    for (long long i = 0; i < count && !quitRequested_; ++i)
+        Step(step);
 }
 
 void Runtime::RunGameSeconds(double gameSeconds, float step) {
     const double end = time + gameSeconds;
-    while (time < end && !quitRequested_ && !shutDown_ && step > 0.0f) Step(step);
+    while (time < end && !quitRequested_ && !shutDown_ && step > 0.0f)
+        Step(step);
 }
 
 void Runtime::RunStarts() {
@@ -216,11 +236,13 @@ void Runtime::RunInvokes() {
         } else {
             inv.due += inv.period;
             if (!shown)
-                while (inv.due <= time) inv.due += inv.period;
+                while (inv.due <= time)
+                    inv.due += inv.period;
         }
     }
     std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
-    for (Invocation& a : addedInvokes_) invokes_.push_back(std::move(a));
+    for (Invocation& a : addedInvokes_)
+        invokes_.push_back(std::move(a));
     addedInvokes_.clear();
     inInvokePhase_ = false;
 }
@@ -304,16 +326,20 @@ void Runtime::Compact() {
     std::erase_if(focusList_, dead);
     std::erase_if(pendingStart_, dead);
     if (!inInvokePhase_) std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled || !i.owner; });
-    if (!inRoutinePhase_) std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || !r.owner; });
+    if (!inRoutinePhase_)
+        std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped || !r.owner; });
 }
 
 // ---------------------------------------------------------------- services and application
 
 void Runtime::AddService(RuntimeService* service) {
-    if (std::find(services_.begin(), services_.end(), service) == services_.end()) services_.push_back(service);
+    if (std::find(services_.begin(), services_.end(), service) == services_.end())
+        services_.push_back(service);
 }
 
-void Runtime::RemoveService(RuntimeService* service) { std::erase(services_, service); }
+void Runtime::RemoveService(RuntimeService* service) {
+    std::erase(services_, service);
+}
 
 void Runtime::SetApplicationFocus(bool focused) {
     focused_ = focused;
@@ -432,7 +458,8 @@ void Runtime::CreationBatch(const std::function<void()>& build, const std::funct
     if (afterBuild) afterBuild();
     if (buildDepth_ > 0) {
         // Built inside an outer build: it wakes with the outer batch.
-        for (auto& r : list) batches_.back().push_back(r);
+        for (auto& r : list)
+            batches_.back().push_back(r);
         return;
     }
     for (auto& r : list) {
@@ -479,10 +506,10 @@ void Runtime::StopRoutines(Behaviour& owner) {
     needsCompact_ = true;
 }
 
-void Runtime::ScheduleInvoke(Behaviour& owner, std::function<void()> call, Behaviour::MethodKey key, float delay,
-                             float period, std::string label) {
-    Invocation inv{Ref<Behaviour>(&owner), std::move(call), key, time + std::max(0.0f, delay), period,
-                   std::move(label)};
+void Runtime::ScheduleInvoke(Behaviour& owner, std::function<void()> call, Behaviour::MethodKey key,
+                             float delay, float period, std::string label) {
+    Invocation inv{Ref<Behaviour>(&owner),       std::move(call), key,
+                   time + std::max(0.0f, delay), period,          std::move(label)};
     if (inInvokePhase_)
         addedInvokes_.push_back(std::move(inv));
     else
@@ -528,7 +555,9 @@ void Runtime::Destroy(Component& component) {
     pendingComponentDestroy_.emplace_back(&component);
 }
 
-void Runtime::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void Runtime::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 void Runtime::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component)) return;
@@ -552,7 +581,8 @@ void Runtime::DestroyNow(GameObject& root) {
     for (auto& r : refs) {
         if (GameObject* o = r.get())
             for (auto& br : BehavioursOf(*o))
-                if (Behaviour* b = br.get(); b && b->awoken_) SafeCall(*b, "OnDestroy", [b] { b->OnDestroy(); });
+                if (Behaviour* b = br.get(); b && b->awoken_)
+                    SafeCall(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
     for (auto& r : refs) {
         GameObject* o = r.get();
@@ -637,12 +667,25 @@ void Runtime::MoveToScene(GameObject& object, Scene& target) {
 GameObject& CreateGameObject(std::string name, Transform* parent) {
     return Runtime::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(GameObject& object, float delay) { Runtime::Current().Destroy(object, delay); }
-void Destroy(Component& component) { Runtime::Current().Destroy(component); }
-void DestroyImmediate(GameObject& object) { Runtime::Current().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { Runtime::Current().DestroyImmediate(component); }
-GameObject& Instantiate(const Template& tpl, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+void Destroy(GameObject& object, float delay) {
+    Runtime::Current().Destroy(object, delay);
+}
+void Destroy(Component& component) {
+    Runtime::Current().Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    Runtime::Current().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+    Runtime::Current().DestroyImmediate(component);
+}
+GameObject& Instantiate(const Template& tpl, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
     return Runtime::Current().Instantiate(tpl, position, rotation, parent);
 }
-GameObject& Instantiate(const Template& tpl, Transform* parent) { return Runtime::Current().Instantiate(tpl, parent); }
-void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+GameObject& Instantiate(const Template& tpl, Transform* parent) {
+    return Runtime::Current().Instantiate(tpl, parent);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}

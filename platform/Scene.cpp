@@ -4,7 +4,8 @@
 
 Scene::~Scene() {
     // Children before parents, so no transform outlives the parent it points to.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
 GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {

@@ -51,7 +51,8 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
     if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
     const glm::vec3 f = forward / len;
     glm::vec3 u = up;
-    if (glm::length(glm::cross(u, f)) < 1e-6f) u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    if (glm::length(glm::cross(u, f)) < 1e-6f)
+        u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     return glm::quatLookAtLH(f, u);
 }
 
@@ -61,7 +62,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition;
@@ -77,20 +80,39 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    localRotation =
+        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = Euler(degrees); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Euler(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = Euler(degrees);
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-void Transform::SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+void Transform::SetForward(const glm::vec3& direction) {
+    SetRotation(LookRotation(direction));
+}
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 d = worldPoint - position();
@@ -98,7 +120,9 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(LookRotation(d, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = Euler(eulerDegrees);
@@ -119,7 +143,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;
 }
@@ -155,7 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                ps.z != 0 ? s.z / ps.z : s.z);
     }
     const bool nowActive = self.activeInHierarchy();
-    if (wasActive != nowActive && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(self, nowActive);
+    if (wasActive != nowActive && Runtime::HasCurrent())
+        Runtime::Current().ActivationChanged(self, nowActive);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -191,7 +218,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Ref.h"
 
 class DisableAnimatedText : public Behaviour {
-  public:
+public:
     Ref<GameObject> object;
     void DisableObject() {
         if (object) object->SetActive(false);

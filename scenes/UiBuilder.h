@@ -30,7 +30,7 @@ inline constexpr Color kGold = Color::Rgb(255, 206, 64);
 }  // namespace palette
 
 class UiBuilder {
-  public:
+public:
     explicit UiBuilder(Scene& scene) : scene_(scene) {}
 
     GameObject& Canvas(const std::string& name);
@@ -51,6 +51,6 @@ class UiBuilder {
     GameObject& Dialog(const std::string& name, GameObject& parent, const std::string& title, glm::vec2 size,
                        GameObject*& body);
 
-  private:
+private:
     Scene& scene_;
 };

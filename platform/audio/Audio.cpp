@@ -15,9 +15,13 @@ NullAudioDevice& Null() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Current() { return Installed() ? *Installed() : Null(); }
+AudioDevice& AudioDevice::Current() {
+    return Installed() ? *Installed() : Null();
+}
 
-void AudioDevice::Install(AudioDevice* device) { Installed() = device; }
+void AudioDevice::Install(AudioDevice* device) {
+    Installed() = device;
+}
 
 AudioDevice::Voice NullAudioDevice::Play(const ClipRef& clip, bool loop, float) {
     if (!clip) return 0;
@@ -42,7 +46,9 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;
@@ -65,4 +71,6 @@ void AudioSource::Stop() {
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && AudioDevice::Current().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && AudioDevice::Current().IsPlaying(voice_);
+}

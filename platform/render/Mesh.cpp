@@ -55,11 +55,11 @@ std::shared_ptr<Mesh> Mesh::Box(glm::vec3 size) {
     m->name = "Box";
     const glm::vec3 h = size * 0.5f;
     const float x = h.x, y = h.y, z = h.z;
-    AddQuad(*m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});      // front (+Z)
+    AddQuad(*m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});       // front (+Z)
     AddQuad(*m, {x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {0, 0, -1});  // back
-    AddQuad(*m, {x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}, {1, 0, 0});      // right
+    AddQuad(*m, {x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}, {1, 0, 0});       // right
     AddQuad(*m, {-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-1, 0, 0});  // left
-    AddQuad(*m, {-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}, {0, 1, 0});      // top
+    AddQuad(*m, {-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}, {0, 1, 0});       // top
     AddQuad(*m, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, {0, -1, 0});  // bottom
     return m;
 }
@@ -70,14 +70,16 @@ std::shared_ptr<Mesh> Mesh::Quad(glm::vec2 size) {
     const glm::vec2 h = size * 0.5f;
     AddQuad(*m, {h.x, -h.y, 0}, {-h.x, -h.y, 0}, {-h.x, h.y, 0}, {h.x, h.y, 0}, {0, 0, -1});
     // uv runs left to right as seen from the front (-Z side)
-    for (auto& uv : m->uvs) uv.x = 1.0f - uv.x;
+    for (auto& uv : m->uvs)
+        uv.x = 1.0f - uv.x;
     return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     segments = std::max(3, segments);
     const float h = height * 0.5f;
-    auto m = Lathe("Cylinder", {{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}}, segments);
+    auto m =
+        Lathe("Cylinder", {{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}}, segments);
     return m;
 }
 

@@ -29,7 +29,8 @@ UIRectArea UIRect::CanvasRect() const {
     }
     UIRectArea area;
     area.max = canvas ? canvas->referenceResolution : glm::vec2(1920.0f, 1080.0f);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) area = (*it)->Compute(area);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        area = (*it)->Compute(area);
     return area;
 }
 
@@ -54,7 +55,9 @@ std::string Text::PlainText() const {
     return out;
 }
 
-void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) {
+    fillAmount_ = std::clamp(value, 0.0f, 1.0f);
+}
 
 bool Button::Press() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -69,4 +72,6 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(v);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = std::clamp(v, minValue, maxValue);
+}

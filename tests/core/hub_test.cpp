@@ -16,7 +16,7 @@
 namespace {
 
 class HubTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Prefs::Reset();
         Debug::SetConsoleEcho(false);

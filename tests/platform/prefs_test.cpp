@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 void WriteRaw(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }

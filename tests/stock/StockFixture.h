@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/TestFolder.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"
@@ -23,6 +22,7 @@
 #include "scenes/Scenes.h"
 #include "stock/InventorySystem.h"
 #include "stock/MarketPlace.h"
+#include "tests/TestFolder.h"
 
 class StockFixture : public ::testing::Test {
 protected:
