@@ -119,8 +119,6 @@ void BuildHud(GameplayContext& ctx) {
                                        "Close", {}, palette::kButtonDark);
 
     // Wiring.
-    hub.saveManager = wallet;
-    hub.uiBinding = binding;
     hub.xpfillimage = xpBar;
     hub.maxXptext = maxXp;
     hub.levelText = xpLevel;

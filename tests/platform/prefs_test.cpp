@@ -15,6 +15,7 @@
 
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "tests/KillWhileWriting.h"
 #include "tests/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -224,8 +225,6 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesACompleteFile) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "delay seed " << seed);
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
-
     Prefs::Open(file_);
     Prefs::SetInt("counter", 0);
     Prefs::SetInt("check", CheckOf(0));
@@ -235,30 +234,19 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesACompleteFile) {
 
     int last = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            ::close(ready[0]);
-            for (int counter = last + 1;; ++counter) {
-                Prefs::SetInt("counter", counter);
+        const KillResult killed = KillWhileWriting(
+            last + 1,
+            [](std::int64_t counter) {
+                const int c = static_cast<int>(counter);
+                Prefs::SetInt("counter", c);
                 for (int i = 0; i < kExtraKeys; ++i)
-                    Prefs::SetInt("upgrade" + std::to_string(i), counter + i);
-                Prefs::SetInt("check", CheckOf(counter));
+                    Prefs::SetInt("upgrade" + std::to_string(i), c + i);
+                Prefs::SetInt("check", CheckOf(c));
                 Prefs::Save();
-                if (counter == last + 1 && ::write(ready[1], "r", 1) != 1) ::_exit(4);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+                return true;
+            },
+            rng);
+        ASSERT_TRUE(killed.killed) << killed.what << " in round " << round;
 
         int current = -1;
         ASSERT_TRUE(IsCompleteFlush(ReadJson(file_), current))

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "tests/KillWhileWriting.h"
 #include "tests/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -339,33 +340,13 @@ TEST_F(StorageTest, KilledMidWriteLeavesACompleteFile) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "delay seed " << seed);
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
-
     std::int64_t last = 0;
     ASSERT_TRUE(Storage::WriteFileAtomic(file_, Contents(last)));
     for (int round = 0; round < kRounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            ::close(ready[0]);
-            for (std::int64_t counter = last + 1;; ++counter) {
-                if (!Storage::WriteFileAtomic(file_, Contents(counter))) ::_exit(3);
-                // Killing only after one write has landed guarantees progress each round.
-                if (counter == last + 1 && ::write(ready[1], "r", 1) != 1) ::_exit(4);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer failed on its own in round " << round << ", status " << status;
+        const KillResult killed = KillWhileWriting(
+            last + 1,
+            [this](std::int64_t counter) { return Storage::WriteFileAtomic(file_, Contents(counter)); }, rng);
+        ASSERT_TRUE(killed.killed) << killed.what << " in round " << round;
 
         // The file itself must always exist: the backup is linked, never moved, out of the way.
         const std::optional<std::int64_t> current = CheckedCounter(ReadOrMissing(file_));
