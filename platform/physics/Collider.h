@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Behaviour.h"
+#include "platform/Ref.h"
 
 class Rigidbody;
 class PhysicsWorld;
@@ -61,4 +62,6 @@ private:
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     PhysicsWorld* world_ = nullptr;
+    // The body whose shape it was last part of.
+    Ref<Rigidbody> builtBody_;
 };

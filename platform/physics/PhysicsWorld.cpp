@@ -25,6 +25,15 @@ struct PhysicsWorld::Bullet {
 
 namespace {
 
+// A dynamic body falls asleep once it has moved slower than these for kSleepDelay seconds. Bullet's
+// stock thresholds (0.8 m/s, 1 rad/s) would stop a crate that is still sliding to a halt; an eighth of
+// them is far above the solver's jitter of a body at rest and below what a player notices.
+constexpr float kSleepLinear = 0.1f;     // m/s
+constexpr float kSleepAngular = 0.125f;  // rad/s
+constexpr float kSleepDelay = 2.0f;      // s
+// How far beyond the bounds of a removed or moved collider or body resting bodies are woken.
+constexpr float kWakeMargin = 0.05f;
+
 Collider* ColliderOf(const btCollisionObject* o) {
     return o && o->getUserIndex() == kTagCollider ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
@@ -41,6 +50,7 @@ std::map<const Runtime*, std::unique_ptr<PhysicsWorld>>& Worlds() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+    gDeactivationTime = kSleepDelay;  // Bullet keeps this one for every world
     SetGravity(gravity_);
 }
 
@@ -67,8 +77,25 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    if (g != gravity_)
+        for (Rigidbody* b : bodies_)
+            b->WakeUp();
     gravity_ = g;
     bt_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::WakeNear(const btCollisionObject& o, const Rigidbody* except) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    lo -= margin;
+    hi += margin;
+    for (Rigidbody* b : bodies_) {
+        if (b == except || !b->inWorld_ || b->builtKinematic_ || b->body_->isActive()) continue;
+        btVector3 blo, bhi;
+        b->body_->getAabb(blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body_->activate(true);
+    }
 }
 
 // ---------------------------------------------------------------- registration
@@ -86,16 +113,21 @@ void PhysicsWorld::Remove(Collider& c, bool exits) {
     auto it = std::find(colliders_.begin(), colliders_.end(), &c);
     if (it == colliders_.end()) return;
     colliders_.erase(it);
-    if (c.inWorld_) bt_->world.removeCollisionObject(c.object_.get());
+    if (c.inWorld_) {
+        if (c.builtGroup_ == kGroupStatic) WakeNear(*c.object_);
+        bt_->world.removeCollisionObject(c.object_.get());
+    }
     c.inWorld_ = false;
     c.world_ = nullptr;
     if (exits) {
         if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
+        ShapesChanged(c.builtBody_.get());
+        c.builtBody_ = nullptr;
         ExitAll(c);
     } else {
         // From a destructor: the object around it may be half gone, so no look-ups.
-        for (Rigidbody* b : bodies_)
-            b->shapeDirty_ = true;
+        ShapesChanged(c.builtBody_.get());
+        c.builtBody_ = nullptr;
         std::erase_if(touching_, [&](auto& kv) {
             return kv.first.first == c.SlotIndex() || kv.first.second == c.SlotIndex();
         });
@@ -116,11 +148,18 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     auto it = std::find(bodies_.begin(), bodies_.end(), &b);
     if (it == bodies_.end()) return;
     bodies_.erase(it);
-    if (b.inWorld_) bt_->world.removeRigidBody(b.body_.get());
+    if (b.inWorld_) {
+        WakeNear(*b.body_, &b);
+        bt_->world.removeRigidBody(b.body_.get());
+    }
     b.inWorld_ = false;
     b.world_ = nullptr;
+    // Its colliders go back to the static group or to a body further up.
     for (Collider* c : colliders_)
-        c->builtKey_ = glm::vec4(-1.0f);
+        if (c->builtBody_.get() == &b) {
+            c->builtKey_ = glm::vec4(-1.0f);
+            c->builtBody_ = nullptr;
+        }
 }
 
 void PhysicsWorld::Add(SpringJoint& j) {
@@ -142,11 +181,21 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const glm::vec3 scale = t.lossyScale();
     const glm::vec4 key = c.ShapeKey();
     Rigidbody* rb = c.attachedRigidbody();
+    if (rb != c.builtBody_.get()) {
+        // Reparented from one body to another, or its body came or went: both shapes change.
+        ShapesChanged(c.builtBody_.get());
+        ShapesChanged(rb);
+        c.builtBody_ = rb;
+    }
     const int group =
         (c.isTrigger || rb || dynamic_cast<CharacterController*>(&c)) ? kGroupQuery : kGroupStatic;
     const bool rebuild = key != c.builtKey_ || scale != c.builtScale_;
     if (rebuild || group != c.builtGroup_ || c.isTrigger != c.builtTrigger_) {
-        if (c.inWorld_) bt_->world.removeCollisionObject(c.object_.get());
+        // Only static colliders hold bodies up: what rested on the old one or rests on the new one wakes.
+        if (c.inWorld_) {
+            if (c.builtGroup_ == kGroupStatic) WakeNear(*c.object_);
+            bt_->world.removeCollisionObject(c.object_.get());
+        }
         if (rebuild) {
             c.shape_ = c.BuildShape(scale);
             c.builtKey_ = key;
@@ -168,19 +217,27 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.object_->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
         bt_->world.addCollisionObject(c.object_.get(), group, group == kGroupStatic ? kGroupBody : 0);
         c.inWorld_ = true;
+        if (group == kGroupStatic) WakeNear(*c.object_);
         return;
     }
     const glm::vec3 p = c.WorldCenter();
     const glm::quat q = t.rotation();
     if (p == c.syncedPosition_ && q == c.syncedRotation_) return;
+    const bool holdsBodies = c.builtGroup_ == kGroupStatic;
+    if (holdsBodies) WakeNear(*c.object_);
     c.syncedPosition_ = p;
     c.syncedRotation_ = q;
     c.object_->setWorldTransform(ToBt(p, q));
     bt_->world.updateSingleAabb(c.object_.get());
+    if (holdsBodies) WakeNear(*c.object_);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
-    if (b.inWorld_) bt_->world.removeRigidBody(b.body_.get());
+    // The new body starts awake; what rested on or against the old one wakes too.
+    if (b.inWorld_) {
+        WakeNear(*b.body_, &b);
+        bt_->world.removeRigidBody(b.body_.get());
+    }
     b.inWorld_ = false;
     b.body_.reset();
     b.compound_ = std::make_unique<btCompoundShape>();
@@ -215,11 +272,14 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     if (kinematic) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     }
-    b.body_->setActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies sleep too once they have stood still as long (so they stop waking what they
+    // touch); SyncBody wakes them when they move.
+    b.body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
     bt_->world.addRigidBody(b.body_.get(), kGroupBody, kGroupStatic | kGroupBody);
     b.inWorld_ = true;
     b.builtKinematic_ = kinematic;
     b.builtMass_ = b.mass;
+    b.builtUseGravity_ = b.useGravity;
     b.shapeDirty_ = false;
     b.writtenPosition_ = bt.position();
     b.writtenRotation_ = bt.rotation();
@@ -241,17 +301,21 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     Transform& t = b.transform();
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    if (b.isKinematic) {
-        b.motion_->setWorldTransform(ToBt(p, q));
+    if (p != b.writtenPosition_ || q != b.writtenRotation_) {
+        // Moved by game code since the last step (a kinematic body: carried, driven): the body goes
+        // where it was put, awake, and whatever rested on it or against it where it was wakes.
+        WakeNear(*b.body_, &b);
         b.body_->setWorldTransform(ToBt(p, q));
-    } else if (p != b.writtenPosition_ || q != b.writtenRotation_) {
-        // Moved by game code since the last step: the body goes where it was put.
-        b.body_->setWorldTransform(ToBt(p, q));
         b.motion_->setWorldTransform(ToBt(p, q));
+        b.body_->activate(true);
         b.writtenPosition_ = p;
         b.writtenRotation_ = q;
     }
     b.body_->setDamping(b.drag, b.angularDrag);
+    if (b.useGravity != b.builtUseGravity_) {
+        b.WakeUp();
+        b.builtUseGravity_ = b.useGravity;
+    }
     if (b.useGravity) {
         b.body_->setFlags(b.body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         b.body_->setGravity(ToBt(gravity_));
@@ -262,7 +326,8 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& b) {
-    if (!b.body_ || b.isKinematic) return;
+    // A sleeping body keeps its transform exactly as it is.
+    if (!b.body_ || b.isKinematic || !b.body_->isActive()) return;
     const btTransform& x = b.body_->getWorldTransform();
     const glm::vec3 p = ToGlm(x.getOrigin());
     const glm::quat q = ToGlm(x.getRotation());
@@ -286,6 +351,9 @@ void PhysicsWorld::FixedStep(float dt) {
     Sync();
     for (Rigidbody* b : bodies_) {
         if (b->isKinematic || !b->body_) continue;
+        if (b->pendingVelocityChange_ != glm::vec3(0.0f) || b->pendingImpulse_ != glm::vec3(0.0f) ||
+            b->pendingForce_ != glm::vec3(0.0f))
+            b->body_->activate(true);
         if (b->pendingVelocityChange_ != glm::vec3(0.0f))
             b->body_->setLinearVelocity(b->body_->getLinearVelocity() + ToBt(b->pendingVelocityChange_));
         if (b->pendingImpulse_ != glm::vec3(0.0f)) b->body_->applyCentralImpulse(ToBt(b->pendingImpulse_));

@@ -5,7 +5,8 @@
 //
 //   1. pick up moved/reparented/rescaled colliders and changed flags; kinematic bodies take their
 //      transforms' poses; pending forces and impulses; spring joints
-//   2. one Bullet step; dynamic bodies write their poses back to their transforms
+//   2. one Bullet step; awake dynamic bodies write their poses back to their transforms (a body at
+//      rest falls asleep and keeps its transform untouched until something wakes it: Rigidbody.h)
 //   3. trigger overlaps are found afresh (contact tests of every trigger against the world, so an
 //      overlap that ended this step exits this step), compared with the last step's, and the enter,
 //      stay and exit calls are dispatched in one pass after the step, each after checking that both
@@ -29,6 +30,7 @@
 
 class Collider;
 class Rigidbody;
+class btCollisionObject;
 class SpringJoint;
 class CharacterController;
 struct Ray;
@@ -85,6 +87,9 @@ private:
     void SyncBody(Rigidbody& b);
     void RebuildBody(Rigidbody& b);
     void WriteBack(Rigidbody& b);
+    // Wakes the sleeping dynamic bodies whose bounds come near the object's. Bullet wakes bodies through
+    // contacts with awake ones, but not when what holds them up is moved away or taken out.
+    void WakeNear(const btCollisionObject& o, const Rigidbody* except = nullptr);
     void FindTriggerPairs(std::map<Key, Pair>& now);
     void Dispatch(Contact kind, Collider& self, Collider& other);
     void ExitAll(Collider& c);

@@ -39,19 +39,29 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    return body_ && !isKinematic ? ToGlm(body_->getLinearVelocity()) : glm::vec3(0.0f);
+    return body_ && !isKinematic && body_->isActive() ? ToGlm(body_->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
     if (body_ && !builtKinematic_) {
         body_->setLinearVelocity(ToBt(v));
+        body_->activate(true);
     } else {
         pendingVelocityChange_ = v;
     }
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    return body_ && !isKinematic ? ToGlm(body_->getAngularVelocity()) : glm::vec3(0.0f);
+    return body_ && !isKinematic && body_->isActive() ? ToGlm(body_->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+bool Rigidbody::isSleeping() const {
+    return body_ && !builtKinematic_ && !body_->isActive();
+}
+
+void Rigidbody::WakeUp() {
+    // A body not built yet, or about to be rebuilt, starts awake anyway.
+    if (body_ && !builtKinematic_) body_->activate(true);
 }
 
 // ---------------------------------------------------------------- spring joint
@@ -68,6 +78,10 @@ void SpringJoint::OnEnable() {
 
 void SpringJoint::OnDisable() {
     PhysicsWorld::Get().Remove(*this);
+    // What it held up falls.
+    if (Rigidbody* own = GetComponent<Rigidbody>()) own->WakeUp();
+    if (Rigidbody* other = connectedBody.get()) other->WakeUp();
+    pulled_.reset();
 }
 
 void SpringJoint::Apply(float) {
@@ -78,6 +92,11 @@ void SpringJoint::Apply(float) {
     if (!a && !b) return;
     const glm::vec3 pa = transform().TransformPoint(anchor);
     const glm::vec3 pb = other ? other->transform().TransformPoint(connectedAnchor) : connectedAnchor;
+    // A sleeping body stays asleep while the joint pulls it just as it did when it fell asleep (a load
+    // at rest on its spring); anything new about the pull (an end moved, other settings) wakes it.
+    const Pull pull{pa, pb, spring, damper, minDistance, maxDistance};
+    const bool changed = pulled_ != pull;
+    pulled_ = pull;
     const glm::vec3 d = pb - pa;
     const float dist = glm::length(d);
     if (dist < 1e-6f) return;
@@ -85,6 +104,10 @@ void SpringJoint::Apply(float) {
     if (dist > maxDistance) stretch = dist - maxDistance;
     if (dist < minDistance) stretch = dist - minDistance;
     if (stretch == 0.0f) return;
+    if (changed) {
+        if (a && !a->isActive()) a->activate(true);
+        if (b && !b->isActive()) b->activate(true);
+    }
     const glm::vec3 dir = d / dist;
     auto pointVelocity = [](btRigidBody* body, const glm::vec3& p) {
         if (!body) return glm::vec3(0.0f);

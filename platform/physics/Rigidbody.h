@@ -3,6 +3,14 @@
 // object and children (colliders whose nearest Rigidbody is this one). A kinematic body follows its
 // transform and pushes dynamic bodies; a dynamic one falls, collides and writes its pose back to the
 // transform after each physics step. Flags and mass are plain fields, read at every step.
+//
+// A dynamic body that has moved slower than 10 cm/s (and turned slower than 7 degrees/s) for two
+// seconds falls asleep: the step leaves it alone and its transform is not written until something
+// wakes it. It wakes when game code moves or rotates it, on AddForce or SetVelocity, on a switch
+// between kinematic and dynamic, a new mass, collider change or useGravity value, a change of the
+// world's gravity, when a spring joint starts pulling it, when a moving kinematic body or an awake body
+// touches it, and when what it rests on or touches is moved, disabled or removed. A kinematic body that
+// stands still for as long stops waking what it touches until it moves again.
 #include <memory>
 #include <vector>
 
@@ -36,6 +44,9 @@ public:
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;
+    // A sleeping body's velocities read as zero. Kinematic bodies never report sleeping.
+    bool isSleeping() const;
+    void WakeUp();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +64,7 @@ private:
     glm::vec3 pendingVelocityChange_{0.0f};
     bool builtKinematic_ = false;
     float builtMass_ = -1.0f;
+    bool builtUseGravity_ = true;
     bool shapeDirty_ = true;
     bool inWorld_ = false;
     glm::vec3 writtenPosition_{0.0f};

@@ -3,6 +3,8 @@
 // point when there is none. Slack up to `maxDistance`; beyond it a spring of stiffness `spring` with
 // damping `damper` pulls the two back together (the fuel hose's load hangs from it). Applied in each
 // physics step before Bullet integrates.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/Behaviour.h"
@@ -31,4 +33,12 @@ public:
 private:
     friend class PhysicsWorld;
     void Apply(float dt);
+
+    // What the last step pulled with.
+    struct Pull {
+        glm::vec3 from, to;
+        float spring, damper, minDistance, maxDistance;
+        bool operator==(const Pull&) const = default;
+    };
+    std::optional<Pull> pulled_;
 };

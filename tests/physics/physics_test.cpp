@@ -1,7 +1,9 @@
 // The physics world on Bullet: ray casts, colliders following their transforms, trigger contacts,
-// falling bodies and the character controller's collide-and-slide.
+// falling bodies, bodies falling asleep and waking, and the character controller's collide-and-slide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,247 @@ TEST_F(PhysicsTest, SpringJointHoldsTheLoadNearItsMaximumDistance) {
     Frames(400);
     // Hanging: 1 unit of slack plus the stretch that carries its weight (9.81 / 200).
     EXPECT_NEAR(load.transform().position().y, -1.05f, 0.03f);
+}
+
+// ---------------------------------------------------------------- sleeping and waking
+
+class SleepTest : public PhysicsTest {
+protected:
+    // The physics world outlives a test's runtime: leave its gravity as it was.
+    void TearDown() override { Physics::SetGravity({0, -9.81f, 0}); }
+
+    // A crate of 2 kg and 0.5 units a side.
+    Rigidbody& Crate(const std::string& name, glm::vec3 position) {
+        auto& rb = Box(name, position, glm::vec3(0.5f)).gameObject().AddComponent<Rigidbody>();
+        rb.mass = 2.0f;
+        return rb;
+    }
+    Rigidbody& Kinematic(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        auto& rb = Box(name, position, size).gameObject().AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        return rb;
+    }
+    // Runs frames until every body sleeps or `seconds` have passed; the frames it took.
+    int UntilAsleep(const std::vector<Rigidbody*>& bodies, float seconds) {
+        int frames = 0;
+        auto asleep = [&] {
+            return std::all_of(bodies.begin(), bodies.end(), [](Rigidbody* b) { return b->isSleeping(); });
+        };
+        for (; !asleep() && frames * 0.02f < seconds; ++frames)
+            Frames(1);
+        return frames;
+    }
+    static glm::vec3 Pos(const Rigidbody& b) { return b.transform().position(); }
+    static glm::quat Rot(const Rigidbody& b) { return b.transform().rotation(); }
+};
+
+TEST_F(SleepTest, DroppedCrateComesToRestAndFallsAsleepWithItsPoseFrozen) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    // One tumbles onto the floor from a corner, one drops flat onto a parked kinematic pallet (a body
+    // that stands still must not keep what it touches awake).
+    Rigidbody& tumbler = Crate("Tumbler", {0, 2, 0});
+    tumbler.transform().SetEulerAngles({40, 10, 20});
+    Kinematic("Pallet", {5, 0.1f, 0}, {1, 0.2f, 1});
+    Rigidbody& stacked = Crate("Stacked", {5, 1.5f, 0});
+
+    const int frames = UntilAsleep({&tumbler, &stacked}, 5.0f);
+    ASSERT_TRUE(tumbler.isSleeping() && stacked.isSleeping()) << "still awake after 5 s";
+    EXPECT_GT(frames, 100) << "asleep too soon: a body lies still for two seconds first";
+    EXPECT_NEAR(Pos(tumbler).y, 0.25f, 0.01f) << "asleep on the floor, not on the way down";
+    EXPECT_NEAR(std::abs(glm::dot(tumbler.transform().up(), glm::vec3(0, 1, 0))) +
+                    std::abs(glm::dot(tumbler.transform().right(), glm::vec3(0, 1, 0))) +
+                    std::abs(glm::dot(tumbler.transform().forward(), glm::vec3(0, 1, 0))),
+                1.0f, 1e-3f)
+        << "lying flat on a face";
+    EXPECT_NEAR(Pos(stacked).y, 0.45f, 0.01f);
+    EXPECT_EQ(tumbler.velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(tumbler.angularVelocity(), glm::vec3(0.0f));
+
+    const glm::vec3 p = Pos(tumbler), ps = Pos(stacked);
+    const glm::quat q = Rot(tumbler), qs = Rot(stacked);
+    for (int i = 0; i < 250; ++i) {
+        Frames(1);
+        ASSERT_TRUE(Pos(tumbler) == p && Rot(tumbler) == q) << "moved in frame " << i << " of its sleep";
+        ASSERT_TRUE(Pos(stacked) == ps && Rot(stacked) == qs) << "moved in frame " << i << " of its sleep";
+    }
+}
+
+// One sleeping crate per case, each on a floor of its own far from the others, all in one world: every
+// cause wakes its own crate and no other.
+TEST_F(SleepTest, EverythingThatShouldMoveASleepingCrateWakesIt) {
+    struct Stand {
+        glm::vec3 at;                  // the floor's top, under the crate's centre
+        BoxCollider* floor = nullptr;  // 3 x 1 x 3
+        Rigidbody* crate = nullptr;    // resting on it unless the case's set-up says otherwise
+        Rigidbody* other = nullptr;    // what the set-up adds
+    };
+    enum class Then { Sleeps, Wakes, Moves, Falls };
+    struct Case {
+        std::string what;
+        std::function<void(Stand&)> setUp;  // before it falls asleep
+        std::function<void(Stand&)> act;
+        Then then;
+    };
+    const glm::vec3 up(0, 1, 0), ahead(0, 0, 1);
+    auto below = [&](Stand& s) {  // takes the floor away from under the crate: it lands 2 units lower
+        s.floor->transform().SetPosition(s.at + glm::vec3(0, -2.5f, 0));
+    };
+    auto pallet = [&](Stand& s) {
+        below(s);
+        s.other = &Kinematic("Pallet", s.at + glm::vec3(0, -0.1f, 0), {1, 0.2f, 1});
+    };
+    auto underCrate = [&](Stand& s) {
+        s.other = &Crate("Under", s.at + glm::vec3(0, 0.25f, 0));
+        s.crate->transform().SetPosition(s.at + glm::vec3(0, 0.75f, 0));
+    };
+    const std::vector<Case> cases = {
+        {"left alone", nullptr, nullptr, Then::Sleeps},
+        {"touched by a kinematic body that stands still",
+         [&](Stand& s) { s.other = &Kinematic("Wall", s.at + glm::vec3(0.5f, 0.25f, 0), glm::vec3(0.5f)); },
+         nullptr, Then::Sleeps},
+        // Game code and forces.
+        {"moved by game code", nullptr,
+         [&](Stand& s) { s.crate->transform().SetPosition(Pos(*s.crate) + up * 0.3f); }, Then::Falls},
+        {"rotated by game code", nullptr,
+         [&](Stand& s) { s.crate->transform().SetRotation(glm::angleAxis(0.5f, ahead) * Rot(*s.crate)); },
+         Then::Moves},
+        {"a force", nullptr, [&](Stand& s) { s.crate->AddForce(ahead * 400.0f, ForceMode::Force); },
+         Then::Moves},
+        {"an impulse", nullptr, [&](Stand& s) { s.crate->AddForce(ahead * 4.0f, ForceMode::Impulse); },
+         Then::Moves},
+        {"a velocity change", nullptr,
+         [&](Stand& s) { s.crate->AddForce(ahead * 2.0f, ForceMode::VelocityChange); }, Then::Moves},
+        {"a new velocity", nullptr, [&](Stand& s) { s.crate->SetVelocity(ahead * 2.0f); }, Then::Moves},
+        {"made kinematic, then dynamic again", nullptr,
+         [&](Stand& s) {
+             s.crate->isKinematic = true;
+             Frames(1);
+             s.crate->isKinematic = false;
+         },
+         Then::Wakes},
+        {"a new mass", nullptr, [&](Stand& s) { s.crate->mass = 4.0f; }, Then::Wakes},
+        {"a bigger collider", nullptr,
+         [&](Stand& s) { s.crate->GetComponent<BoxCollider>()->size = glm::vec3(0.7f); }, Then::Moves},
+        {"its gravity turned on",
+         [&](Stand& s) {
+             s.crate->useGravity = false;  // asleep in the air
+             s.crate->transform().SetPosition(s.at + up * 0.6f);
+         },
+         [&](Stand& s) { s.crate->useGravity = true; }, Then::Falls},
+        {"a spring joint that starts pulling", nullptr,
+         [&](Stand& s) {
+             auto& joint = s.crate->gameObject().AddComponent<SpringJoint>();
+             joint.connectedAnchor = s.at + up * 2.5f;
+             joint.spring = 100.0f;
+             joint.maxDistance = 0.5f;
+         },
+         Then::Moves},
+        {"the anchor of the spring it hangs from moved",
+         [&](Stand& s) {
+             below(s);
+             auto& joint = s.crate->gameObject().AddComponent<SpringJoint>();
+             joint.connectedAnchor = s.at + up * 1.25f;
+             joint.spring = 200.0f;
+             joint.damper = 5.0f;
+             joint.maxDistance = 1.0f;
+         },
+         [&](Stand& s) { s.crate->GetComponent<SpringJoint>()->connectedAnchor += glm::vec3(0.5f, 0, 0); },
+         Then::Moves},
+        // Other bodies.
+        {"a kinematic body moving into it",
+         [&](Stand& s) { s.other = &Kinematic("Pusher", s.at + glm::vec3(0.8f, 0.25f, 0), glm::vec3(0.5f)); },
+         [&](Stand& s) { s.other->transform().SetPosition(s.at + glm::vec3(0.48f, 0.25f, 0)); }, Then::Moves},
+        {"another crate landing on it", nullptr,
+         [&](Stand& s) { Crate("Dropped", s.at + glm::vec3(0.1f, 1.0f, 0)); }, Then::Wakes},
+        // What it rests on.
+        {"its floor disabled", nullptr, [&](Stand& s) { s.floor->SetEnabled(false); }, Then::Falls},
+        {"its floor hidden", nullptr, [&](Stand& s) { s.floor->gameObject().SetActive(false); }, Then::Falls},
+        {"its floor destroyed", nullptr, [&](Stand& s) { Destroy(s.floor->gameObject()); }, Then::Falls},
+        {"its floor moved away", nullptr,
+         [&](Stand& s) { s.floor->transform().SetPosition(s.floor->transform().position() + ahead * 4.0f); },
+         Then::Falls},
+        {"its floor lowered", nullptr,
+         [&](Stand& s) { s.floor->transform().SetPosition(s.floor->transform().position() - up * 0.5f); },
+         Then::Falls},
+        {"its floor made thinner", nullptr, [&](Stand& s) { s.floor->size.y = 0.2f; }, Then::Falls},
+        {"its floor made a trigger", nullptr, [&](Stand& s) { s.floor->isTrigger = true; }, Then::Falls},
+        {"the kinematic pallet under it hidden", pallet,
+         [&](Stand& s) { s.other->gameObject().SetActive(false); }, Then::Falls},
+        {"the kinematic pallet under it lowered", pallet,
+         [&](Stand& s) { s.other->transform().SetPosition(Pos(*s.other) - up * 0.5f); }, Then::Falls},
+        // Left with no collider, the pallet keeps only its stand-in sphere: the crate drops onto it.
+        {"the kinematic pallet under it losing its collider", pallet,
+         [&](Stand& s) { s.other->GetComponent<BoxCollider>()->SetEnabled(false); }, Then::Moves},
+        {"the crate under it destroyed", underCrate, [&](Stand& s) { Destroy(s.other->gameObject()); },
+         Then::Falls},
+        {"the crate under it picked up and carried off", underCrate,
+         [&](Stand& s) {
+             s.other->isKinematic = true;
+             s.other->transform().SetPosition(Pos(*s.other) + ahead * 3.0f);
+         },
+         Then::Falls},
+    };
+
+    std::vector<Stand> stands(cases.size());
+    std::vector<Rigidbody*> all;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Stand& s = stands[i];
+        s.at = glm::vec3(10.0f * static_cast<float>(i), 0, 0);
+        s.floor = &Box("Floor", s.at - up * 0.5f, {3, 1, 3});
+        s.crate = &Crate("Crate", s.at + up * 0.25f);
+        if (cases[i].setUp) cases[i].setUp(s);
+        all.push_back(s.crate);
+        if (s.other && !s.other->isKinematic) all.push_back(s.other);
+    }
+    UntilAsleep(all, 8.0f);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        ASSERT_TRUE(stands[i].crate->isSleeping()) << cases[i].what << ": never fell asleep";
+
+    std::vector<glm::vec3> p0(cases.size());
+    std::vector<glm::quat> q0(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].act) cases[i].act(stands[i]);
+        p0[i] = Pos(*stands[i].crate);
+        q0[i] = Rot(*stands[i].crate);
+    }
+    std::vector<bool> woke(cases.size(), false);
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (!stands[i].crate->isSleeping()) woke[i] = true;
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Rigidbody& crate = *stands[i].crate;
+        const bool moved = Pos(crate) != p0[i] || Rot(crate) != q0[i];
+        switch (cases[i].then) {
+            case Then::Sleeps:
+                EXPECT_FALSE(woke[i]);
+                EXPECT_FALSE(moved);
+                break;
+            case Then::Wakes:
+                EXPECT_TRUE(woke[i]);
+                break;
+            case Then::Moves:
+                EXPECT_TRUE(woke[i]);
+                EXPECT_TRUE(moved);
+                break;
+            case Then::Falls:
+                EXPECT_TRUE(woke[i]);
+                EXPECT_LT(Pos(crate).y, p0[i].y - 0.2f);
+                break;
+        }
+    }
+}
+
+TEST_F(SleepTest, ANewGravityWakesSleepingBodies) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& crate = Crate("Crate", {0, 0.25f, 0});
+    UntilAsleep({&crate}, 5.0f);
+    ASSERT_TRUE(crate.isSleeping());
+    Physics::SetGravity({0, 5.0f, 0});
+    Frames(20);
+    EXPECT_GT(Pos(crate).y, 0.4f) << "falls upward";
 }
 
 class CharacterTest : public PhysicsTest {
