@@ -78,6 +78,7 @@
     X(FramebufferTexture2D) \
     X(CheckFramebufferStatus) \
     X(DrawBuffers) \
+    X(BlitFramebuffer) \
     X(DrawArrays) \
     X(DrawElements)
 // clang-format on

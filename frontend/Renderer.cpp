@@ -24,9 +24,10 @@ namespace {
 
 // ---------------------------------------------------------------- shaders (GLSL 3.30 core / ES 3.00)
 
-// Lighting is worked out per vertex: the station is faceted low-poly, so a face's light is the same at
-// every one of its pixels, and a software rasteriser pays for every instruction per pixel. Only the
-// sun's shadow, the textures and the dirt are looked up per pixel. Colours are lit as they are given
+// Lighting and fog are worked out per vertex: the station is faceted low-poly, so a face's light is the
+// same at every one of its pixels, and a software rasteriser pays for every instruction and every
+// interpolated value per pixel (and for every interpolated value per triangle). Only the sun's shadow,
+// the textures and the dirt are looked up per pixel. Colours are lit as they are given
 // (no gamma round trip), which suits the flat toy look and costs nothing.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -44,31 +45,51 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec2 uFogRange;
 uniform vec3 uEye;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+out vec3 vShadow;
+#if TEXTURED
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadow;
 out vec3 vAmbient;
 out vec3 vSun;
 out float vFog;
+#else
+// Everything but the sun's shadow is settled here: the colour in shade with the fog already mixed in,
+// and what the sun adds where it is not shadowed.
+out vec4 vShade;
+out vec3 vSunlit;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = uNormalMatrix * aNormal;
     float nl = length(n);
+    vec3 ambient, sun;
     if (uUnlit > 0.5 || nl < 0.1) {
-        vAmbient = vec3(1.0);
-        vSun = vec3(0.0);
+        ambient = vec3(1.0);
+        sun = vec3(0.0);
     } else {
         n /= nl;
         float facing = max(dot(n, uSunDirection), 0.0);
-        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vSun = uSunColor * facing;
+        ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        sun = uSunColor * facing;
     }
     float distance = length(world.xyz - uEye);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    vFog = fog * fog;
+    fog *= fog;
+    // The sun's view is an orthographic projection, so its coordinates interpolate exactly as they are.
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#if TEXTURED
+    vFog = fog;
     vUv = aUv;
     vColor = aColor;
-    vShadow = uLightViewProj * world;
+    vAmbient = ambient;
+    vSun = sun;
+#else
+    vec4 base = aColor * uColor;
+    vShade = vec4(mix(base.rgb * ambient, uFogColor, fog), base.a);
+    vSunlit = base.rgb * sun * (1.0 - fog);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -76,9 +97,10 @@ void main() {
 const char* kLitFragment = R"(
 precision mediump float;
 precision highp sampler2DShadow;
+in highp vec3 vShadow;
+#if TEXTURED
 in vec2 vUv;
 in vec4 vColor;
-in highp vec4 vShadow;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vFog;
@@ -90,27 +112,39 @@ uniform sampler2D uDirtMask;
 uniform float uUseDirt;
 uniform vec3 uDirtColor;
 uniform vec3 uFogColor;
+#else
+in vec4 vShade;
+in vec3 vSunlit;
+#endif
 uniform float uUseShadow;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
+// Only faces the sun reaches look the shadow up; one linear-filtered compare blends four texels. A
+// software rasteriser pays for the look-up even where the test skips it, so faces known to be turned
+// from the sun are drawn with a variant that has none.
+float Sunlight(vec3 sun) {
+#if SUNLESS
+    return 1.0;
+#endif
+    if (uUseShadow > 0.5 && sun.r + sun.g + sun.b > 0.003 && all(greaterThan(vShadow, vec3(0.0))) &&
+        all(lessThan(vShadow, vec3(1.0))))
+        return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+    return 1.0;
+}
+
 void main() {
-    vec4 base = vColor * uColor;
 #if TEXTURED
     // Texture look-ups are the dearest thing a software rasteriser does: only textured surfaces,
     // drawn with this variant, pay for them.
+    vec4 base = vColor * uColor;
     if (uUseMainTex > 0.5) base *= texture(uMainTex, vUv * uMainTexScale);
     if (uUseDirt > 0.5) base.rgb = mix(base.rgb, uDirtColor, clamp(texture(uDirtMask, vUv).g, 0.0, 1.0) * 0.92);
-#endif
-    float shadow = 1.0;
-    // Only faces the sun reaches look the shadow up; one linear-filtered compare blends four texels.
-    if (uUseShadow > 0.5 && vSun.r + vSun.g + vSun.b > 0.003) {
-        highp vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-            shadow = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-    }
-    vec3 lit = base.rgb * (vAmbient + vSun * shadow);
+    vec3 lit = base.rgb * (vAmbient + vSun * Sunlight(vSun));
     fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+#else
+    fragColor = vec4(vShade.rgb + vSunlit * Sunlight(vSunlit), vShade.a);
+#endif
 }
 )";
 
@@ -127,40 +161,84 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// The sky: one triangle over the screen behind everything. The view ray is worked out per corner;
-// across a triangle it interpolates exactly, so each pixel only normalises and blends.
+// The sky: a dome around the eye with its colours on the vertices, pushed onto the far plane so only
+// the pixels nothing else covers are shaded, and those only pass their colour on.
 const char* kSkyVertex = R"(
-uniform mat4 uInverseViewProj;
-out vec3 vRay;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vColor = aColor;
+    vec4 p = uViewProj * vec4(uEye + aPosition, 1.0);
+    p.z = p.w * 0.999999;
+    gl_Position = p;
 }
 )";
 
 const char* kSkyFragment = R"(
 precision mediump float;
-in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    float y = normalize(vRay).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 6.0, 1.0));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
-glm::vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t PackColor(const Color& c) {
+    return static_cast<std::uint32_t>(Byte(c.r)) | static_cast<std::uint32_t>(Byte(c.g)) << 8 |
+           static_cast<std::uint32_t>(Byte(c.b)) << 16 | static_cast<std::uint32_t>(Byte(c.a)) << 24;
+}
+
+// Appends a mesh in world space. With `eye`, faces turned away from it are left out of the drawn
+// indices (the rasteriser would only throw them away after paying to set them up); with `shadowFaces`,
+// the faces the sun falls on go there too, for the shadow map. A mirrored model has its faces turned
+// back the right way round, so the rasteriser's own back-face test agrees.
+void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                const Mesh& mesh, const glm::mat4& model, const Material& mat, const glm::vec3& towardSun,
+                const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b), Byte(mat.color.a)};
+    const std::size_t n = mesh.positions.size();
+    vertices.reserve(vertices.size() + n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Renderer::Vertex v;
+        v.position = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));
+        if (mat.unlit) {
+            v.normal = glm::vec3(0.0f);
+        } else {
+            const glm::vec3 nn =
+                normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+            const float len = glm::length(nn);
+            v.normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
+        }
+        v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
+        vertices.push_back(v);
+    }
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t i0 = base + mesh.indices[t], i1 = base + mesh.indices[t + 1],
+                      i2 = base + mesh.indices[t + 2];
+        if (mirrored) std::swap(i1, i2);
+        if (!eye && !shadowFaces) {
+            indices.insert(indices.end(), {i0, i1, i2});
+            continue;
+        }
+        const glm::vec3& a = vertices[i0].position;
+        const glm::vec3 outward = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
+        if (!eye || glm::dot(outward, *eye - a) > 0.0f) indices.insert(indices.end(), {i0, i1, i2});
+        if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
+            shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
+    }
 }
 
 struct Plane {
@@ -269,14 +347,15 @@ bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!Build(lit_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n") ||
-        !Build(textured_, kLitVertex, kLitFragment, error, "#define TEXTURED 1\n") ||
-        !Build(depth_, kDepthVertex, kDepthFragment, error) || !Build(sky_, kSkyVertex, kSkyFragment, error))
+    if (!Build(lit_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n#define SUNLESS 0\n") ||
+        !Build(sunless_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n#define SUNLESS 1\n") ||
+        !Build(textured_, kLitVertex, kLitFragment, error, "#define TEXTURED 1\n#define SUNLESS 0\n") ||
+        !Build(depth_, kDepthVertex, kDepthFragment, error) ||
+        !Build(skyProgram_, kSkyVertex, kSkyFragment, error))
         return false;
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
-    gl::GenVertexArrays(1, &emptyVao_);
-    for (Stream* s : {&opaque_, &blended_, &lines_}) {
+    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_}) {
         gl::GenVertexArrays(1, &s->vao);
         gl::GenBuffers(1, &s->vbo);
         gl::GenBuffers(1, &s->ibo);
@@ -288,26 +367,41 @@ bool Renderer::Init(std::string& error) {
         gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                 reinterpret_cast<void*>(offsetof(Vertex, color)));
     }
+    // The still batch's shadow faces never change between rebuilds: a buffer and a vertex array of their
+    // own over the same vertices.
+    gl::GenVertexArrays(1, &stillShadowVao_);
+    gl::GenBuffers(1, &stillShadowIbo_);
+    gl::BindVertexArray(stillShadowVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, still_.vbo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillShadowIbo_);
+    SetupVertexLayout();
     gl::BindVertexArray(0);
 
-    gl::GenTextures(1, &shadowMap_);
-    gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, &shadowFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    gl::DrawBuffers(1, &none);
-    gl::ReadBuffer(GL_NONE);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) shadows = false;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Two sun shadow maps: the still station's, and the one the moving casters are added to.
+    auto makeShadowMap = [this](GLuint& texture, GLuint& fbo) {
+        gl::GenTextures(1, &texture);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                       GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl::GenFramebuffers(1, &fbo);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        const GLenum none = GL_NONE;
+        gl::DrawBuffers(1, &none);
+        gl::ReadBuffer(GL_NONE);
+        const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    };
+    if (!makeShadowMap(shadowMap_, shadowFbo_) || !makeShadowMap(stillShadowMap_, stillShadowFbo_))
+        shadows = false;
+    sampledShadow_ = stillShadowMap_;
 
     quad_ = Mesh::Quad();
     ready_ = true;
@@ -325,18 +419,29 @@ void Renderer::Shutdown() {
     for (auto& [_, t] : textures_)
         gl::DeleteTextures(1, &t.texture);
     textures_.clear();
-    for (Stream* s : {&opaque_, &blended_, &lines_}) {
+    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_}) {
         gl::DeleteVertexArrays(1, &s->vao);
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
     }
-    for (Program* p : {&lit_, &textured_, &depth_, &sky_})
+    for (Program* p : {&lit_, &sunless_, &textured_, &depth_, &skyProgram_})
         gl::DeleteProgram(p->id);
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &black_);
     gl::DeleteTextures(1, &shadowMap_);
     gl::DeleteFramebuffers(1, &shadowFbo_);
-    gl::DeleteVertexArrays(1, &emptyVao_);
+    gl::DeleteTextures(1, &stillShadowMap_);
+    gl::DeleteFramebuffers(1, &stillShadowFbo_);
+    stillShadowKey_ = shadowKey_ = 0;
+    gl::DeleteVertexArrays(1, &stillShadowVao_);
+    gl::DeleteBuffers(1, &stillShadowIbo_);
+    tracked_.clear();
+    stillEntries_.clear();
+    stillTriangles_.clear();
+    stillPlanes_.clear();
+    stillVisible_.clear();
+    stillShadowIndices_ = 0;
+    stillVisibleGeneration_ = ~0ull;
     ready_ = false;
 }
 
@@ -455,19 +560,56 @@ void Renderer::DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex)
     stats_.triangles += indexCount / 3;
 }
 
-void Renderer::DrawSky(const glm::mat4& inverseViewProj) {
-    gl::UseProgram(sky_.id);
-    gl::UniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverseViewProj));
-    const glm::vec3 zenith = Rgb(RenderSettings::skyZenith), horizon = Rgb(RenderSettings::skyHorizon);
-    gl::Uniform3f(sky_.Uniform("uZenith"), zenith.x, zenith.y, zenith.z);
-    gl::Uniform3f(sky_.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
-    const glm::vec3 ground = Rgb(RenderSettings::fogColor) * 0.92f;
-    gl::Uniform3f(sky_.Uniform("uGround"), ground.x, ground.y, ground.z);
+void Renderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& eye) {
+    const Color zenith = RenderSettings::skyZenith, horizon = RenderSettings::skyHorizon;
+    const Color fog = RenderSettings::fogColor;
+    const Color ground{fog.r * 0.92f, fog.g * 0.92f, fog.b * 0.92f, 1.0f};
+    const std::array<float, 9> key = {zenith.r,  zenith.g, zenith.b, horizon.r, horizon.g,
+                                      horizon.b, ground.r, ground.g, ground.b};
+    if (sky_.indices.empty() || key != skyKey_) {
+        // Rings from straight down to straight up. Above the horizon the colour runs from the horizon's
+        // to the zenith's with the square root of the height of the view ray, so the rings sit at equal
+        // steps of that root; below it, the horizon's colour fades into the ground's within a tenth of
+        // the way down.
+        skyKey_ = key;
+        sky_.Clear();
+        std::vector<std::pair<float, Color>> rings = {{-1.0f, ground}, {-1.0f / 6.0f, ground}};
+        rings.push_back({-1.0f / 12.0f, Mix(horizon, ground, 0.5f)});
+        for (int i = 0; i <= 10; ++i) {
+            const float root = static_cast<float>(i) / 10.0f;
+            rings.push_back({root * root, Mix(horizon, zenith, root)});
+        }
+        constexpr int kSegments = 16;
+        constexpr float kRadius = 100.0f;
+        for (const auto& [y, c] : rings) {
+            const float across = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            for (int k = 0; k <= kSegments; ++k) {
+                const float a = static_cast<float>(k) / kSegments * 6.2831853f;
+                Vertex v;
+                v.position = glm::vec3(std::cos(a) * across, y, std::sin(a) * across) * kRadius;
+                v.normal = glm::vec3(0.0f);
+                v.uv = glm::vec2(0.0f);
+                v.color[0] = Byte(c.r);
+                v.color[1] = Byte(c.g);
+                v.color[2] = Byte(c.b);
+                v.color[3] = 255;
+                sky_.vertices.push_back(v);
+            }
+        }
+        const auto row = static_cast<std::uint32_t>(kSegments + 1);
+        for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
+            for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(kSegments); ++k) {
+                const std::uint32_t a = r * row + k, b = a + 1, c = a + row, d = c + 1;
+                sky_.indices.insert(sky_.indices.end(), {a, c, b, b, c, d});
+            }
+        Upload(sky_);
+    }
+    gl::UseProgram(skyProgram_.id);
+    gl::UniformMatrix4fv(skyProgram_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::Uniform3f(skyProgram_.Uniform("uEye"), eye.x, eye.y, eye.z);
     gl::DepthMask(GL_FALSE);
     gl::DepthFunc(GL_LEQUAL);
-    gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    DrawStream(sky_, static_cast<GLsizei>(sky_.indices.size()));
     gl::DepthMask(GL_TRUE);
     gl::DepthFunc(GL_LESS);
 }
@@ -479,6 +621,106 @@ void Renderer::Clear(int width, int height) {
     gl::ClearColor(c.r, c.g, c.b, 1.0f);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& eye) {
+    struct Member {
+        const Tracked* tracked;
+        float distance;
+    };
+    std::vector<Member> members;
+    for (auto& [_, t] : tracked_) {
+        t.inBatch = t.stillFrames >= kSettleFrames;
+        if (t.inBatch) members.push_back({&t, glm::length(glm::vec3(t.model[3]) - eye)});
+    }
+    // Casters first, nearest to where the player stands now first; then the ground and whatever else
+    // casts nothing.
+    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        if (a.tracked->casts != b.tracked->casts) return a.tracked->casts;
+        return a.distance < b.distance;
+    });
+    still_.Clear();
+    stillEntries_.clear();
+    std::vector<std::uint32_t> shadowFaces;
+    Material look;
+    for (const Member& m : members) {
+        const Tracked& t = *m.tracked;
+        look.color = Color{(t.rgba & 0xff) / 255.0f, (t.rgba >> 8 & 0xff) / 255.0f,
+                           (t.rgba >> 16 & 0xff) / 255.0f, (t.rgba >> 24 & 0xff) / 255.0f};
+        look.unlit = t.unlit;
+        BatchEntry e;
+        e.first = static_cast<std::uint32_t>(still_.indices.size());
+        AppendMesh(still_.vertices, still_.indices, *t.mesh, t.model, look, towardSun, nullptr,
+                   t.casts ? &shadowFaces : nullptr);
+        e.count = static_cast<std::uint32_t>(still_.indices.size()) - e.first;
+        glm::vec3 lo, hi;
+        t.mesh->Bounds(lo, hi);
+        const glm::vec3 centerLocal = (lo + hi) * 0.5f;
+        e.center = glm::vec3(t.model * glm::vec4(centerLocal, 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(t.model[0])), glm::length(glm::vec3(t.model[1])),
+                                      glm::length(glm::vec3(t.model[2]))});
+        e.radius = glm::length(hi - centerLocal) * scale;
+        if (e.count > 0) stillEntries_.push_back(e);
+    }
+    stillPlanes_.clear();
+    stillPlanes_.reserve(still_.indices.size() / 3);
+    stillSunlit_.clear();
+    stillSunlit_.reserve(still_.indices.size() / 3);
+    for (std::size_t t = 0; t + 2 < still_.indices.size(); t += 3) {
+        const Vertex &a = still_.vertices[still_.indices[t]], &b = still_.vertices[still_.indices[t + 1]],
+                     &c = still_.vertices[still_.indices[t + 2]];
+        const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        stillPlanes_.emplace_back(n, -glm::dot(n, a.position));
+        // The sun reaches a face when it reaches any of its corners (smooth normals can differ).
+        bool sunlit = false;
+        for (const Vertex* v : {&a, &b, &c})
+            sunlit = sunlit || glm::dot(v->normal, towardSun) > 0.0f;
+        stillSunlit_.push_back(sunlit ? 1 : 0);
+    }
+    stillTriangles_ = std::move(still_.indices);
+    stillShadowIndices_ = shadowFaces.size();
+    gl::BindBuffer(GL_ARRAY_BUFFER, still_.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(still_.vertices.size() * sizeof(Vertex)),
+                   still_.vertices.data(), GL_STATIC_DRAW);
+    gl::BindVertexArray(stillShadowVao_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillShadowIbo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(shadowFaces.size() * sizeof(std::uint32_t)), shadowFaces.data(),
+                   GL_STATIC_DRAW);
+    gl::BindVertexArray(0);
+    still_.Clear();  // on the device now
+    stillSun_ = towardSun;
+    ++stillGeneration_;
+}
+
+void Renderer::CullStillBatch(const glm::mat4& viewProj, const glm::vec3& eye) {
+    if (stillVisibleGeneration_ == stillGeneration_ && stillVisibleViewProj_ == viewProj &&
+        stillVisibleEye_ == eye)
+        return;
+    stillVisibleGeneration_ = stillGeneration_;
+    stillVisibleViewProj_ = viewProj;
+    stillVisibleEye_ = eye;
+    const auto planes = FrustumPlanes(viewProj);
+    // Faces in the sun first, then those turned from it (drawn without the shadow look-up).
+    stillVisible_.clear();
+    stillShadeSide_.clear();
+    for (const BatchEntry& e : stillEntries_) {
+        if (!SphereVisible(planes, e.center, e.radius)) continue;
+        for (std::uint32_t i = e.first; i < e.first + e.count; i += 3) {
+            const glm::vec4& p = stillPlanes_[i / 3];
+            if (glm::dot(glm::vec3(p), eye) + p.w <= 0.0f) continue;
+            auto& out = stillSunlit_[i / 3] ? stillVisible_ : stillShadeSide_;
+            out.insert(out.end(), {stillTriangles_[i], stillTriangles_[i + 1], stillTriangles_[i + 2]});
+        }
+    }
+    stillVisibleSunlit_ = stillVisible_.size();
+    stillVisible_.insert(stillVisible_.end(), stillShadeSide_.begin(), stillShadeSide_.end());
+    gl::BindVertexArray(still_.vao);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, still_.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(stillVisible_.size() * sizeof(std::uint32_t)),
+                   stillVisible_.data(), GL_STREAM_DRAW);
+    gl::BindVertexArray(0);
 }
 
 void Renderer::Draw(const CameraPose& view, int width, int height) {
@@ -517,54 +759,35 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     blended_.Clear();
     lines_.Clear();
 
-    // Appends a mesh in world space. With `eye`, faces turned away from it are left out of the drawn
-    // indices (the rasteriser would only throw them away after paying to set them up); with
-    // `shadowFaces`, the faces the sun falls on go there too, for the shadow map.
     const glm::vec3 towardSun = -sunTravel;
     auto append = [&towardSun](Stream& s, const Mesh& mesh, const glm::mat4& model, const Material& mat,
                                const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        const auto base = static_cast<std::uint32_t>(s.vertices.size());
-        const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b),
-                                      Byte(mat.color.a)};
-        const std::size_t n = mesh.positions.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Vertex v;
-            v.position = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));
-            if (mat.unlit) {
-                v.normal = glm::vec3(0.0f);
-            } else {
-                const glm::vec3 nn =
-                    normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-                const float len = glm::length(nn);
-                v.normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
-            }
-            v.uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-            std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
-            s.vertices.push_back(v);
-        }
-        if (!eye && !shadowFaces) {
-            for (unsigned idx : mesh.indices)
-                s.indices.push_back(base + idx);
-            return;
-        }
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-            const std::uint32_t i0 = base + mesh.indices[t], i1 = base + mesh.indices[t + 1],
-                                i2 = base + mesh.indices[t + 2];
-            const glm::vec3& a = s.vertices[i0].position;
-            glm::vec3 outward = glm::cross(s.vertices[i1].position - a, s.vertices[i2].position - a);
-            if (mirrored) outward = -outward;
-            if (!eye || glm::dot(outward, *eye - a) > 0.0f) s.indices.insert(s.indices.end(), {i0, i1, i2});
-            if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
-                shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
-        }
+        AppendMesh(s.vertices, s.indices, mesh, model, mat, towardSun, eye, shadowFaces);
     };
 
+    bool stillDirty = castShadows && towardSun != stillSun_;
     for (MeshRenderer* r : InstanceList<MeshRenderer>::All()) {
         if (!r->mesh || !r->material) continue;
         GpuMesh* g = MeshFor(r->mesh, false);
         const glm::mat4 model = r->transform().localToWorldMatrix();
+        const Material& mat = *r->material;
+        const bool textured = !mat.textures().empty() &&
+                              (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask));
+        bool inBatch = false;
+        if (!textured && !mat.drawsBlended()) {
+            Tracked& t = tracked_[r];
+            const std::uint32_t rgba = PackColor(mat.color);
+            if (t.mesh != r->mesh || t.model != model || t.rgba != rgba || t.unlit != mat.unlit ||
+                t.casts != r->castShadows) {
+                if (t.inBatch) stillDirty = true;
+                t = Tracked{r->mesh, model, rgba, mat.unlit, r->castShadows, 0, false, frame_};
+            } else if (t.stillFrames < kSettleFrames && ++t.stillFrames == kSettleFrames) {
+                stillDirty = true;
+            }
+            t.seen = frame_;
+            inBatch = t.stillFrames >= kSettleFrames;
+        }
+        if (inBatch) continue;  // the still batch culls its members itself
         const glm::vec3 centerLocal = (g->boundsMin + g->boundsMax) * 0.5f;
         const glm::vec3 center = glm::vec3(model * glm::vec4(centerLocal, 1.0f));
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -575,9 +798,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             continue;
         }
         ++stats_.renderers;
-        const Material& mat = *r->material;
         const float depth = glm::dot(center - view.position, view.forward());
-        if (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask)) {
+        if (textured) {
             singles.push_back({r, model, depth});
         } else if (mat.drawsBlended()) {
             blends.push_back({r, model, depth});
@@ -585,16 +807,24 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             opaques.push_back({r, model, depth});
         }
     }
-    // Near things first, so the depth test spares the shading of what they hide; the ground and other
-    // surfaces that cast no shadow come last in a range of their own.
+    // Renderers hidden or gone since last frame leave the batch.
+    for (auto it = tracked_.begin(); it != tracked_.end();) {
+        if (it->second.seen != frame_) {
+            if (it->second.inBatch) stillDirty = true;
+            it = tracked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (stillDirty) RebuildStillBatch(towardSun, view.position);
+
+    // Moving surfaces: near things first, so the depth test spares the shading of what they hide.
     std::sort(opaques.begin(), opaques.end(),
               [](const Single& a, const Single& b) { return a.depth < b.depth; });
     std::vector<std::uint32_t> shadowFaces;
-    for (int casters = 1; casters >= 0; --casters)
-        for (const Single& o : opaques)
-            if (o.renderer->castShadows == (casters == 1))
-                append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
-                       casters == 1 && castShadows ? &shadowFaces : nullptr);
+    for (const Single& o : opaques)
+        append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
+               o.renderer->castShadows && castShadows ? &shadowFaces : nullptr);
     // The shadow map's faces ride at the end of the same index buffer.
     opaqueViewIndices_ = opaque_.indices.size();
     opaque_.indices.insert(opaque_.indices.end(), shadowFaces.begin(), shadowFaces.end());
@@ -663,31 +893,35 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
         lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
 
-        // The station stands still most of the time: draw the shadow map again only when the sun's view
-        // or anything that casts into it has changed since the map was drawn.
-        std::uint64_t key = 1469598103934665603ull;
-        auto mix = [&key](const void* data, std::size_t bytes) {
+        // The station stands still most of the time. Its shadows are drawn into a map of their own,
+        // again only when the sun's view or the still batch has changed; what moves is drawn each frame
+        // it moves over a copy of that map. With nothing moving, the still map is the one looked up.
+        auto hash = [](std::uint64_t key, const void* data, std::size_t bytes) {
             const auto* b = static_cast<const unsigned char*>(data);
             for (std::size_t i = 0; i < bytes; ++i)
                 key = (key ^ b[i]) * 1099511628211ull;
+            return key;
         };
-        mix(glm::value_ptr(lightViewProj), sizeof(glm::mat4));
+        std::uint64_t stillKey =
+            hash(1469598103934665603ull, glm::value_ptr(lightViewProj), sizeof(glm::mat4));
+        stillKey = hash(stillKey, &stillGeneration_, sizeof stillGeneration_);
+        std::uint64_t movingKey = stillKey;
+        bool anyMoving = opaque_.indices.size() > opaqueViewIndices_;
         for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
-            mix(&opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
+            movingKey = hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
         for (const Single& s : singles)
-            if (s.renderer->castShadows) {
-                mix(glm::value_ptr(s.model), sizeof(glm::mat4));
+            if (s.renderer->castShadows && !s.renderer->material->drawsBlended()) {
+                anyMoving = true;
+                movingKey = hash(movingKey, glm::value_ptr(s.model), sizeof(glm::mat4));
                 const void* mesh = s.renderer->mesh.get();
-                mix(&mesh, sizeof mesh);
+                movingKey = hash(movingKey, &mesh, sizeof mesh);
             }
-        const bool redraw = key != shadowKey_;
-        shadowKey_ = key;
-        if (redraw) {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        auto beginShadow = [&](GLuint fbo, bool clear) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
             gl::Viewport(0, 0, shadowSize_, shadowSize_);
             gl::Enable(GL_DEPTH_TEST);
             gl::DepthMask(GL_TRUE);
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            if (clear) gl::Clear(GL_DEPTH_BUFFER_BIT);
             gl::Disable(GL_CULL_FACE);
             gl::Enable(GL_POLYGON_OFFSET_FILL);
             gl::PolygonOffset(1.5f, 2.0f);
@@ -696,18 +930,46 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
             gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE,
                                  glm::value_ptr(lightViewProj));
-            DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
-                       opaqueViewIndices_);
-            for (const Single& s : singles) {
-                if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
-                GpuMesh* g = MeshFor(s.renderer->mesh, true);
-                gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
-                gl::BindVertexArray(g->vao);
-                gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-            }
+        };
+        auto endShadow = [&] {
             gl::Disable(GL_POLYGON_OFFSET_FILL);
             gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        };
+        if (stillKey != stillShadowKey_) {
+            stillShadowKey_ = stillKey;
+            shadowKey_ = 0;
+            beginShadow(stillShadowFbo_, true);
+            if (stillShadowIndices_ > 0) {
+                gl::BindVertexArray(stillShadowVao_);
+                gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(stillShadowIndices_), GL_UNSIGNED_INT,
+                                 nullptr);
+                ++stats_.drawCalls;
+            }
+            endShadow();
+        }
+        if (!anyMoving) {
+            sampledShadow_ = stillShadowMap_;
+        } else {
+            sampledShadow_ = shadowMap_;
+            if (movingKey != shadowKey_) {
+                shadowKey_ = movingKey;
+                gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo_);
+                gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+                gl::BlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                beginShadow(shadowFbo_, false);
+                DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
+                           opaqueViewIndices_);
+                for (const Single& s : singles) {
+                    if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
+                    GpuMesh* g = MeshFor(s.renderer->mesh, true);
+                    gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+                    gl::BindVertexArray(g->vao);
+                    gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                    ++stats_.drawCalls;
+                }
+                endShadow();
+            }
         }
     }
 
@@ -754,9 +1016,10 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         gl::Uniform1i(p.Uniform("uDirtMask"), 1);
         gl::Uniform1i(p.Uniform("uShadowMap"), 2);
         gl::ActiveTexture(GL_TEXTURE2);
-        gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+        gl::BindTexture(GL_TEXTURE_2D, sampledShadow_);
     };
     setupFrame(textured_);
+    setupFrame(sunless_);
     setupFrame(lit_);
     Program* current = &lit_;
     auto use = [&](Program& program) {
@@ -810,12 +1073,27 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
 
     bindPlain();
     DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_));
+    // The still batch: casters come first in it and the ground last, so what stands on the ground hides
+    // it from the shading.
+    CullStillBatch(viewProj, view.position);
+    DrawStream(still_, static_cast<GLsizei>(stillVisibleSunlit_), 0);
+    if (stillVisible_.size() > stillVisibleSunlit_) {
+        // The faces turned from the sun: the same frame, without the shadow look-up.
+        use(sunless_);
+        gl::UniformMatrix4fv(sunless_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        gl::UniformMatrix3fv(sunless_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
+        gl::Uniform4f(sunless_.Uniform("uColor"), 1, 1, 1, 1);
+        gl::Uniform1f(sunless_.Uniform("uUnlit"), 0.0f);
+        DrawStream(still_, static_cast<GLsizei>(stillVisible_.size() - stillVisibleSunlit_),
+                   stillVisibleSunlit_);
+        use(lit_);
+    }
     DrawStream(lines_, static_cast<GLsizei>(lines_.indices.size()));
     for (const Single& s : singles)
         if (!s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);
 
     gl::Disable(GL_CULL_FACE);
-    DrawSky(glm::inverse(viewProj));
+    DrawSky(viewProj, view.position);
 
     // ---- see-through surfaces and sprites, far to near
     current = nullptr;

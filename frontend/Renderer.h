@@ -4,12 +4,16 @@
 // fogged toward the horizon under a sky gradient. Called by the game window in the render phase of the
 // frame, after the camera brain has chosen the view.
 //
-// Plain-coloured opaque surfaces (almost all of the station) are gathered every frame into one vertex
-// stream in world space and drawn with a single call, and so are plain see-through ones, sorted back
-// to front; only textured surfaces and sprites cost a draw call each. On a software rasteriser the
-// number of draw calls, not the vertex count, is what a frame pays for.
+// Plain-coloured opaque surfaces (almost all of the station) are kept in one vertex buffer in world
+// space: once a surface has stood still for a moment it joins that still batch, which is built and
+// uploaded only when one of its members moves, changes or goes away, and drawn in as few ranges as the
+// visible members allow. Moving surfaces (a carried crate, cars) are gathered into a stream of their
+// own every frame, and so are plain see-through ones, sorted back to front; only textured surfaces and
+// sprites cost a draw call each. On a software rasteriser, gathering and uploading the station every
+// frame cost more than drawing it.
 //
 // Shaders are written once for GLSL 3.30 core and GLSL ES 3.00; only the #version line differs.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,21 +90,64 @@ private:
         GLint Uniform(const char* name);
     };
 
+    // What the still batch knows of one opaque renderer: what it drew last frame and how long that has
+    // stayed the same.
+    struct Tracked {
+        MeshRef mesh;  // held, so the address cannot come back as another mesh
+        glm::mat4 model{1.0f};
+        std::uint32_t rgba = 0;
+        bool unlit = false;
+        bool casts = true;
+        int stillFrames = 0;
+        bool inBatch = false;
+        long long seen = 0;
+    };
+    // A member of the still batch: its bounds and where its triangles sit in the batch's indices.
+    static constexpr int kSettleFrames = 20;  // frames a surface must look the same to join the batch
+    struct BatchEntry {
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
+        std::uint32_t first = 0, count = 0;
+    };
+
     GpuMesh* MeshFor(const MeshRef& mesh, bool upload);
+    void RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& eye);
+    // The faces of the still batch that can be seen from `eye`, uploaded when the view has changed.
+    void CullStillBatch(const glm::mat4& viewProj, const glm::vec3& eye);
     void Upload(Stream& s);
     void DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex = 0);
-    void DrawSky(const glm::mat4& inverseViewProj);
+    void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
     bool Build(Program& p, const char* vertex, const char* fragment, std::string& error,
                const char* defines = "");
     void CollectGarbage();
 
-    Program lit_, textured_, depth_, sky_;
-    Stream opaque_, blended_, lines_;
+    Program lit_, sunless_, textured_, depth_, skyProgram_;
+    Stream sky_;
+    std::array<float, 9> skyKey_{};
+    Stream opaque_, blended_, lines_, still_;
+    std::unordered_map<const void*, Tracked> tracked_;
+    std::vector<BatchEntry> stillEntries_;
+    std::vector<std::uint32_t> stillTriangles_;  // every face of the batch, member by member
+    std::vector<glm::vec4> stillPlanes_;         // each face's plane (outward normal, offset)
+    std::vector<std::uint8_t> stillSunlit_;      // whether the sun reaches each face
+    std::vector<std::uint32_t> stillVisible_;    // this frame's faces: visible members, facing the eye,
+    std::size_t stillVisibleSunlit_ = 0;         // ... those in the sun first
+    std::vector<std::uint32_t> stillShadeSide_;
+    GLuint stillShadowVao_ = 0, stillShadowIbo_ = 0;
+    std::size_t stillShadowIndices_ = 0;
+    std::uint64_t stillVisibleGeneration_ = ~0ull;
+    glm::mat4 stillVisibleViewProj_{0.0f};
+    glm::vec3 stillVisibleEye_{0.0f};
+    std::uint64_t stillGeneration_ = 0;
+    glm::vec3 stillSun_{0.0f};
     std::size_t opaqueViewIndices_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
-    GLuint white_ = 0, black_ = 0, emptyVao_ = 0;
-    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    GLuint white_ = 0, black_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;            // the still map with the moving casters added
+    GLuint stillShadowFbo_ = 0, stillShadowMap_ = 0;  // the still batch's casters only
+    GLuint sampledShadow_ = 0;                        // the one this frame looks up
+    std::uint64_t stillShadowKey_ = 0;
     int shadowSize_ = 1024;
     std::uint64_t shadowKey_ = 0;
     std::shared_ptr<Mesh> quad_;

@@ -1,7 +1,9 @@
 // Whole frames in a real window: the gameplay scene (the runtime's step, the world, the UI, the swap)
 // against a bare loop that only clears and swaps the same window, both with vsync off at 1280 × 720
 // and measured in one run. Each frame ends with glFinish, so a software rasteriser's deferred work is
-// counted in the frame that asked for it. Prints the median frame time of each loop and their ratio.
+// counted in the frame that asked for it. Prints the median frame time of each loop and their ratio,
+// and the processor time per frame of every thread together (steadier than the clock when the machine
+// is busy with other work).
 //
 //   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/Startup.h"
@@ -23,6 +26,16 @@
 #include "scenes/Scenes.h"
 
 namespace {
+
+// Processor time of the whole process (every thread: the game's and the rasteriser's), in ms.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -59,9 +72,14 @@ int main(int argc, char** argv) {
     runtime->LoadSceneNow("Gameplay");
 
     using Clock = std::chrono::steady_clock;
+    struct Result {
+        double medianMs;
+        double cpuMs;  // per frame, all threads
+    };
     auto measure = [&](auto&& frame) {
         for (int i = 0; i < 30; ++i)
             frame();  // warm-up: first uploads, font atlas, caches
+        const double cpuStart = CpuMs();
         std::vector<double> ms;
         ms.reserve(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i) {
@@ -69,16 +87,16 @@ int main(int argc, char** argv) {
             frame();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        return Median(ms);
+        return Result{Median(ms), (CpuMs() - cpuStart) / frames};
     };
-    const double game = measure([&] {
+    const Result game = measure([&] {
         window.PumpEvents();
         window.Frame(1.0f / 60.0f, nullptr, error);
         window.Finish();
     });
     const RenderStats stats = window.stats();
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
-    const double bare = measure([&] {
+    const Result bare = measure([&] {
         window.PumpEvents();
         window.ClearAndSwap();
         window.Finish();
@@ -92,9 +110,14 @@ int main(int argc, char** argv) {
     std::cout << fmt::format("frames per loop     {}\n", frames);
     std::cout << fmt::format("window              {}x{}, vsync off, video driver {}\n", width, height,
                              driver);
-    std::cout << fmt::format("gameplay scene      median {:.3f} ms/frame  ({} world draws, {} triangles)\n",
-                             game, stats.drawCalls, stats.triangles);
-    std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame\n", bare);
-    std::cout << fmt::format("ratio               {:.2f}\n", bare > 0 ? game / bare : 0.0);
+    std::cout << fmt::format(
+        "gameplay scene      median {:.3f} ms/frame, {:.3f} ms processor time  ({} world draws, {} "
+        "triangles)\n",
+        game.medianMs, game.cpuMs, stats.drawCalls, stats.triangles);
+    std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame, {:.3f} ms processor time\n",
+                             bare.medianMs, bare.cpuMs);
+    std::cout << fmt::format("ratio               {:.2f} (processor time {:.2f})\n",
+                             bare.medianMs > 0 ? game.medianMs / bare.medianMs : 0.0,
+                             bare.cpuMs > 0 ? game.cpuMs / bare.cpuMs : 0.0);
     return 0;
 }

@@ -1,0 +1,182 @@
+// The world renderer keeps surfaces that stand still in a batch of their own that it only rebuilds when
+// one of them changes. These tests draw a small scene in a real (offscreen) window and read the pixels
+// back, so a batch that kept a moved, hidden, recoloured or destroyed box would show.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/Startup.h"
+#include "frontend/GameWindow.h"
+#include "frontend/Gl.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 320, kHeight = 180;
+const Color kRed = Color::Rgb(220, 30, 30);
+const Color kBlue = Color::Rgb(30, 40, 220);
+
+class RendererTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Debug::SetConsoleEcho(false);
+        folder = fs::temp_directory_path() / ("roadstop-renderer-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        std::string error, note;
+        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.vsync = false;
+        ASSERT_TRUE(window.Open(settings, error, note)) << error;
+        runtime = BootGame(BootSettings{"en_US", 0}, [this](Runtime& r) {
+            r.RegisterScene("Boxes", [this](Scene& scene) { Build(scene); });
+        });
+        window.Attach(*runtime);
+        runtime->LoadSceneNow("Boxes");
+    }
+    void TearDown() override {
+        RenderSettings::fog = true;
+        std::error_code ec;
+        fs::remove(shot, ec);
+        if (runtime) runtime->Shutdown();
+        window.Detach();
+        window.Close();
+        runtime.reset();
+        fs::remove_all(folder);
+    }
+
+    // A camera at the origin looking along +Z at two unlit boxes, one left and one right of centre,
+    // over a sky with no fog.
+    void Build(Scene& scene) {
+        RenderSettings::fog = false;
+        GameObject& eye = scene.CreateObject("Eye");
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.isMain = true;
+        for (float x : {-2.0f, 2.0f}) {
+            GameObject& box = scene.CreateObject(x < 0 ? "Left" : "Right");
+            box.transform().SetPosition({x, 0.0f, 10.0f});
+            auto material = Material::Create(kRed);
+            material->unlit = true;
+            box.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(1.5f)), material);
+            (x < 0 ? left : right) = &box;
+        }
+    }
+
+    void Frames(int n) {
+        std::string error;
+        for (int i = 0; i < n; ++i) {
+            window.PumpEvents();
+            // Only the last frame is written out; it is the one the checks read.
+            ASSERT_TRUE(window.Frame(1.0f / 60.0f, i + 1 == n ? &shot : nullptr, error)) << error;
+        }
+    }
+    // The colour drawn where a world point lands, read from the last frame's picture.
+    glm::ivec3 ColourAt(const glm::vec3& world) {
+        const glm::vec3 p = Camera::main()->WorldToScreenPoint(world);
+        int w = 0, h = 0;
+        const std::vector<unsigned char> rgb = Read(w, h);
+        const int x = static_cast<int>(p.x * static_cast<float>(w) / static_cast<float>(kWidth));
+        const int y = h - 1 - static_cast<int>(p.y * static_cast<float>(h) / static_cast<float>(kHeight));
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    std::vector<unsigned char> Read(int& w, int& h);
+    static bool Is(glm::ivec3 c, const Color& want) {
+        const glm::ivec3 d = glm::abs(c - glm::ivec3(static_cast<int>(want.r * 255.0f + 0.5f),
+                                                     static_cast<int>(want.g * 255.0f + 0.5f),
+                                                     static_cast<int>(want.b * 255.0f + 0.5f)));
+        return d.x <= 3 && d.y <= 3 && d.z <= 3;
+    }
+
+    fs::path folder;
+    fs::path shot = fs::temp_directory_path() / ("roadstop-renderer-" + std::to_string(::getpid()) + ".png");
+    GameWindow window;
+    std::unique_ptr<Runtime> runtime;
+    GameObject* left = nullptr;
+    GameObject* right = nullptr;
+};
+
+}  // namespace
+
+#include <stb_image.h>
+
+std::vector<unsigned char> RendererTest::Read(int& w, int& h) {
+    int channels = 0;
+    unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    EXPECT_NE(data, nullptr);
+    if (!data) return std::vector<unsigned char>(static_cast<std::size_t>(kWidth * kHeight * 3), 0);
+    std::vector<unsigned char> out(data,
+                                   data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    stbi_image_free(data);
+    return out;
+}
+
+TEST_F(RendererTest, StillSurfacesThatChangeAreDrawnAsTheyAreNow) {
+    const glm::vec3 leftSpot{-2.0f, 0.0f, 9.25f}, rightSpot{2.0f, 0.0f, 9.25f};
+    const glm::vec3 lowSpot{-2.0f, -2.0f, 9.25f};
+    struct Case {
+        const char* what;
+        std::function<void(RendererTest&)> change;
+        bool leftShown;    // is the left box still drawn where it stood?
+        Color leftColour;  // ... and in what colour
+        bool lowShown;     // is a box drawn below where the left one stood?
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](RendererTest&) {}, true, kRed, false},
+        {"moved down",
+         [](RendererTest& t) {
+             t.left->transform().SetPosition({-2.0f, -2.0f, 10.0f});
+         },
+         false, kRed, true},
+        {"hidden", [](RendererTest& t) { t.left->SetActive(false); }, false, kRed, false},
+        {"recoloured", [](RendererTest& t) { t.left->GetComponent<MeshRenderer>()->material->color = kBlue; },
+         true, kBlue, false},
+        {"renderer disabled",
+         [](RendererTest& t) { t.left->GetComponent<MeshRenderer>()->SetEnabled(false); }, false, kRed,
+         false},
+        {"destroyed", [](RendererTest& t) { t.runtime->DestroyImmediate(*t.left); }, false, kRed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime->LoadSceneNow("Boxes");
+        Frames(40);  // long enough for both boxes to join the still batch
+        ASSERT_TRUE(Is(ColourAt(leftSpot), kRed)) << "the left box is drawn before the change";
+        c.change(*this);
+        Frames(2);  // the change shows at once, before the box could settle again
+        for (int settled = 0; settled < 2; ++settled) {
+            SCOPED_TRACE(settled ? "after settling again" : "right after the change");
+            EXPECT_EQ(Is(ColourAt(leftSpot), c.leftColour), c.leftShown);
+            EXPECT_EQ(Is(ColourAt(lowSpot), kRed), c.lowShown);
+            EXPECT_TRUE(Is(ColourAt(rightSpot), kRed)) << "the box nobody touched is still drawn";
+            Frames(40);
+        }
+    }
+}
+
+TEST_F(RendererTest, AMovingBoxIsDrawnWhereItIsEveryFrame) {
+    Frames(40);
+    for (int step = 0; step < 6; ++step) {
+        const float y = -1.5f + 0.6f * static_cast<float>(step);
+        left->transform().SetPosition({-2.0f, y, 10.0f});
+        Frames(1);
+        EXPECT_TRUE(Is(ColourAt({-2.0f, y, 9.25f}), kRed)) << "step " << step;
+        EXPECT_FALSE(Is(ColourAt({-2.0f, y + 1.6f, 9.25f}), kRed)) << "step " << step;
+    }
+}
