@@ -394,7 +394,7 @@ std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRe
     joystickRadius_ = 150.0f * scale;
     joystickCenter_ = {rect.min.x + 270.0f * scale, rect.max.y - 270.0f * scale};
     const ImVec2 c(joystickCenter_.x, joystickCenter_.y);
-    draw.AddCircleFilled(c, joystickRadius_, IM_COL32(16, 24, 36, 90), 48);
+    ui_draw::FillCircle(draw, joystickCenter_, joystickRadius_, IM_COL32(16, 24, 36, 90), 48);
     draw.AddCircle(c, joystickRadius_, IM_COL32(250, 248, 240, 150), 48, std::max(2.0f, 4.0f * scale));
     for (int i = 0; i < 4; ++i) {
         // Four small arrowheads round the rim say which way the stick walks.
@@ -408,12 +408,12 @@ std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRe
     }
     const ImVec2 knob(c.x + joystickValue_.x * joystickRadius_ * 0.6f,
                       c.y - joystickValue_.y * joystickRadius_ * 0.6f);
-    draw.AddCircleFilled(knob, joystickRadius_ * 0.42f,
-                         joystickHeld_ ? IM_COL32(242, 167, 38, 235) : IM_COL32(250, 248, 240, 200), 40);
+    ui_draw::FillCircle(draw, {knob.x, knob.y}, joystickRadius_ * 0.42f,
+                        joystickHeld_ ? IM_COL32(242, 167, 38, 235) : IM_COL32(250, 248, 240, 200), 40);
     if (captured_) {
         // The crosshair of a captured mouse: the view's centre is what the player aims at.
         const float cx = (rect.min.x + rect.max.x) * 0.5f, cy = (rect.min.y + rect.max.y) * 0.5f;
-        draw.AddCircleFilled(ImVec2(cx, cy), std::max(2.5f, 5.0f * scale), IM_COL32(250, 248, 240, 220));
+        ui_draw::FillCircle(draw, {cx, cy}, std::max(2.5f, 5.0f * scale), IM_COL32(250, 248, 240, 220));
     }
     UIRectArea zone;
     const float reach = joystickRadius_ * 1.6f;

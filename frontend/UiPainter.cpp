@@ -3,11 +3,15 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "frontend/Renderer.h"
 #include "frontend/RichText.h"
@@ -53,7 +57,167 @@ const ImWchar kWideRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0
                                0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
 const ImWchar kNarrowRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
 
+// Where the next primitive of a draw list starts.
+struct Mark {
+    int idx, vtx;
+};
+
+Mark MarkOf(const ImDrawList& d) {
+    return {d.IdxBuffer.Size, d.VtxBuffer.Size};
+}
+
+// ImGui fills an anti-aliased convex polygon of n points with 2n vertices, the inner and the outer one
+// of each point's fringe in turn, then indexes the inner polygon as a fan from its first point
+// ((n-2)*3 indices) and then the fringe (n*6). The number of points of the fill made since `m`, or 0
+// when it is not such a fill (nothing was drawn, or a plain rect or anti-aliasing off).
+int ConvexFillPoints(const ImDrawList& d, const Mark& m) {
+    const int vertices = d.VtxBuffer.Size - m.vtx;
+    const int n = vertices / 2;
+    if (n < 3 || vertices != 2 * n || d.IdxBuffer.Size - m.idx != (n - 2) * 3 + n * 6) return 0;
+    const ImDrawIdx* fan = d.IdxBuffer.Data + m.idx;
+    if (fan[1] != fan[0] + 2 || fan[2] != fan[0] + 4) return 0;
+    return n;
+}
+
+// Indexes the convex polygon whose k-th point has the index at(k) (k = n is the first point again) as
+// n-2 triangles about as wide as they are long: a triangle between thirds of the outline, then each
+// chain between two joined points split at its middle, recursively. Writes (n-2)*3 indices.
+template <class At>
+void SplitChain(ImDrawIdx*& out, const At& at, int i, int j) {
+    if (j - i < 2) return;
+    const int m = (i + j) / 2;
+    *out++ = at(i);
+    *out++ = at(m);
+    *out++ = at(j);
+    SplitChain(out, at, i, m);
+    SplitChain(out, at, m, j);
+}
+
+template <class At>
+void SpreadTriangles(ImDrawIdx* out, int n, const At& at) {
+    const int b = n / 3, c = 2 * n / 3;
+    *out++ = at(0);
+    *out++ = at(b);
+    *out++ = at(c);
+    SplitChain(out, at, 0, b);
+    SplitChain(out, at, b, c);
+    SplitChain(out, at, c, n);
+}
+
+// Re-indexes the inner polygon of the fill made since `m`; the vertices and the fringe stay as they are.
+void SpreadFill(ImDrawList& d, const Mark& m) {
+    const int n = ConvexFillPoints(d, m);
+    if (n <= 3) return;
+    const ImDrawIdx first = d.IdxBuffer[m.idx];
+    SpreadTriangles(d.IdxBuffer.Data + m.idx, n,
+                    [&](int k) { return static_cast<ImDrawIdx>(first + 2 * (k % n)); });
+}
+
+// Trims the fill made since `m`, the shadow of a body drawn next, opaque and untextured, `drop` pixels
+// higher: every pixel inside the body's inner polygon is painted over. Of the shadow's inner polygon
+// only the part at and below `cutY` is filled (above it the shadow lies inside the body), cut through
+// its two vertical sides so that every edge kept lies on the same line as before; the fringe triangles
+// that lie inside the body are left out. False (and nothing changed) when the polygon does not cross
+// `cutY` so.
+bool TrimUnderBody(ImDrawList& d, const Mark& m, float drop, float cutY) {
+    const int n = ConvexFillPoints(d, m);
+    if (n == 0) return false;
+    const ImDrawIdx first = d.IdxBuffer[m.idx];
+    const unsigned added = d._VtxCurrentIdx;  // the index the first new vertex gets
+    if (added + 2 > static_cast<unsigned>(static_cast<ImDrawIdx>(-1))) return false;
+    // Point k of the outline has its inner vertex at vtx[2 * k], its fringe's outer one after it.
+    const ImDrawVert* vtx = d.VtxBuffer.Data + m.vtx;
+    auto point = [&](int k) { return vtx[2 * (k % n)].pos; };
+    // The kept polygon: its points as indices, the two cut points as the new vertices.
+    static thread_local std::vector<ImDrawIdx> kept, fringe;
+    kept.clear();
+    ImDrawVert cut[2];
+    int cuts = 0;
+    for (int k = 0; k < n; ++k) {
+        const ImVec2 p = point(k), q = point(k + 1);
+        const bool pBelow = p.y >= cutY, qBelow = q.y >= cutY;
+        if (pBelow) kept.push_back(static_cast<ImDrawIdx>(first + 2 * k));
+        if (pBelow == qBelow) continue;
+        if (cuts == 2 || std::abs(q.x - p.x) > 1e-3f) return false;
+        cut[cuts] = vtx[2 * k];
+        cut[cuts].pos = ImVec2(p.x + (q.x - p.x) * (cutY - p.y) / (q.y - p.y), cutY);
+        kept.push_back(static_cast<ImDrawIdx>(added + static_cast<unsigned>(cuts)));
+        ++cuts;
+    }
+    const int keptPoints = static_cast<int>(kept.size());
+    if (cuts != 2 || keptPoints < 3) return false;
+
+    // Which of the fill's vertices lie inside the body (the shadow's inner polygon moved up) by more
+    // than the rasteriser's snapping; a fringe triangle with all three inside is painted over.
+    float turn = 0.0f;  // the outline's orientation
+    for (int k = 0; k < n; ++k)
+        turn += point(k).x * point(k + 1).y - point(k + 1).x * point(k).y;
+    const float side = turn > 0.0f ? 1.0f : -1.0f;
+    static thread_local std::vector<unsigned char> inside;
+    inside.assign(static_cast<std::size_t>(2 * n), 1);
+    for (int k = 0; k < n; ++k) {
+        const ImVec2 a = point(k), b = point(k + 1);
+        const float ex = b.x - a.x, ey = b.y - a.y;
+        const float margin = (1.0f / 32.0f) * std::sqrt(ex * ex + ey * ey);
+        for (int v = 0; v < 2 * n; ++v) {
+            const ImVec2 q = vtx[v].pos;
+            if ((ex * (q.y + drop - a.y) - ey * (q.x - a.x)) * side < margin)
+                inside[static_cast<std::size_t>(v)] = 0;
+        }
+    }
+    const int fan = (n - 2) * 3;
+    const ImDrawIdx* fringeIdx = d.IdxBuffer.Data + m.idx + fan;
+    fringe.clear();
+    for (int t = 0; t < n * 6; t += 3) {
+        const ImDrawIdx* tri = fringeIdx + t;
+        auto in = [&](int c) { return inside[static_cast<std::size_t>(tri[c] - first)] != 0; };
+        if (in(0) && in(1) && in(2)) continue;
+        fringe.insert(fringe.end(), tri, tri + 3);
+    }
+
+    const int keptFan = (keptPoints - 2) * 3;
+    const int removed = fan + n * 6 - keptFan - static_cast<int>(fringe.size());
+    ImDrawIdx* idx = d.IdxBuffer.Data + m.idx;
+    SpreadTriangles(idx, keptPoints, [&](int k) { return kept[static_cast<std::size_t>(k % keptPoints)]; });
+    std::copy(fringe.begin(), fringe.end(), idx + keptFan);
+    d.IdxBuffer.shrink(d.IdxBuffer.Size - removed);
+    d.CmdBuffer.back().ElemCount -= static_cast<unsigned>(removed);
+    d.VtxBuffer.push_back(cut[0]);
+    d.VtxBuffer.push_back(cut[1]);
+    d._VtxCurrentIdx += 2;
+    d._VtxWritePtr = d.VtxBuffer.Data + d.VtxBuffer.Size;
+    d._IdxWritePtr = d.IdxBuffer.Data + d.IdxBuffer.Size;
+    return true;
+}
+
 }  // namespace
+
+namespace ui_draw {
+
+void FillRect(ImDrawList& draw, glm::vec2 min, glm::vec2 max, unsigned color, float rounding) {
+    const Mark m = MarkOf(draw);
+    draw.AddRectFilled(V(min), V(max), color, rounding);
+    SpreadFill(draw, m);
+}
+
+void FillCircle(ImDrawList& draw, glm::vec2 centre, float radius, unsigned color, int segments) {
+    const Mark m = MarkOf(draw);
+    draw.AddCircleFilled(V(centre), radius, color, segments);
+    SpreadFill(draw, m);
+}
+
+void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, float drop, unsigned color,
+                bool underOpaqueBody) {
+    const Mark m = MarkOf(draw);
+    draw.AddRectFilled(ImVec2(min.x, min.y + drop), ImVec2(max.x, max.y + drop), color, rounding);
+    // Above the body's lower corners the shadow (the body moved down) lies inside the body's own inner
+    // polygon, which an opaque body paints over completely; one pixel spare for the fringe's offsets.
+    // ImGui clamps the corner radius the same way.
+    const float radius = std::min({rounding, (max.x - min.x) * 0.5f - 1.0f, (max.y - min.y) * 0.5f - 1.0f});
+    if (!underOpaqueBody || !TrimUnderBody(draw, m, drop, max.y - radius - 1.0f)) SpreadFill(draw, m);
+}
+
+}  // namespace ui_draw
 
 bool UiPainter::Init(Renderer& renderer, std::string& error) {
     renderer_ = &renderer;
@@ -69,6 +233,12 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
         return false;
     }
     BuildFonts(1.0f);
+    // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
+    // phone's) would have to store its tiles there and load them again for the UI.
+    const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const std::string_view name = device ? device : "";
+    if (name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos)
+        flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     ready_ = true;
     return true;
 }
@@ -112,6 +282,7 @@ void UiPainter::BuildFonts(float scale) {
     }
     io.Fonts->Build();
     fontScale_ = scale;
+    ++fontGeneration_;  // the texts' layouts point at the old fonts
 }
 
 ImFont* UiPainter::FontFor(float pixels, bool bold, float& drawSize) const {
@@ -122,6 +293,9 @@ ImFont* UiPainter::FontFor(float pixels, bool bold, float& drawSize) const {
 }
 
 void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
+    // The world drawn so far goes to the rasteriser now: a software one (llvmpipe) then fills it on its
+    // threads while this one builds and submits the UI, instead of filling world and UI after the swap.
+    if (flush_) flush_();
     window_ = window;
     ImGuiIO& io = ImGui::GetIO();
     if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
@@ -178,41 +352,38 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         canvasScene_ = &runtime.activeScene();
     }
 
-    struct Placed {
-        Canvas* canvas;
-        float depth;
-        glm::vec2 center;
-        float scale;
-    };
-    std::vector<Placed> world, screen;
+    ++frame_;
+    world_.clear();
+    screen_.clear();
     const float aspect = window_.x / std::max(1.0f, window_.y);
     const float pixelsPerUnitAtOne = window_.y / (2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f));
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
-            screen.push_back({c, 0.0f, {}, ui_layout::CanvasScale(window_, c->referenceResolution)});
+            screen_.push_back({c, 0.0f, {}, ui_layout::CanvasScale(window_, c->referenceResolution)});
             continue;
         }
         const glm::vec3 v = Camera::WorldToViewport(view, aspect, c->transform().position());
         if (v.z <= view.nearClip) continue;
         const glm::vec2 center{v.x * window_.x, (1.0f - v.y) * window_.y};
         const float s = c->worldScale * pixelsPerUnitAtOne / v.z * c->transform().lossyScale().x;
-        world.push_back({c, v.z, center, s});
+        world_.push_back({c, v.z, center, s});
     }
-    std::sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
-    std::stable_sort(screen.begin(), screen.end(), [](const Placed& a, const Placed& b) {
+    std::sort(world_.begin(), world_.end(),
+              [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    std::stable_sort(screen_.begin(), screen_.end(), [](const Placed& a, const Placed& b) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
 
-    for (const Placed& p : world) {
+    for (const Placed& p : world_) {
         UIRectArea area;
         area.max = p.canvas->referenceResolution;
         const glm::vec2 origin = p.center + glm::vec2(-area.max.x, area.max.y) * (0.5f * p.scale);
         PaintTree(p.canvas->gameObject(), area, origin, p.scale, nullptr);
     }
     float hudScale = 0.0f;
-    for (const Placed& p : screen) {
+    for (const Placed& p : screen_) {
         hudScale = std::max(hudScale, p.scale);
         PaintTree(p.canvas->gameObject(), ui_layout::CanvasArea(window_, p.scale), {0.0f, window_.y}, p.scale,
                   nullptr);
@@ -220,23 +391,47 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     if (hudScale <= 0.0f) hudScale = ui_layout::CanvasScale(window_, {1920, 1080});
     lastScale_ = hudScale;
     wantedFontScale_ = hudScale;
+    // What was kept for objects and texts not painted this frame (hidden, or gone) is dropped.
+    std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
+    std::erase_if(texts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
+}
+
+const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {
+    Parts& p = parts_[&object];
+    p.paintedInFrame = frame_;
+    const auto& components = object.components();
+    bool same = p.components.size() == components.size();
+    for (std::size_t i = 0; same && i < components.size(); ++i)
+        same =
+            p.components[i].first == components[i].get() && p.components[i].second == &typeid(*components[i]);
+    if (same) return p;
+    p.components.clear();
+    for (const auto& c : components)
+        p.components.emplace_back(c.get(), &typeid(*c));
+    p.rect = object.GetComponent<UIRect>();
+    p.canvas = object.GetComponent<Canvas>();
+    p.button = object.GetComponent<Button>();
+    p.image = object.GetComponent<Image>();
+    p.slider = object.GetComponent<Slider>();
+    p.text = object.GetComponent<Text>();
+    return p;
 }
 
 void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                           float scale, Button* enclosingButton) {
     if (!object.activeSelf()) return;
+    const Parts& parts = PartsOf(object);
     UIRectArea canvasRect = parentCanvasRect;
-    if (auto* r = object.GetComponent<UIRect>(); r && !object.GetComponent<Canvas>())
-        canvasRect = r->Compute(parentCanvasRect);
+    if (parts.rect && !parts.canvas) canvasRect = parts.rect->Compute(parentCanvasRect);
     const UIRectArea w = ToWindowAt(canvasRect, origin, scale);
     const ImVec2 a = V(w.min), b = V(w.max);
 
-    Button* button = object.GetComponent<Button>();
+    Button* button = parts.button;
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosingButton;
     const bool fullWidth = w.size().x >= window_.x * 0.95f;
 
-    if (Image* img = object.GetComponent<Image>(); img && img->enabled()) {
+    if (Image* img = parts.image; img && img->enabled()) {
         Color color = img->color;
         if (button) {
             if (!button->interactable)
@@ -250,62 +445,67 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         const float rounding =
             fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
         const TextureRef sprite = Sprites::Find(img->sprite);
-        bool clipped = false;
-        if (img->type == Image::Type::Filled && img->fillMethod != Image::FillMethod::Radial360) {
-            ImVec2 ca = a, cb = b;
-            if (img->fillMethod == Image::FillMethod::Horizontal)
-                cb.x = a.x + (b.x - a.x) * img->fillAmount();
-            else
-                ca.y = b.y - (b.y - a.y) * img->fillAmount();
-            draw_->PushClipRect(ca, cb, true);
-            clipped = true;
-        }
-        if (button && button->interactable && !fullWidth) {
-            const float drop = std::max(2.0f, 5.0f * scale);
-            draw_->AddRectFilled(ImVec2(a.x, a.y + drop), ImVec2(b.x, b.y + drop), IM_COL32(0, 0, 0, 70),
-                                 rounding);
-        }
-        if (img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360) {
-            const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-            const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-            const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
-            const float end = 2.0f * kPi * img->fillAmount();
-            for (int i = 0; i < steps; ++i) {
-                const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
-                const float t1 = -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
-                draw_->AddTriangleFilled(c, ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
-                                         ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius),
-                                         ToImColor(color));
+        const bool radial =
+            img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360;
+        const bool clipped = img->type == Image::Type::Filled && !radial;
+        // An empty bar would be clipped away whole: it is not drawn at all (it still catches taps).
+        if (!clipped || img->fillAmount() > 0.0f) {
+            if (clipped) {
+                ImVec2 ca = a, cb = b;
+                if (img->fillMethod == Image::FillMethod::Horizontal)
+                    cb.x = a.x + (b.x - a.x) * img->fillAmount();
+                else
+                    ca.y = b.y - (b.y - a.y) * img->fillAmount();
+                draw_->PushClipRect(ca, cb, true);
             }
-        } else if (sprite) {
-            const auto id =
-                reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
-            draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), ToImColor(color),
-                                   img->sprite == "Circle" ? 0.0f : rounding);
-        } else {
-            draw_->AddRectFilled(a, b, ToImColor(color), rounding);
+            const ImU32 fill = ToImColor(color);
+            if (button && button->interactable && !fullWidth) {
+                const float drop = std::max(2.0f, 5.0f * scale);
+                const bool opaqueBody = !radial && !sprite && (fill >> IM_COL32_A_SHIFT & 0xFF) == 0xFF;
+                ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
+            }
+            if (radial) {
+                const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+                const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+                const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
+                const float end = 2.0f * kPi * img->fillAmount();
+                for (int i = 0; i < steps; ++i) {
+                    const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
+                    const float t1 = -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
+                    draw_->AddTriangleFilled(
+                        c, ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
+                        ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
+                }
+            } else if (sprite) {
+                const auto id =
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
+                draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
+                                       img->sprite == "Circle" ? 0.0f : rounding);
+            } else {
+                ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
+            }
+            if (clipped) draw_->PopClipRect();
         }
-        if (clipped) draw_->PopClipRect();
         building_.push_back({w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner), {}});
     } else if (button) {
         building_.push_back({w, Hit::Kind::Button, Ref<Button>(button), {}});
     }
 
-    if (Slider* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
+    if (Slider* slider = parts.slider; slider && slider->enabled()) {
         const float span = slider->maxValue - slider->minValue;
         const float t = span != 0.0f ? (slider->value() - slider->minValue) / span : 0.0f;
         const float h = w.size().y;
-        const ImVec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
-        draw_->AddRectFilled(ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
-        draw_->AddRectFilled(ta, ImVec2(ta.x + (tb.x - ta.x) * t, tb.y), IM_COL32(96, 200, 120, 255),
-                             h * 0.15f);
-        draw_->AddCircleFilled(
-            ImVec2(ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f), h * 0.42f,
+        const glm::vec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
+        ui_draw::FillRect(*draw_, ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
+        ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255),
+                          h * 0.15f);
+        ui_draw::FillCircle(
+            *draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
             slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
         building_.push_back({w, Hit::Kind::Slider, {}, Ref<Slider>(slider)});
     }
 
-    if (Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
+    if (Text* text = parts.text; text && text->enabled() && !text->text.empty())
         PaintText(*text, w, scale, owner != nullptr);
 
     for (Transform* child : object.transform().children())
@@ -318,26 +518,54 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 }
 
 void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bool inButton) {
-    const std::vector<TextRun> runs =
-        ParseRichText(text.text, text.color, text.fontSize, inButton, text.richText);
-    struct Piece {
-        std::string_view text;
-        const TextRun* run;
+    TextLayout& l = texts_[&text];
+    l.paintedInFrame = frame_;
+    if (l.fonts != fontGeneration_ || l.text != text.text || l.color != text.color ||
+        l.fontSize != text.fontSize || l.alignment != text.alignment || l.richText != text.richText ||
+        l.inButton != inButton || l.rect.min != w.min || l.rect.max != w.max || l.scale != scale) {
+        l.text = text.text;
+        l.color = text.color;
+        l.fontSize = text.fontSize;
+        l.alignment = text.alignment;
+        l.richText = text.richText;
+        l.inButton = inButton;
+        l.rect = w;
+        l.scale = scale;
+        l.fonts = fontGeneration_;
+        LayOut(l);
+    }
+    for (const TextLayout::Piece& p : l.pieces) {
+        const char* begin = l.runs[p.run].text.data();
+        if (!inButton)
+            draw_->AddText(p.font, p.size, V(p.shadowAt), p.shadow, begin + p.begin, begin + p.end);
+        draw_->AddText(p.font, p.size, V(p.at), p.color, begin + p.begin, begin + p.end);
+    }
+}
+
+// The old PaintText's work, once per change: parse, measure the words, wrap them at the rect's width
+// and place every word (and its shadow) in window pixels.
+void UiPainter::LayOut(TextLayout& l) const {
+    l.runs = ParseRichText(l.text, l.color, l.fontSize, l.inButton, l.richText);
+    l.pieces.clear();
+    struct Word {
+        std::size_t run;
+        std::size_t begin, end;
         ImFont* font;
         float size;
         float width;     // with trailing spaces
         float inkWidth;  // without them
         bool lineBreak;
     };
-    std::vector<Piece> pieces;
-    for (const TextRun& run : runs) {
+    std::vector<Word> words;
+    for (std::size_t r = 0; r < l.runs.size(); ++r) {
+        const TextRun& run = l.runs[r];
         float size = 0.0f;
-        ImFont* font = FontFor(run.size * scale, run.bold, size);
-        std::string_view s = run.text;
+        ImFont* font = FontFor(run.size * l.scale, run.bold, size);
+        const std::string_view s = run.text;
         std::size_t i = 0;
         while (i < s.size()) {
             if (s[i] == '\n') {
-                pieces.push_back({s.substr(i, 0), &run, font, size, 0.0f, 0.0f, true});
+                words.push_back({r, i, i, font, size, 0.0f, 0.0f, true});
                 ++i;
                 continue;
             }
@@ -350,20 +578,21 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
             const char* base = s.data();
             const float inkWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + ink).x;
             const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + end).x;
-            pieces.push_back({s.substr(i, end - i), &run, font, size, width, inkWidth, false});
+            words.push_back({r, i, end, font, size, width, inkWidth, false});
             i = end;
         }
     }
     struct Line {
-        std::size_t first = 0, last = 0;  // pieces [first, last)
+        std::size_t first = 0, last = 0;  // words [first, last)
         float width = 0.0f;
         float height = 0.0f;
     };
     std::vector<Line> lines(1);
+    const UIRectArea& w = l.rect;
     const float maxWidth = std::max(1.0f, w.size().x);
     float x = 0.0f;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Word& p = words[i];
         Line& line = lines.back();
         if (p.lineBreak || (x > 0.0f && x + p.inkWidth > maxWidth)) {
             line.last = i;
@@ -376,34 +605,37 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
         x += p.width;
         current.height = std::max(current.height, p.size * 1.17f);
     }
-    lines.back().last = pieces.size();
+    lines.back().last = words.size();
     float total = 0.0f;
-    for (Line& l : lines) {
-        if (l.height <= 0.0f) l.height = text.fontSize * scale * 1.17f;
-        total += l.height;
+    for (Line& line : lines) {
+        if (line.height <= 0.0f) line.height = l.fontSize * l.scale * 1.17f;
+        total += line.height;
     }
     float y = (w.min.y + w.max.y) * 0.5f - total * 0.5f;
-    const float shadow = std::max(1.0f, 2.0f * scale);
-    for (const Line& l : lines) {
+    const float shadow = std::max(1.0f, 2.0f * l.scale);
+    for (const Line& line : lines) {
         float lx = w.min.x;
-        if (text.alignment == Text::Align::Center) lx = (w.min.x + w.max.x) * 0.5f - l.width * 0.5f;
-        if (text.alignment == Text::Align::Right) lx = w.max.x - l.width;
-        for (std::size_t i = l.first; i < l.last; ++i) {
-            const Piece& p = pieces[i];
+        if (l.alignment == Text::Align::Center) lx = (w.min.x + w.max.x) * 0.5f - line.width * 0.5f;
+        if (l.alignment == Text::Align::Right) lx = w.max.x - line.width;
+        for (std::size_t i = line.first; i < line.last; ++i) {
+            const Word& p = words[i];
             // Glyphs of smaller runs sit on the line's baseline, not its top.
-            const float py = y + (l.height - p.size * 1.17f) * 0.8f;
-            const char* begin = p.text.data();
-            const char* end = begin + p.text.size();
-            if (!inButton)
-                draw_->AddText(p.font, p.size, ImVec2(lx + shadow, py + shadow),
-                               IM_COL32(0, 0, 0, static_cast<int>(90 * p.run->color.a)), begin, end);
-            draw_->AddText(p.font, p.size, ImVec2(lx, py), ToImColor(p.run->color), begin, end);
+            const float py = y + (line.height - p.size * 1.17f) * 0.8f;
+            const Color& color = l.runs[p.run].color;
+            l.pieces.push_back({p.run,
+                                static_cast<std::uint32_t>(p.begin),
+                                static_cast<std::uint32_t>(p.end),
+                                p.font,
+                                p.size,
+                                {lx, py},
+                                {lx + shadow, py + shadow},
+                                ToImColor(color),
+                                IM_COL32(0, 0, 0, static_cast<int>(90 * color.a))});
             lx += p.width;
         }
-        y += l.height;
+        y += line.height;
     }
 }
-
 void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();

@@ -11,13 +11,23 @@
 // Texts are DejaVu Sans (bold inside buttons and for <b>), at the label's size in reference pixels
 // times the canvas scale (UiLayout.h); the font atlas is rebuilt when the scale changes much, so text
 // stays crisp from 720p to 4K. Rich-text tags are drawn (RichText.h); lines wrap at the rect's width
-// and are centred vertically.
+// and are centred vertically. A text's parsed and wrapped lines are kept from frame to frame and made
+// again only when something they depend on changes: its string, size, colour, alignment or rich-text
+// flag, its rect, whether it is a button's caption, the canvas scale or the fonts.
+//
+// On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
+// building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
+// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "frontend/RichText.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
 #include "platform/ui/UI.h"
@@ -26,6 +36,19 @@ class Renderer;
 class Runtime;
 struct ImFont;
 struct ImDrawList;
+
+// ImGui's anti-aliased filled shapes, covering exactly the same pixels with exactly the same colours
+// but in triangles that are cheap to rasterise: ImGui fills a convex shape as a fan from its first
+// point, n-2 slivers that all cross the shape; these split it into triangles about as wide as they are
+// long. Colours are ImGui's packed IM_COL32 values, points window pixels (y down).
+namespace ui_draw {
+void FillRect(ImDrawList& draw, glm::vec2 min, glm::vec2 max, unsigned color, float rounding);
+void FillCircle(ImDrawList& draw, glm::vec2 centre, float radius, unsigned color, int segments = 0);
+// The shadow of a rounded rect, `drop` pixels below it, drawn before the rect. When the rect will be
+// drawn over it opaque and untextured (`underOpaqueBody`), only the rim that shows below it is filled.
+void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, float drop, unsigned color,
+                bool underOpaqueBody);
+}  // namespace ui_draw
 
 class UiPainter {
 public:
@@ -40,7 +63,8 @@ public:
     bool Init(Renderer& renderer, std::string& error);
     void Shutdown();
 
-    // Starts the UI frame for a window of this size (drawable pixels).
+    // Starts the UI frame for a window of this size (drawable pixels); on a software rasteriser what
+    // was drawn before it (the world) is handed to the rasteriser first.
     void BeginFrame(glm::vec2 window, float deltaTime);
     // Paints every shown canvas of the runtime's loaded scenes, seen from `view`.
     void PaintScene(Runtime& runtime, const CameraPose& view);
@@ -74,11 +98,49 @@ private:
     };
     void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                    float scale, Button* enclosingButton);
+    // The components of an object the painter reads. GetComponent is a dynamic_cast per component and
+    // type, most of them misses, so they are looked up again only when the object's components change.
+    struct Parts {
+        std::vector<std::pair<const Component*, const std::type_info*>> components;
+        UIRect* rect = nullptr;
+        Canvas* canvas = nullptr;
+        Button* button = nullptr;
+        Image* image = nullptr;
+        Slider* slider = nullptr;
+        Text* text = nullptr;
+        std::uint64_t paintedInFrame = 0;
+    };
+    const Parts& PartsOf(const GameObject& object);
+    // A text's lines laid out in window pixels, with what they were laid out from.
+    struct TextLayout {
+        std::string text;
+        Color color;
+        float fontSize = 0.0f;
+        Text::Align alignment = Text::Align::Center;
+        bool richText = false;
+        bool inButton = false;
+        UIRectArea rect;
+        float scale = 0.0f;
+        int fonts = -1;  // fontGeneration_ of the fonts it was measured with
+        std::vector<TextRun> runs;
+        struct Piece {
+            std::size_t run;
+            std::uint32_t begin, end;  // bytes of the run's text
+            ImFont* font;
+            float size;
+            glm::vec2 at, shadowAt;
+            unsigned color, shadow;
+        };
+        std::vector<Piece> pieces;
+        std::uint64_t paintedInFrame = 0;
+    };
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
+    void LayOut(TextLayout& layout) const;
     ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
     void BuildFonts(float scale);
 
     Renderer* renderer_ = nullptr;
+    void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
     ImDrawList* draw_ = nullptr;
     glm::vec2 window_{1.0f};
     std::vector<HitEntry> hits_, building_;
@@ -90,8 +152,19 @@ private:
     std::vector<FontSize> fonts_;
     float fontScale_ = 0.0f;
     float wantedFontScale_ = 1.0f;
+    int fontGeneration_ = 0;
     float lastScale_ = 1.0f;
     int drawCalls_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const Text*, TextLayout> texts_;
+    std::unordered_map<const GameObject*, Parts> parts_;
+    struct Placed {
+        Canvas* canvas;
+        float depth;
+        glm::vec2 center;
+        float scale;
+    };
+    std::vector<Placed> world_, screen_;
     std::vector<Ref<Canvas>> canvases_;
     std::size_t canvasObjectCount_ = static_cast<std::size_t>(-1);
     const void* canvasScene_ = nullptr;
