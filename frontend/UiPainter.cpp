@@ -153,17 +153,28 @@ bool TrimUnderBody(ImDrawList& d, const Mark& m, float drop, float cutY) {
     for (int k = 0; k < n; ++k)
         turn += point(k).x * point(k + 1).y - point(k + 1).x * point(k).y;
     const float side = turn > 0.0f ? 1.0f : -1.0f;
+    struct Edge {
+        ImVec2 from;
+        float ex, ey, margin;
+    };
+    static thread_local std::vector<Edge> edges;
     static thread_local std::vector<unsigned char> inside;
-    inside.assign(static_cast<std::size_t>(2 * n), 1);
+    edges.clear();
     for (int k = 0; k < n; ++k) {
         const ImVec2 a = point(k), b = point(k + 1);
-        const float ex = b.x - a.x, ey = b.y - a.y;
-        const float margin = (1.0f / 32.0f) * std::sqrt(ex * ex + ey * ey);
-        for (int v = 0; v < 2 * n; ++v) {
-            const ImVec2 q = vtx[v].pos;
-            if ((ex * (q.y + drop - a.y) - ey * (q.x - a.x)) * side < margin)
-                inside[static_cast<std::size_t>(v)] = 0;
-        }
+        const float ex = (b.x - a.x) * side, ey = (b.y - a.y) * side;
+        edges.push_back({a, ex, ey, (1.0f / 32.0f) * std::sqrt(ex * ex + ey * ey)});
+    }
+    inside.assign(static_cast<std::size_t>(2 * n), 0);
+    for (int v = 0; v < 2 * n; ++v) {
+        const ImVec2 q(vtx[v].pos.x, vtx[v].pos.y + drop);
+        bool in = true;
+        for (const Edge& e : edges)
+            if (e.ex * (q.y - e.from.y) - e.ey * (q.x - e.from.x) < e.margin) {
+                in = false;
+                break;
+            }
+        inside[static_cast<std::size_t>(v)] = in;
     }
     const int fan = (n - 2) * 3;
     const ImDrawIdx* fringeIdx = d.IdxBuffer.Data + m.idx + fan;
