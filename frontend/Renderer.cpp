@@ -258,6 +258,19 @@ std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
     return out;
 }
 
+struct Sphere {
+    glm::vec3 center;
+    float radius;
+};
+
+// The sphere round a mesh's local bounds, placed by its model matrix (scaled by its largest axis).
+Sphere BoundingSphere(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) {
+    const glm::vec3 centerLocal = (boundsMin + boundsMax) * 0.5f;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    return {glm::vec3(model * glm::vec4(centerLocal, 1.0f)), glm::length(boundsMax - centerLocal) * scale};
+}
+
 bool SphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& c, float r) {
     for (const Plane& p : planes)
         if (glm::dot(p.n, c) + p.d < -r) return false;
@@ -653,13 +666,10 @@ void Renderer::RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& ey
         AppendMesh(still_.vertices, still_.indices, *t.mesh, t.model, look, towardSun, nullptr,
                    t.casts ? &shadowFaces : nullptr);
         e.count = static_cast<std::uint32_t>(still_.indices.size()) - e.first;
-        glm::vec3 lo, hi;
-        t.mesh->Bounds(lo, hi);
-        const glm::vec3 centerLocal = (lo + hi) * 0.5f;
-        e.center = glm::vec3(t.model * glm::vec4(centerLocal, 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(t.model[0])), glm::length(glm::vec3(t.model[1])),
-                                      glm::length(glm::vec3(t.model[2]))});
-        e.radius = glm::length(hi - centerLocal) * scale;
+        const GpuMesh* g = MeshFor(t.mesh, false);
+        const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, t.model);
+        e.center = bounds.center;
+        e.radius = bounds.radius;
         if (e.count > 0) stillEntries_.push_back(e);
     }
     stillPlanes_.clear();
@@ -788,11 +798,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             inBatch = t.stillFrames >= kSettleFrames;
         }
         if (inBatch) continue;  // the still batch culls its members itself
-        const glm::vec3 centerLocal = (g->boundsMin + g->boundsMax) * 0.5f;
-        const glm::vec3 center = glm::vec3(model * glm::vec4(centerLocal, 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        const float radius = glm::length(g->boundsMax - centerLocal) * scale;
+        const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, model);
+        const glm::vec3& center = bounds.center;
+        const float radius = bounds.radius;
         if (!SphereVisible(planes, center, radius)) {
             ++stats_.culled;
             continue;
