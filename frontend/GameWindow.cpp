@@ -1,5 +1,7 @@
 #include "frontend/GameWindow.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include <stb_image_write.h>
 
 #include <fmt/format.h>
@@ -88,7 +90,7 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::s
     }
     painterReady_ = true;
     input_ = std::make_unique<InputDevices>(window_, painter_);
-    if (audio_.Open(note)) AudioDevice::Install(&audio_);
+    audioOpen_ = audio_.Open(note);
     UpdateSize();
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
@@ -96,8 +98,8 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::s
 
 void GameWindow::Close() {
     Detach();
-    AudioDevice::Install(nullptr);
     audio_.Close();
+    audioOpen_ = false;
     input_.reset();
     if (painterReady_) painter_.Shutdown();
     painterReady_ = false;
@@ -114,10 +116,15 @@ void GameWindow::Attach(Runtime& runtime) {
     Detach();
     runtime_ = &runtime;
     runtime.AddService(this);
+    // The runtime's sources play on our device while we are attached.
+    if (audioOpen_) runtime.Get<AudioSystem>().Install(&audio_);
 }
 
 void GameWindow::Detach() {
-    if (runtime_) runtime_->RemoveService(this);
+    if (runtime_) {
+        runtime_->RemoveService(this);
+        runtime_->Get<AudioSystem>().Install(nullptr);
+    }
     runtime_ = nullptr;
 }
 

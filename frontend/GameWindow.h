@@ -69,6 +69,7 @@ private:
     Renderer renderer_;
     UiPainter painter_;
     SdlAudioDevice audio_;
+    bool audioOpen_ = false;
     std::unique_ptr<InputDevices> input_;
     Runtime* runtime_ = nullptr;
     glm::ivec2 drawable_{1, 1};

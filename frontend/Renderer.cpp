@@ -12,7 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/GameObject.h"
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -776,7 +776,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     };
 
     bool stillDirty = castShadows && towardSun != stillSun_;
-    for (MeshRenderer* r : InstanceList<MeshRenderer>::All()) {
+    for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
         if (!r->mesh || !r->material) continue;
         GpuMesh* g = MeshFor(r->mesh, false);
         const glm::mat4 model = r->transform().localToWorldMatrix();
@@ -841,7 +841,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         append(blended_, *b.renderer->mesh, b.model, *b.renderer->material, nullptr, nullptr);
 
     // Line strips: flat ribbons turned toward the eye.
-    for (LineRenderer* line : InstanceList<LineRenderer>::All()) {
+    for (LineRenderer* line : Runtime::Current().registry<LineRenderer>().all()) {
         const std::vector<glm::vec3> pts = line->WorldPositions();
         if (pts.size() < 2) continue;
         Color tint = line->material ? line->material->color : Color::White();
@@ -1118,7 +1118,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         float depth;
     };
     std::vector<SpriteDraw> sprites;
-    for (SpriteRenderer* s : InstanceList<SpriteRenderer>::All())
+    for (SpriteRenderer* s : Runtime::Current().registry<SpriteRenderer>().all())
         sprites.push_back({s, glm::dot(s->transform().position() - view.position, view.forward())});
     std::sort(sprites.begin(), sprites.end(),
               [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });

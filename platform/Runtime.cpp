@@ -10,6 +10,10 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 Runtime* g_current = nullptr;
@@ -45,10 +49,20 @@ std::vector<Ref<Behaviour>> BehavioursOf(GameObject& o) {
 }
 }  // namespace
 
+int type_index_detail::Next() {
+    static int next = 0;
+    return next++;
+}
+
 Runtime::Runtime()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     previous_ = g_current;
     g_current = this;
+    // The order matters: it is the order of every hook in the frame (Runtime.h lists their places).
+    Own<PhysicsWorld>(*this);
+    Own<NavMesh>(*this);
+    Own<CameraSystem>(*this);
+    Own<AudioSystem>();
 }
 
 Runtime::~Runtime() {
@@ -56,6 +70,16 @@ Runtime::~Runtime() {
     // Frames of routines go before the scenes, whose objects their locals may still name.
     routines_.clear();
     addedRoutines_.clear();
+    invokes_.clear();
+    addedInvokes_.clear();
+    // Scenes before services, services in reverse order of creation, the lists last.
+    active_.reset();
+    persistent_.reset();
+    services_.clear();
+    while (!owned_.empty())
+        owned_.pop_back();
+    byType_.clear();
+    registries_.clear();
     g_current = previous_;
 }
 

@@ -16,6 +16,20 @@
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
 //      OnDestroy), then a pending scene load
+//
+// Services: the runtime owns every engine service. They are made in its constructor in this order,
+// reached typed (`runtime.Get<NavMesh>()`), and destroyed with it in reverse order, after every scene
+// is gone (so no component outlives the service it is registered with):
+//   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
+//   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
+//                                crowd after the routines (phase 7)
+//   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
+//   audio       AudioSystem      the device the audio sources play on (null until a front end
+//                                installs its own)
+// The render and UI models are the runtime's per-type registries (registry<MeshRenderer>() ...); the
+// front end's window joins as an outside service (AddService) and draws in phase 9. Each hook runs
+// the services in creation order, then the outside ones in the order they were added. Two runtimes
+// made one after the other share nothing: each has its own services and registries.
 // Structural changes made during a phase never invalidate its iteration: objects created during a
 // phase join from the next phase that has not begun for them (Update/LateUpdate only once started),
 // destroyed ones are skipped.
@@ -25,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,6 +49,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 
 // An engine facility living beside the behaviours (physics, navigation, tweens, cameras, renderer).
@@ -114,6 +130,28 @@ public:
     InputState input;
 
     // ---- services
+    // A service the runtime owns (see the list at the top). Asserts that it exists.
+    template <class T>
+    T& Get() {
+        T* s = Find<T>();
+        if (!s) throw MissingReference("no such runtime service");
+        return *s;
+    }
+    template <class T>
+    T* Find() {
+        const auto i = static_cast<std::size_t>(TypeIndexOf<T>());
+        return i < byType_.size() ? static_cast<T*>(byType_[i]) : nullptr;
+    }
+    // The list of shown, enabled components of a type (Registry.h).
+    template <class T>
+    Registry<T>& registry() {
+        const auto i = static_cast<std::size_t>(TypeIndexOf<T>());
+        if (i >= registries_.size()) registries_.resize(i + 1);
+        if (!registries_[i]) registries_[i] = std::make_unique<Registry<T>>();
+        return static_cast<Registry<T>&>(*registries_[i]);
+    }
+    // An outside service that is not the runtime's to own (the front end's window): it takes part in
+    // the frame after the owned ones until removed.
     void AddService(RuntimeService* service);
     void RemoveService(RuntimeService* service);
 
@@ -215,6 +253,23 @@ private:
     void Compact();
     void Register(Behaviour& b);
 
+    template <class T, class... Args>
+    T& Own(Args&&... args) {
+        auto service = std::make_unique<T>(std::forward<Args>(args)...);
+        T& s = *service;
+        const auto i = static_cast<std::size_t>(TypeIndexOf<T>());
+        if (i >= byType_.size()) byType_.resize(i + 1, nullptr);
+        byType_[i] = &s;
+        owned_.push_back(std::move(service));
+        services_.push_back(&s);
+        return s;
+    }
+
+    // Declared first, so they are freed last; ~Runtime frees the services explicitly in reverse order.
+    std::vector<std::unique_ptr<RegistryBase>> registries_;
+    std::vector<std::unique_ptr<RuntimeService>> owned_;
+    std::vector<RuntimeService*> byType_;  // by TypeIndexOf
+
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -248,6 +303,22 @@ private:
     bool shutDown_ = false;
     Runtime* previous_ = nullptr;
 };
+
+template <class T>
+void Registered<T>::Join() {
+    if (runtime_) return;
+    runtime_ = &Runtime::Current();
+    self_ = static_cast<T*>(this);
+    runtime_->registry<T>().Add(self_);
+}
+
+template <class T>
+void Registered<T>::Leave() {
+    if (!runtime_) return;
+    Runtime* rt = runtime_;
+    runtime_ = nullptr;
+    rt->registry<T>().Remove(self_);
+}
 
 // The engine's object functions, as behaviours call them.
 GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);

@@ -3,24 +3,14 @@
 #include <algorithm>
 
 #include "platform/Time.h"
-
-namespace {
-AudioDevice*& Installed() {
-    static AudioDevice* d = nullptr;
-    return d;
-}
-NullAudioDevice& Null() {
-    static NullAudioDevice d;
-    return d;
-}
-}  // namespace
+#include "platform/audio/AudioSystem.h"
 
 AudioDevice& AudioDevice::Current() {
-    return Installed() ? *Installed() : Null();
+    return Runtime::Current().Get<AudioSystem>().device();
 }
 
 void AudioDevice::Install(AudioDevice* device) {
-    Installed() = device;
+    Runtime::Current().Get<AudioSystem>().Install(device);
 }
 
 AudioDevice::Voice NullAudioDevice::Play(const ClipRef& clip, bool loop, float) {

@@ -28,9 +28,11 @@ public:
     virtual void SetVolume(Voice voice, float volume) = 0;
     virtual bool IsPlaying(Voice voice) const = 0;
 
-    // The device sources play on: the one installed, else a null device.
+    // The device the current runtime's sources play on (its AudioSystem): the one installed, else
+    // the runtime's null device.
     static AudioDevice& Current();
-    // Installs a device (the front end's); null puts the null device back. Not owned.
+    // Installs a device (the front end's) in the current runtime; null puts the null device back.
+    // Not owned.
     static void Install(AudioDevice* device);
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/InstanceList.h"
+#include "platform/camera/CameraSystem.h"
 
 namespace {
 float EaseInOut(float t) {
@@ -10,20 +10,26 @@ float EaseInOut(float t) {
 }
 }  // namespace
 
+void CameraSystem::AfterLateUpdate(float deltaTime) {
+    const auto& brains = runtime_.registry<CameraBrain>().all();
+    for (std::size_t i = 0; i < brains.size(); ++i)
+        brains[i]->Think(deltaTime);
+}
+
+CameraBrain* CameraSystem::brain() const {
+    return runtime_.registry<CameraBrain>().front();
+}
+
 CameraBrain::~CameraBrain() {
-    InstanceList<CameraBrain>::Remove(this);
-    if (runtime_) runtime_->RemoveService(this);
+    Leave();
 }
 
 CameraBrain* CameraBrain::current() {
-    const auto& all = InstanceList<CameraBrain>::All();
-    return all.empty() ? nullptr : all.front();
+    return Runtime::HasCurrent() ? Runtime::Current().Get<CameraSystem>().brain() : nullptr;
 }
 
 void CameraBrain::OnEnable() {
-    InstanceList<CameraBrain>::Add(this);
-    runtime_ = &Runtime::Current();
-    runtime_->AddService(this);
+    Join();
     // Start on the shot of this moment, without a blend from wherever a previous scene looked.
     active_ = LiveCamera();
     hasShot_ = TargetPose(output_);
@@ -31,14 +37,12 @@ void CameraBrain::OnEnable() {
 }
 
 void CameraBrain::OnDisable() {
-    InstanceList<CameraBrain>::Remove(this);
-    if (runtime_) runtime_->RemoveService(this);
-    runtime_ = nullptr;
+    Leave();
 }
 
 VirtualCamera* CameraBrain::LiveCamera() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : InstanceList<VirtualCamera>::All())
+    for (VirtualCamera* v : Runtime::Current().registry<VirtualCamera>().all())
         if (v->live() && (!best || v->liveStamp() > best->liveStamp())) best = v;
     return best;
 }
@@ -60,7 +64,7 @@ bool CameraBrain::TargetPose(CameraPose& pose) const {
     return false;
 }
 
-void CameraBrain::AfterLateUpdate(float deltaTime) {
+void CameraBrain::Think(float deltaTime) {
     VirtualCamera* live = LiveCamera();
     if (live != active_.get() || (active_.empty() != (live == nullptr))) {
         from_ = output_;

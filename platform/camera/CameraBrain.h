@@ -5,9 +5,9 @@
 // ease-in-out curve (smoothstep); the new shot is followed live during the blend.
 //
 // One brain per scene, on an object of its own (the first-person camera object is hidden during the
-// counter show, and the brain must keep blending then). It runs as a runtime service in the camera
-// phase, after every LateUpdate (so the player's look of this frame is already applied); it joins
-// the frame when enabled and leaves when disabled. Blends run in game time, so pause screens hold
+// counter show, and the brain must keep blending then). The cameras' service (CameraSystem) runs it
+// in the camera phase, after every LateUpdate (so the player's look of this frame is already
+// applied), while it is shown and enabled. Blends run in game time, so pause screens hold
 // them. The renderer draws from output().
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
@@ -16,7 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraPose.h"
 
-class CameraBrain : public Behaviour, public RuntimeService {
+class CameraBrain : public Behaviour, public Registered<CameraBrain> {
 public:
     ~CameraBrain() override;
 
@@ -34,13 +34,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void AfterLateUpdate(float deltaTime) override;
+    // One step of the camera phase (CameraSystem).
+    void Think(float deltaTime);
 
 private:
     VirtualCamera* LiveCamera() const;
     bool TargetPose(CameraPose& pose) const;
 
-    Runtime* runtime_ = nullptr;
     Ref<VirtualCamera> active_;
     bool hasShot_ = false;
     bool blending_ = false;

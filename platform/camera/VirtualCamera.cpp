@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 
 namespace {
 std::uint64_t NextStamp() {
@@ -13,16 +13,16 @@ std::uint64_t NextStamp() {
 }  // namespace
 
 VirtualCamera::~VirtualCamera() {
-    InstanceList<VirtualCamera>::Remove(this);
+    Leave();
 }
 
 void VirtualCamera::OnEnable() {
     liveStamp_ = NextStamp();
-    InstanceList<VirtualCamera>::Add(this);
+    Join();
 }
 
 void VirtualCamera::OnDisable() {
-    InstanceList<VirtualCamera>::Remove(this);
+    Leave();
 }
 
 CameraPose VirtualCamera::pose() const {

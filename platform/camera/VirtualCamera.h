@@ -12,10 +12,11 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 #include "platform/render/CameraPose.h"
 
-class VirtualCamera : public Behaviour {
+class VirtualCamera : public Behaviour, public Registered<VirtualCamera> {
 public:
     ~VirtualCamera() override;
 

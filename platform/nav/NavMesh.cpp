@@ -41,11 +41,6 @@ struct CrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
-std::map<const Runtime*, std::unique_ptr<NavMesh>>& Meshes() {
-    static std::map<const Runtime*, std::unique_ptr<NavMesh>> meshes;
-    return meshes;
-}
-
 // The triangles of the bake, in world space.
 struct Soup {
     std::vector<float> verts;
@@ -88,21 +83,30 @@ struct NavMesh::Detour {
     dtQueryFilter filter;
 };
 
-NavMesh::NavMesh() : dt_(std::make_unique<Detour>()) {}
+NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), dt_(std::make_unique<Detour>()) {
+    runtime_.registry<NavMeshAgent>().SetObserver(this);
+    runtime_.registry<NavMeshObstacle>().SetObserver(this);
+}
 
 NavMesh::~NavMesh() {
-    for (NavMeshAgent* a : agents_)
+    runtime_.registry<NavMeshAgent>().SetObserver(nullptr);
+    runtime_.registry<NavMeshObstacle>().SetObserver(nullptr);
+    for (NavMeshAgent* a : agents())
         a->mesh_ = nullptr, a->crowdIndex_ = -1;
-    for (NavMeshObstacle* o : obstacles_)
+    for (NavMeshObstacle* o : obstacles())
         o->mesh_ = nullptr, o->crowdIndex_ = -1;
 }
 
+const std::vector<NavMeshAgent*>& NavMesh::agents() const {
+    return runtime_.registry<NavMeshAgent>().all();
+}
+
+const std::vector<NavMeshObstacle*>& NavMesh::obstacles() const {
+    return runtime_.registry<NavMeshObstacle>().all();
+}
+
 NavMesh& NavMesh::Get() {
-    Runtime& rt = Runtime::Current();
-    auto& slot = Meshes()[&rt];
-    if (!slot) slot = std::make_unique<NavMesh>();
-    rt.AddService(slot.get());
-    return *slot;
+    return Runtime::Current().Get<NavMesh>();
 }
 
 bool NavMesh::hasMesh() const {
@@ -127,9 +131,9 @@ void NavMesh::SceneUnloading(Scene&) {
 }
 
 void NavMesh::Clear() {
-    for (NavMeshAgent* a : agents_)
+    for (NavMeshAgent* a : agents())
         a->crowdIndex_ = -1;
-    for (NavMeshObstacle* o : obstacles_)
+    for (NavMeshObstacle* o : obstacles())
         o->crowdIndex_ = -1;
     dt_->crowd.reset();
     dt_->query.reset();
@@ -316,11 +320,11 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
     dt_->query = std::move(query);
     dt_->crowd = std::move(crowd);
 
-    for (NavMeshAgent* a : agents_) {
+    for (NavMeshAgent* a : agents()) {
         Place(*a);
         if (a->hasDestination_) SetDestination(*a, a->destination_);
     }
-    for (NavMeshObstacle* o : obstacles_)
+    for (NavMeshObstacle* o : obstacles())
         Place(*o);
     return true;
 }
@@ -361,29 +365,25 @@ float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
 
 // ---------------------------------------------------------------- agents and obstacles
 
-void NavMesh::Add(NavMeshAgent& a) {
-    if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
+void NavMesh::Joined(NavMeshAgent& a) {
     a.mesh_ = this;
     Place(a);
     if (a.hasDestination_) SetDestination(a, a.destination_);
 }
 
-void NavMesh::Remove(NavMeshAgent& a) {
-    std::erase(agents_, &a);
+void NavMesh::Left(NavMeshAgent& a) {
     Unplace(a.crowdIndex_);
     a.mesh_ = nullptr;
     a.hasPath_ = false;
     a.velocity_ = glm::vec3(0.0f);
 }
 
-void NavMesh::Add(NavMeshObstacle& o) {
-    if (std::find(obstacles_.begin(), obstacles_.end(), &o) == obstacles_.end()) obstacles_.push_back(&o);
+void NavMesh::Joined(NavMeshObstacle& o) {
     o.mesh_ = this;
     Place(o);
 }
 
-void NavMesh::Remove(NavMeshObstacle& o) {
-    std::erase(obstacles_, &o);
+void NavMesh::Left(NavMeshObstacle& o) {
     Unplace(o.crowdIndex_);
     o.mesh_ = nullptr;
 }
@@ -495,7 +495,7 @@ void NavMesh::UpdateRemaining(NavMeshAgent& a) {
 void NavMesh::AfterUpdate(float dt) {
     if (!dt_->crowd || dt <= 0.0f) return;
     dtCrowd& crowd = *dt_->crowd;
-    for (NavMeshAgent* a : agents_) {
+    for (NavMeshAgent* a : agents()) {
         if (a->crowdIndex_ < 0) continue;
         // Moved by game code since the last step: start again from there.
         if (glm::distance(a->transform().position(), a->writtenPosition_) > 0.01f) {
@@ -524,7 +524,7 @@ void NavMesh::AfterUpdate(float dt) {
         }
         a->wasStopped_ = hold;
     }
-    for (NavMeshObstacle* o : obstacles_) {
+    for (NavMeshObstacle* o : obstacles()) {
         if (o->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(o->crowdIndex_);
         const glm::vec3 p = o->transform().position();
@@ -532,7 +532,7 @@ void NavMesh::AfterUpdate(float dt) {
         dtVset(ag->vel, 0, 0, 0);
     }
     crowd.update(dt, nullptr);
-    for (NavMeshAgent* a : agents_) {
+    for (NavMeshAgent* a : agents()) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = crowd.getAgent(a->crowdIndex_);
         const glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
@@ -550,7 +550,7 @@ void NavMesh::AfterUpdate(float dt) {
         a->writtenPosition_ = t.position();
         if (!a->wasStopped_) UpdateRemaining(*a);
     }
-    for (NavMeshObstacle* o : obstacles_) {
+    for (NavMeshObstacle* o : obstacles()) {
         if (o->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(o->crowdIndex_);
         const glm::vec3 p = o->transform().position();
@@ -563,13 +563,13 @@ void NavMesh::AfterUpdate(float dt) {
 
 NavMeshAgent::NavMeshAgent() = default;
 NavMeshAgent::~NavMeshAgent() {
-    if (mesh_) mesh_->Remove(*this);
+    Leave();
 }
 void NavMeshAgent::OnEnable() {
-    NavMesh::Get().Add(*this);
+    Join();
 }
 void NavMeshAgent::OnDisable() {
-    if (mesh_) mesh_->Remove(*this);
+    Leave();
 }
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!mesh_) {
@@ -595,11 +595,11 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
 
 NavMeshObstacle::NavMeshObstacle() = default;
 NavMeshObstacle::~NavMeshObstacle() {
-    if (mesh_) mesh_->Remove(*this);
+    Leave();
 }
 void NavMeshObstacle::OnEnable() {
-    NavMesh::Get().Add(*this);
+    Join();
 }
 void NavMeshObstacle::OnDisable() {
-    if (mesh_) mesh_->Remove(*this);
+    Leave();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation mesh of the running scene and the crowd that walks on it (Recast and Detour).
-// A RuntimeService, one per Runtime, made on first use:
+// A service of the runtime (Runtime.h):
 //   - SceneLoaded: bakes the mesh from the scene's static geometry (Bake below), before the scene's
 //     behaviours wake, so agents enabled at creation find it;
 //   - AfterUpdate (navigation phase, after Update and routines): plans, steers and moves every
@@ -29,11 +29,14 @@ struct NavBakeSettings {
     float agentMaxSlope = 45.0f;
 };
 
-class NavMesh : public RuntimeService {
+class NavMesh : public RuntimeService,
+                public RegistryObserver<NavMeshAgent>,
+                public RegistryObserver<NavMeshObstacle> {
 public:
-    NavMesh();
+    explicit NavMesh(Runtime& runtime);
     ~NavMesh() override;
 
+    // The current runtime's.
     static NavMesh& Get();
 
     void SceneLoaded(Scene& scene) override;
@@ -50,11 +53,13 @@ public:
     // Length of the shortest walkable path between two points on the mesh; negative when none.
     float PathLength(const glm::vec3& from, const glm::vec3& to) const;
 
-    // Registration by the components themselves.
-    void Add(NavMeshAgent& a);
-    void Remove(NavMeshAgent& a);
-    void Add(NavMeshObstacle& o);
-    void Remove(NavMeshObstacle& o);
+    // Agents and obstacles join the crowd as they join their runtime lists (Registry.h).
+    void Joined(NavMeshAgent& a) override;
+    void Left(NavMeshAgent& a) override;
+    void Joined(NavMeshObstacle& o) override;
+    void Left(NavMeshObstacle& o) override;
+    const std::vector<NavMeshAgent*>& agents() const;
+    const std::vector<NavMeshObstacle*>& obstacles() const;
     bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
     bool Warp(NavMeshAgent& a, const glm::vec3& position);
     void Velocity(NavMeshAgent& a, const glm::vec3& v);
@@ -68,7 +73,6 @@ private:
     void UpdateRemaining(NavMeshAgent& a);
     void Clear();
 
+    Runtime& runtime_;
     std::unique_ptr<Detour> dt_;
-    std::vector<NavMeshAgent*> agents_;
-    std::vector<NavMeshObstacle*> obstacles_;
 };

@@ -10,10 +10,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 
 class NavMesh;
 
-class NavMeshAgent : public Behaviour {
+class NavMeshAgent : public Behaviour, public Registered<NavMeshAgent> {
 public:
     NavMeshAgent();
     ~NavMeshAgent() override;

@@ -3,10 +3,11 @@
 // stands in the crowd as an agent that never moves (held at its transform's position every step), so
 // walking agents avoid it like a person. Only while enabled and shown.
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 
 class NavMesh;
 
-class NavMeshObstacle : public Behaviour {
+class NavMeshObstacle : public Behaviour, public Registered<NavMeshObstacle> {
 public:
     NavMeshObstacle();
     ~NavMeshObstacle() override;

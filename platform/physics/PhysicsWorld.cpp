@@ -42,19 +42,16 @@ bool MovesWithBodyOrIsCharacter(Collider& c) {
     return c.attachedRigidbody() != nullptr || dynamic_cast<CharacterController*>(&c) != nullptr;
 }
 
-std::map<const Runtime*, std::unique_ptr<PhysicsWorld>>& Worlds() {
-    static std::map<const Runtime*, std::unique_ptr<PhysicsWorld>> worlds;
-    return worlds;
-}
-
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_unique<Bullet>()) {
     gDeactivationTime = kSleepDelay;  // Bullet keeps this one for every world
     SetGravity(gravity_);
+    runtime_.registry<Rigidbody>().SetObserver(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    runtime_.registry<Rigidbody>().SetObserver(nullptr);
     for (Collider* c : colliders_) {
         bt_->world.removeCollisionObject(c->object_.get());
         c->inWorld_ = false;
@@ -68,12 +65,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
-    Runtime& rt = Runtime::Current();
-    auto& slot = Worlds()[&rt];
-    if (!slot) slot = std::make_unique<PhysicsWorld>();
-    // A runtime made later at the same address starts with no services: registering is idempotent.
-    rt.AddService(slot.get());
-    return *slot;
+    return Runtime::Current().Get<PhysicsWorld>();
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {

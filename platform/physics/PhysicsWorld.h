@@ -16,7 +16,8 @@
 // body's collider or a character controller (two static colliders never touch).
 // A collider that is disabled, hidden or destroyed exits its contacts at once.
 //
-// One world per Runtime, made on first use and registered with it; components reach it themselves.
+// One world per Runtime, a service it owns (Runtime.h); rigid bodies join it as they join the
+// runtime's body list (Registry.h), colliders and joints register themselves.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,12 +37,12 @@ class CharacterController;
 struct Ray;
 struct RaycastHit;
 
-class PhysicsWorld : public RuntimeService {
+class PhysicsWorld : public RuntimeService, public RegistryObserver<Rigidbody> {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
 
-    // The world of the current runtime (made and registered on first use).
+    // The world of the current runtime.
     static PhysicsWorld& Get();
 
     void FixedStep(float fixedDeltaTime) override;
@@ -68,6 +69,8 @@ public:
     void Remove(Collider& c, bool exits = true);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
+    void Joined(Rigidbody& b) override { Add(b); }
+    void Left(Rigidbody& b) override { Remove(b); }
     void Add(SpringJoint& j);
     void Remove(SpringJoint& j);
     void ShapesChanged(Rigidbody* body);
@@ -94,6 +97,7 @@ private:
     void Dispatch(Contact kind, Collider& self, Collider& other);
     void ExitAll(Collider& c);
 
+    Runtime& runtime_;
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;

@@ -13,15 +13,16 @@ using namespace physics_glue;
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
+    Leave();
     if (world_) world_->Remove(*this);
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld::Get().Add(*this);
+    Join();
 }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->Remove(*this);
+    Leave();
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {

@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 
 class btRigidBody;
 class PhysicsWorld;
@@ -27,7 +28,7 @@ struct btDefaultMotionState;
 
 enum class ForceMode { Force, Impulse, VelocityChange };
 
-class Rigidbody : public Behaviour {
+class Rigidbody : public Behaviour, public Registered<Rigidbody> {
 public:
     Rigidbody();
     ~Rigidbody() override;

@@ -3,21 +3,21 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 #include "platform/render/Screen.h"
 
 Camera::~Camera() {
-    InstanceList<Camera>::Remove(this);
+    Leave();
 }
 void Camera::OnEnable() {
-    InstanceList<Camera>::Add(this);
+    Join();
 }
 void Camera::OnDisable() {
-    InstanceList<Camera>::Remove(this);
+    Leave();
 }
 
 Camera* Camera::main() {
-    for (Camera* c : InstanceList<Camera>::All())
+    for (Camera* c : Runtime::Current().registry<Camera>().all())
         if (c->isMain || c->CompareTag("MainCamera")) return c;
     return nullptr;
 }

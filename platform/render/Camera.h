@@ -7,10 +7,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraPose.h"
 
-class Camera : public Behaviour {
+class Camera : public Behaviour, public Registered<Camera> {
 public:
     ~Camera() override;
 

@@ -1,17 +1,17 @@
 #include "platform/render/Light.h"
 
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 
 Light::~Light() {
-    InstanceList<Light>::Remove(this);
+    Leave();
 }
 void Light::OnEnable() {
-    InstanceList<Light>::Add(this);
+    Join();
 }
 void Light::OnDisable() {
-    InstanceList<Light>::Remove(this);
+    Leave();
 }
 Light* Light::sun() {
-    const auto& all = InstanceList<Light>::All();
+    const auto& all = Runtime::Current().registry<Light>().all();
     return all.empty() ? nullptr : all.front();
 }

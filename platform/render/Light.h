@@ -4,8 +4,9 @@
 // RenderSettings.
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
+#include "platform/Registry.h"
 
-class Light : public Behaviour {
+class Light : public Behaviour, public Registered<Light> {
 public:
     ~Light() override;
     Color color = Color::Rgb(255, 244, 226);

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 
 LineRenderer::~LineRenderer() {
-    InstanceList<LineRenderer>::Remove(this);
+    Leave();
 }
 void LineRenderer::OnEnable() {
-    InstanceList<LineRenderer>::Add(this);
+    Join();
 }
 void LineRenderer::OnDisable() {
-    InstanceList<LineRenderer>::Remove(this);
+    Leave();
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -9,9 +9,10 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
+#include "platform/Registry.h"
 #include "platform/render/Material.h"
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public Behaviour, public Registered<LineRenderer> {
 public:
     ~LineRenderer() override;
 

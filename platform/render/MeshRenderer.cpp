@@ -1,13 +1,13 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 
 MeshRenderer::~MeshRenderer() {
-    InstanceList<MeshRenderer>::Remove(this);
+    Leave();
 }
 void MeshRenderer::OnEnable() {
-    InstanceList<MeshRenderer>::Add(this);
+    Join();
 }
 void MeshRenderer::OnDisable() {
-    InstanceList<MeshRenderer>::Remove(this);
+    Leave();
 }

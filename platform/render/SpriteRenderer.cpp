@@ -1,13 +1,13 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/render/InstanceList.h"
+#include "platform/Runtime.h"
 
 SpriteRenderer::~SpriteRenderer() {
-    InstanceList<SpriteRenderer>::Remove(this);
+    Leave();
 }
 void SpriteRenderer::OnEnable() {
-    InstanceList<SpriteRenderer>::Add(this);
+    Join();
 }
 void SpriteRenderer::OnDisable() {
-    InstanceList<SpriteRenderer>::Remove(this);
+    Leave();
 }

@@ -8,8 +8,9 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
+#include "platform/Registry.h"
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Behaviour, public Registered<SpriteRenderer> {
 public:
     ~SpriteRenderer() override;
     std::string sprite;

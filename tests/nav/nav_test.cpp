@@ -8,12 +8,12 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/physics/BoxCollider.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
 class NavTest : public ::testing::Test {
 protected:
-    void SetUp() override { Debug::SetConsoleEcho(false); }
     GameObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size) {
         GameObject& o = CreateGameObject(name);
         o.transform().SetPosition(position);
@@ -104,6 +104,27 @@ TEST_F(NavTest, SceneWithoutWalkableGroundHasNoMeshAndAgentsStay) {
     rt.RunFrames(20, 0.02f);
     EXPECT_EQ(agent.transform().position(), glm::vec3(3, 0, 3));
     EXPECT_FLOAT_EQ(agent.remainingDistance(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The gameplay scene's walkable ground is baked when the scene loads, before its first frame, so the
+// first customer spawned finds a mesh under it.
+TEST(NavGameplayTest, TheGameplaySceneIsBakedBeforeItsFirstFrame) {
+    Runtime rt;
+    RegisterGameScenes(rt);
+    rt.LoadSceneNow("Gameplay");
+    EXPECT_EQ(rt.frameCount, 0);
+    NavMesh& nav = rt.Get<NavMesh>();
+    ASSERT_TRUE(nav.hasMesh());
+    EXPECT_GT(nav.polygonCount(), 10);
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    glm::vec3 onMesh;
+    EXPECT_TRUE(nav.SamplePosition(player->transform().position(), onMesh, 1.0f))
+        << "the player starts on walkable ground";
 }
 
 }  // namespace

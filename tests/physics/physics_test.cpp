@@ -20,8 +20,6 @@ namespace {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Debug::SetConsoleEcho(false); }
-
     BoxCollider& Box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,
                      Transform* parent = nullptr) {
         GameObject& o = CreateGameObject(name, parent);

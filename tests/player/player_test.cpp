@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -35,7 +36,6 @@ public:
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetConsoleEcho(false);
         Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
         GameObject& body = CreateGameObject("Player");
         player = &body.transform();
@@ -112,6 +112,53 @@ TEST_F(PlayerTest, ColliderInBetweenHidesTheButton) {
     Frames(5);
     EXPECT_FALSE(ButtonShown());
     EXPECT_FALSE(interactor->interactable);
+}
+
+// The probe reports the object a hit collider belongs to: a rigid body's object for a collider on a
+// body (or under one), else the collider's own object. A counter-like object is found when its
+// collider sits on the object that carries its behaviour; a collider on a decorative child is not it.
+TEST_F(PlayerTest, ProbeFindsTheObjectACollidersBelongsTo) {
+    const glm::vec3 ahead = camera->position() + glm::vec3(0, 0, 1.5f);
+
+    GameObject& counter = CreateGameObject("Counter");
+    counter.transform().SetPosition(ahead);
+    counter.AddComponent<BoxCollider>().size = glm::vec3(1.0f);
+    Lever& use = counter.AddComponent<Lever>();
+    use.caption = "Open Counter";
+    GameObject& shelf = CreateGameObject("Shelf", &counter.transform());
+    shelf.transform().localPosition = {0, 0.6f, 0};
+    Frames(5);
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(caption->text, "Open Counter");
+    DestroyImmediate(counter);
+
+    // The same behaviour with its collider moved to a child is not found.
+    GameObject& bare = CreateGameObject("BareCounter");
+    bare.transform().SetPosition(ahead);
+    bare.AddComponent<Lever>();
+    GameObject& front = CreateGameObject("Front", &bare.transform());
+    front.AddComponent<BoxCollider>().size = glm::vec3(1.0f);
+    Frames(5);
+    EXPECT_FALSE(ButtonShown());
+    DestroyImmediate(bare);
+
+    // A moving body: the hit on its child's collider is reported as the body's object.
+    GameObject& cart = CreateGameObject("Cart");
+    cart.transform().SetPosition(ahead + glm::vec3(0, 0.5f, 0));
+    auto& body = cart.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    Lever& handle = cart.AddComponent<Lever>();
+    handle.caption = "Push Cart";
+    GameObject& part = CreateGameObject("CartSide", &cart.transform());
+    part.transform().localPosition = {0, -0.5f, 0};
+    part.AddComponent<BoxCollider>().size = glm::vec3(1.0f);
+    Frames(5);
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(caption->text, "Push Cart");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(camera->position(), camera->forward(), hit, 2.5f));
+    EXPECT_EQ(hit.transform.get(), &cart.transform());
+    EXPECT_EQ(hit.collider->gameObject().name, "CartSide");
 }
 
 TEST_F(PlayerTest, ProbeRunsOnOneFrameInFiveAndFollowsReadiness) {

@@ -7,7 +7,6 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/render/InstanceList.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,7 +16,7 @@
 namespace {
 
 bool Listed(MeshRenderer* r) {
-    const auto& all = InstanceList<MeshRenderer>::All();
+    const auto& all = Runtime::Current().registry<MeshRenderer>().all();
     return std::find(all.begin(), all.end(), r) != all.end();
 }
 
