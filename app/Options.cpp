@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Parsing.h"
+#include "app/Startup.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Flag {
 };
 
 std::string Got(std::string_view flag, std::string_view needs, std::string_view value) {
-    return fmt::format("{} needs {}, got '{}'", flag, needs, value);
+    return fmt::format("{} needs {}, got '{}'", flag, needs, ClipForMessage(value));
 }
 
 std::string NonEmpty(std::string_view flag, std::string_view needs, std::string_view value) {
@@ -58,8 +59,8 @@ const std::array kFlags = {
          [](Options& o, std::string_view v) {
              // The runtime clamps longer steps, so a larger --dt would silently run slower than asked.
              const auto dt = ParseNumber(v);
-             if (!dt || *dt <= 0.0 || *dt > Runtime::kMaxDeltaTime)
-                 return Got("--dt", "a step in seconds above 0 and at most 0.1", v);
+             if (!dt || *dt < kMinStep || *dt > Runtime::kMaxDeltaTime)
+                 return Got("--dt", "a step in seconds from 0.000001 to 0.1", v);
              o.dt = static_cast<float>(*dt);
              return std::string();
          }},
@@ -73,8 +74,8 @@ const std::array kFlags = {
     Flag{"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, std::string_view v) {
              const auto seconds = ParseNumber(v);
-             if (!seconds || *seconds < 0.0)
-                 return Got("--seconds", "a number of game seconds (0 or more)", v);
+             if (!seconds || *seconds < 0.0 || *seconds > kMaxGameSeconds)
+                 return Got("--seconds", "a number of game seconds from 0 to 1000000000", v);
              o.seconds = *seconds;
              return std::string();
          }},
@@ -129,20 +130,21 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("--")) {
-            parsed.error = fmt::format("unexpected argument '{}' (see --help)", arg);
+            parsed.error = fmt::format("unexpected argument '{}' (see --help)", ClipForMessage(arg));
             return parsed;
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const Flag* flag = FindFlag(name);
         if (!flag) {
-            parsed.error = fmt::format("unknown flag '{}' (see --help)", name);
+            parsed.error = fmt::format("unknown flag '{}' (see --help)", ClipForMessage(name));
             return parsed;
         }
         std::string_view value;
         if (flag->value.empty()) {
             if (equals != std::string_view::npos) {
-                parsed.error = fmt::format("{} takes no value, got '{}'", name, arg.substr(equals + 1));
+                parsed.error =
+                    fmt::format("{} takes no value, got '{}'", name, ClipForMessage(arg.substr(equals + 1)));
                 return parsed;
             }
         } else if (equals != std::string_view::npos) {

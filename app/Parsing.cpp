@@ -29,3 +29,11 @@ std::optional<double> ParseNumber(std::string_view text) {
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
+
+std::string ClipForMessage(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}

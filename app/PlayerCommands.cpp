@@ -39,12 +39,6 @@ GameObject& Target(ScenarioSession& s, const std::string& command, const std::st
     return *o;
 }
 
-// Where to look on an object: the middle of its first collider, else its position.
-glm::vec3 AimPoint(const GameObject& o) {
-    if (auto* c = o.GetComponentInChildren<Collider>()) return c->WorldCenter();
-    return o.transform().position();
-}
-
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
@@ -69,20 +63,20 @@ void Walk(ScenarioSession& s, const std::string& command, GameObject& target, fl
         const bool stuck = rt.time - stuckSince > kStuckSeconds;
         if (left <= arrive || (stuck && left <= kAgainst)) break;
         if (stuck || rt.time > end) {
-            rt.input.axes["Vertical"] = 0.0f;
+            rt.input.axes[InputAxis::Vertical] = 0.0f;
             FailExpectation(fmt::format("{}: the player at {}", command, goal->name),
                             fmt::format("blocked {:.1f} units away at ({:.1f}, {:.1f}, {:.1f})", left,
                                         body.position().x, body.position().y, body.position().z));
         }
         FaceFlat(body, aim);
-        rt.input.axes["Vertical"] = 1.0f;
+        rt.input.axes[InputAxis::Vertical] = 1.0f;
         s.RunFrames(command, 1);
         if (Flat(body.position(), last) > 0.01f) {
             last = body.position();
             stuckSince = rt.time;
         }
     }
-    rt.input.axes["Vertical"] = 0.0f;
+    rt.input.axes[InputAxis::Vertical] = 0.0f;
     s.RunFrames(command, 1);
 }
 
@@ -183,13 +177,13 @@ ScenarioAction InteractWith(const ScenarioArgs& a) {
 
 ScenarioAction HoldAxis(const ScenarioArgs& a) {
     a.Require(3);
-    std::string axis = a.Text(0);
-    if (axis != "Horizontal" && axis != "Vertical" && axis != "Mouse X" && axis != "Mouse Y")
-        a.Bad(0, "an axis (\"Horizontal\", \"Vertical\", \"Mouse X\" or \"Mouse Y\")");
+    const std::optional<InputAxis> named = AxisNamed(a.Text(0));
+    if (!named) a.Bad(0, "an axis (\"Horizontal\", \"Vertical\", \"Mouse X\" or \"Mouse Y\")");
+    const InputAxis axis = *named;
     const float value = static_cast<float>(a.Number(1, -1e6, 1e6, false, "an axis value"));
     const double seconds = a.Number(2, 0.0, 1e6, true, "a number of game seconds above 0");
-    return [axis = std::move(axis), value, seconds](ScenarioSession& s) {
-        const std::string command = fmt::format("axis {} {:g} {:g}", axis, value, seconds);
+    return [axis, value, seconds](ScenarioSession& s) {
+        const std::string command = fmt::format("axis {} {:g} {:g}", AxisName(axis), value, seconds);
         Runtime& rt = s.game(command);
         rt.input.axes[axis] = value;
         s.WaitGameSeconds(command, seconds);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Parsing.h"
 #include "app/Scenario.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -41,7 +42,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", scene, KnownScenes(*runtime)));
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+                                       KnownScenes(*runtime)));
     runtime->LoadSceneNow(scene);
 
     RunLimits limits{options.frames, options.seconds};
@@ -64,7 +66,8 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", scene, KnownScenes(*runtime)));
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+                                       KnownScenes(*runtime)));
     WindowRequest request;
     request.frames = options.frames;
     request.seconds = options.seconds;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Parsing.h"
 #include "app/ScenarioCommands.h"
 #include "app/ScenarioSession.h"
 #include "platform/Application.h"
@@ -14,6 +15,8 @@
 #include "platform/Prefs.h"
 
 namespace {
+
+constexpr std::size_t kMessageLimit = 5 * kEchoLimit;
 
 struct Step {
     int line;
@@ -52,10 +55,10 @@ std::vector<Step> Compile(const std::vector<ScenarioLine>& lines) {
                 command = FindCommand(table, word);
                 if (!command) {
                     if (label.empty())
-                        throw ScenarioError(
-                            fmt::format("unknown command '{}' (commands: {})", word.text, Names(table)));
-                    throw ScenarioError(
-                        fmt::format("unknown {} '{}' (one of: {})", label, word.text, Names(table)));
+                        throw ScenarioError(fmt::format("unknown command '{}' (commands: {})",
+                                                        ClipForMessage(word.text), Names(table)));
+                    throw ScenarioError(fmt::format("unknown {} '{}' (one of: {})", label,
+                                                    ClipForMessage(word.text), Names(table)));
                 }
                 label += (label.empty() ? "" : " ") + std::string(command->name);
                 if (!command->kinds) break;
@@ -118,8 +121,11 @@ private:
 ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options,
                            const SceneRegistrar& registerScenes) {
     ScenarioResult result;
-    const auto fail = [&](int line, const std::string& what) {
+    const auto fail = [&](int line, const std::string& fault) {
         result.exitCode = 1;
+        // The commands cut the arguments they repeat; this bounds what a message built from several
+        // long names could still grow to.
+        const std::string what = ClipForMessage(fault, kMessageLimit);
         result.message = line > 0 ? fmt::format("{}:{}: {}", options.fileName, line, what)
                                   : fmt::format("{}: {}", options.fileName, what);
         return result;

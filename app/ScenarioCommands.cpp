@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "app/Parsing.h"
 #include "app/PlayerCommands.h"
+#include "app/PointerCommands.h"
 #include "app/ScenarioSession.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -28,9 +30,9 @@ void ScenarioArgs::Require(std::size_t count) const {
 }
 
 void ScenarioArgs::Bad(std::size_t i, std::string_view needs) const {
-    throw ScenarioError(
-        fmt::format("{} needs {}, got {}", command_, needs,
-                    token(i).quoted ? QuoteScenarioText(token(i).text) : "'" + token(i).text + "'"));
+    throw ScenarioError(fmt::format(
+        "{} needs {}, got {}", command_, needs,
+        token(i).quoted ? QuoteScenarioText(token(i).text) : "'" + ClipForMessage(token(i).text) + "'"));
 }
 
 std::string ScenarioArgs::Text(std::size_t i) const {
@@ -89,7 +91,7 @@ std::string DataFileName(const ScenarioArgs& a, std::size_t i) {
 }
 
 std::string NoObject(const std::string& name) {
-    return "no object named " + name;
+    return "no object named " + ClipForMessage(name);
 }
 
 // ---- set-up
@@ -105,7 +107,7 @@ ScenarioAction Dt(const ScenarioArgs& a) {
     a.Require(1);
     // The runtime clamps longer steps; a larger dt would silently play slower than the scenario says.
     const auto dt = static_cast<float>(
-        a.Number(0, 0.0, Runtime::kMaxDeltaTime, true, "a step in seconds above 0 and at most 0.1"));
+        a.Number(0, kMinStep, Runtime::kMaxDeltaTime, false, "a step in seconds from 0.000001 to 0.1"));
     return [dt](ScenarioSession& s) { s.dt = dt; };
 }
 
@@ -164,7 +166,8 @@ ScenarioAction Frames(const ScenarioArgs& a) {
 
 ScenarioAction Wait(const ScenarioArgs& a) {
     a.Require(1);
-    const double seconds = a.Number(0, 0.0, 1e9, true, "a number of game seconds above 0");
+    const double seconds =
+        a.Number(0, 0.0, kMaxGameSeconds, true, "a number of game seconds above 0, at most 1000000000");
     return [seconds](ScenarioSession& s) { s.WaitGameSeconds(fmt::format("wait {:g}", seconds), seconds); };
 }
 
@@ -273,18 +276,95 @@ ScenarioAction ExpectFile(const ScenarioArgs& a) {
     };
 }
 
+// A log line as an expectation names it: the whole line, or with ~"..." a part of it.
+struct LogPattern {
+    std::string text;
+    bool contains = false;
+
+    bool Matches(std::string_view line) const {
+        return contains ? line.find(text) != std::string_view::npos : line == text;
+    }
+    std::string Describe() const { return (contains ? "containing " : "") + QuoteScenarioText(text); }
+};
+
+LogPattern LogArg(const ScenarioArgs& a, std::size_t i) {
+    return LogPattern{a.token(i).text, a.token(i).contains};
+}
+
+ScenarioAction ExpectLogCount(const ScenarioArgs& a) {
+    const LogPattern pattern = LogArg(a, 1);
+    const long long count = a.Whole(2, 0, kIntMax, "a whole number of lines (0 or more)");
+    return [pattern, count](ScenarioSession& s) {
+        const std::vector<std::string> lines = Debug::Captured();
+        const auto seen = std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return pattern.Matches(line); });
+        if (seen != count)
+            FailExpectation(fmt::format("{} log line{} {}", count, count == 1 ? "" : "s", pattern.Describe()),
+                            fmt::format("{}", seen));
+        ++s.expectations;
+    };
+}
+
 ScenarioAction ExpectLog(const ScenarioArgs& a) {
+    if (a.size() == 3 && a.IsKeyword(0, "count")) return ExpectLogCount(a);
     a.Require(1);
-    const bool contains = a.token(0).contains;
-    std::string text = a.token(0).text;
-    return [contains, text = std::move(text)](ScenarioSession& s) {
-        if (!Debug::CapturedContains(text, contains)) {
+    const LogPattern pattern = LogArg(a, 0);
+    return [pattern](ScenarioSession& s) {
+        if (!Debug::CapturedContains(pattern.text, pattern.contains)) {
             const std::vector<std::string> lines = Debug::Captured();
             std::string seen = fmt::format("no such line among {} captured", lines.size());
             if (!lines.empty()) seen += " (the last: " + QuoteScenarioText(lines.back()) + ")";
-            FailExpectation(
-                fmt::format("a log line {}{}", contains ? "containing " : "", QuoteScenarioText(text)), seen);
+            FailExpectation("a log line " + pattern.Describe(), seen);
         }
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectNoLog(const ScenarioArgs& a) {
+    a.Require(1);
+    const LogPattern pattern = LogArg(a, 0);
+    return [pattern](ScenarioSession& s) {
+        for (const std::string& line : Debug::Captured())
+            if (pattern.Matches(line))
+                FailExpectation("no log line " + pattern.Describe(), QuoteScenarioText(line));
+        ++s.expectations;
+    };
+}
+
+// Shown, live objects by name (a path, as everywhere) or, with tag:TAG, by tag.
+ScenarioAction ExpectCount(const ScenarioArgs& a) {
+    a.Require(2);
+    const std::string_view kTag = "tag:";
+    const bool byTag = !a.token(0).quoted && a.token(0).text.starts_with(kTag);
+    std::string name = byTag ? a.Text(0) : a.ObjectName(0);
+    if (byTag && name.size() == kTag.size()) a.Bad(0, "an object name or tag:TAG");
+    const long long count = a.Whole(1, 0, kIntMax, "a whole number of objects (0 or more)");
+    return [name = std::move(name), byTag, count, kTag](ScenarioSession& s) {
+        const std::vector<GameObject*> found =
+            byTag ? s.FindTagged(std::string_view(name).substr(kTag.size())) : s.FindObjects(name);
+        const auto seen = std::count_if(found.begin(), found.end(),
+                                        [](const GameObject* o) { return o->activeInHierarchy(); });
+        if (seen != count)
+            FailExpectation(fmt::format("count {} {}", ClipForMessage(name), count), fmt::format("{}", seen));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectNear(const ScenarioArgs& a) {
+    a.Require(3);
+    std::string name = a.ObjectName(0);
+    std::string other = a.ObjectName(1);
+    const double distance = a.Number(2, 0.0, 1e6, false, "a distance (0 or more)");
+    return [name = std::move(name), other = std::move(other), distance](ScenarioSession& s) {
+        const std::string expected =
+            fmt::format("{} near {} within {:g}", ClipForMessage(name), ClipForMessage(other), distance);
+        const GameObject* first = s.FindUnique(name);
+        if (!first) FailExpectation(expected, NoObject(name));
+        const GameObject* second = s.FindUnique(other);
+        if (!second) FailExpectation(expected, NoObject(other));
+        const double apart = glm::length(glm::dvec3(first->transform().position()) -
+                                         glm::dvec3(second->transform().position()));
+        if (apart > distance) FailExpectation(expected, fmt::format("{:.3g} apart", apart));
         ++s.expectations;
     };
 }
@@ -317,12 +397,20 @@ ScenarioAction ExpectFill(const ScenarioArgs& a) {
     };
 }
 
+constexpr std::array kExpectNoKinds = {
+    ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectNoLog},
+};
+
 constexpr std::array kExpectKinds = {
     ScenarioCommand{"text", "NAME \"TEXT\"", ScenarioPhase::Game, ExpectText},
     ScenarioCommand{"active", "NAME true|false", ScenarioPhase::Game, ExpectActive},
     ScenarioCommand{"prefs", "KEY VALUE|none", ScenarioPhase::Game, ExpectPrefs},
     ScenarioCommand{"file", "NAME \"TEXT\"|exists|missing", ScenarioPhase::Anytime, ExpectFile},
-    ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectLog},
+    ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"|count \"TEXT\" N", ScenarioPhase::Anytime, ExpectLog},
+    ScenarioCommand{"no", "", ScenarioPhase::Anytime, nullptr,
+                    [] { return std::span<const ScenarioCommand>(kExpectNoKinds); }},
+    ScenarioCommand{"count", "NAME|tag:TAG N", ScenarioPhase::Game, ExpectCount},
+    ScenarioCommand{"near", "NAME OTHER DIST", ScenarioPhase::Game, ExpectNear},
     ScenarioCommand{"timescale", "X", ScenarioPhase::Game, ExpectTimeScale},
     ScenarioCommand{"fill", "NAME X", ScenarioPhase::Game, ExpectFill},
     ScenarioCommand{"prompt", "\"TEXT\"|none", ScenarioPhase::Game, ExpectPrompt},
@@ -345,6 +433,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"axis", "NAME VALUE SECONDS", ScenarioPhase::Game, HoldAxis},
     ScenarioCommand{"hold", "KEY SECONDS", ScenarioPhase::Game, HoldKey},
     ScenarioCommand{"press", "KEY", ScenarioPhase::Game, PressKey},
+    ScenarioCommand{"pointer", "", ScenarioPhase::Game, nullptr, PointerKinds},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

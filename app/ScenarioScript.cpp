@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/Parsing.h"
+
 namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -58,14 +60,14 @@ std::vector<ScenarioToken> TokenizeScenarioLine(std::string_view line) {
             if (i < n && !IsSpace(line[i]))
                 throw ScenarioError(
                     fmt::format("'{}' is stuck to the closing quote: put a space between them",
-                                line.substr(i, line.find_first_of(" \t", i) - i)));
+                                ClipForMessage(line.substr(i, line.find_first_of(" \t", i) - i))));
         } else {
             const std::size_t start = i;
             while (i < n && !IsSpace(line[i])) {
                 if (line[i] == '"') {
                     const std::size_t end = line.find_first_of(" \t", start);
                     throw ScenarioError(fmt::format("a quote inside the word '{}': quote the whole argument",
-                                                    line.substr(start, end - start)));
+                                                    ClipForMessage(line.substr(start, end - start))));
                 }
                 ++i;
             }
@@ -96,6 +98,10 @@ std::vector<ScenarioLine> SplitScenario(std::string_view text) {
 }
 
 std::string QuoteScenarioText(std::string_view text) {
+    // A long text is cut as ClipForMessage cuts it, the "..." outside the quotes.
+    const std::string clipped = ClipForMessage(text);
+    const bool cut = clipped.size() != text.size();
+    if (cut) text = text.substr(0, clipped.size() - 3);
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
@@ -115,5 +121,5 @@ std::string QuoteScenarioText(std::string_view text) {
                 out += c;
         }
     }
-    return out + "\"";
+    return out + (cut ? "\"..." : "\"");
 }

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "app/Parsing.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 
@@ -56,8 +58,10 @@ void ScenarioSession::Start(const std::string& scene) {
 void ScenarioSession::Boot() {
     runtime_ = BootGame(BootSettings{locale, seed}, registerScenes_);
     quit_ = false;
+    pointer = ScenarioPointer();
     if (!runtime_->HasScene(scene_))
-        throw ScenarioError(fmt::format("unknown scene '{}' (scenes: {})", scene_, KnownScenes(*runtime_)));
+        throw ScenarioError(
+            fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene_), KnownScenes(*runtime_)));
     runtime_->LoadSceneNow(scene_);
 }
 
@@ -121,8 +125,22 @@ GameObject* ScenarioSession::FindUnique(std::string_view path) {
     for (std::size_t i = 0; i < found.size() && i < 4; ++i)
         paths += (i ? ", " : "") + ObjectPath(*found[i]);
     if (found.size() > 4) paths += ", ...";
-    throw ScenarioError(fmt::format("'{}' names {} objects ({}): add a parent's name, as Parent/Child", path,
-                                    found.size(), paths));
+    throw ScenarioError(fmt::format("'{}' names {} objects ({}): add a parent's name, as Parent/Child",
+                                    ClipForMessage(path), found.size(), paths));
+}
+
+std::vector<GameObject*> ScenarioSession::FindTagged(std::string_view tag) {
+    std::vector<GameObject*> found;
+    if (!runtime_) return found;
+    for (Scene* scene : runtime_->loadedScenes())
+        for (const auto& object : scene->objects())
+            if (!object->destroyRequested() && object->CompareTag(tag)) found.push_back(object.get());
+    return found;
+}
+
+glm::vec3 AimPoint(const GameObject& object) {
+    if (auto* collider = object.GetComponentInChildren<Collider>()) return collider->WorldCenter();
+    return object.transform().position();
 }
 
 std::string ObjectPath(const GameObject& object) {

@@ -9,11 +9,27 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "app/ScenarioScript.h"
 #include "app/Startup.h"
+#include "platform/Ref.h"
+#include "platform/ui/UI.h"
 
 class GameObject;
 class Runtime;
+
+// The scenario's one pointer (mouse and finger alike), between its press and its release.
+struct ScenarioPointer {
+    // What the press began on, which decides what moving and letting go do.
+    enum class Role { World, Button, Slider, Blocked };
+    bool held = false;
+    glm::vec2 at{0.0f};  // screen pixels, origin top-left, y down
+    Role role = Role::World;
+    Ref<Button> button;
+    Ref<Slider> slider;
+    UIRectArea sliderRect;  // screen pixels, y down
+};
 
 class ScenarioSession {
 public:
@@ -52,8 +68,11 @@ public:
     // The single object `path` names, or null when none does; more than one is a ScenarioError, since
     // a scenario that could mean either object would test whichever the scene happened to build first.
     GameObject* FindUnique(std::string_view path);
+    // Objects of the loaded scenes with this tag, hidden ones included, in creation order.
+    std::vector<GameObject*> FindTagged(std::string_view tag);
 
     int expectations = 0;
+    ScenarioPointer pointer;  // released at every start
 
 private:
     void Boot();
@@ -65,6 +84,9 @@ private:
     std::string scene_;
     bool quit_ = false;
 };
+
+// Where a player aims at an object: the middle of its first collider, else its position.
+glm::vec3 AimPoint(const GameObject& object);
 
 // "Canvas/StorePanel/CloseButton": the names from the root down.
 std::string ObjectPath(const GameObject& object);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "platform/Application.h"
@@ -45,7 +46,11 @@ RunEnd RunFor(Runtime& runtime, float step, const RunLimits& limits) {
     long long stallAfter = -1;
     double timeSlack = 0.0;
     if (limits.gameSeconds) {
-        stallAfter = static_cast<long long>(std::ceil(*limits.gameSeconds / step)) * kStallFactor + 1;
+        // In doubles, then clamped: a long limit over a short step overflows a whole number.
+        const double frames = std::ceil(*limits.gameSeconds / step) * static_cast<double>(kStallFactor) + 1.0;
+        stallAfter = !(step > 0.0f)    ? 0
+                     : frames < 9.0e18 ? static_cast<long long>(frames)
+                                       : std::numeric_limits<long long>::max();
         // Frame steps are floats: 500 steps of 0.02f sum to just under 10, which must still count as
         // 10 seconds rather than cost a 501st frame.
         timeSlack = 1e-3 * step + 1e-6 * *limits.gameSeconds;

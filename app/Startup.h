@@ -46,6 +46,13 @@ struct RunLimits {
 // times the frames the limit takes at normal speed, the run gives up and says so instead of hanging.
 inline constexpr long long kStallFactor = 100;
 
+// The steps and game-time limits a run accepts. A step below kMinStep is no frame a player could
+// see (and far enough below it rounds to 0 as a float, so time would never pass); a limit past
+// kMaxGameSeconds (about 32 years) is a typo, not a run anyone waits for.
+inline constexpr double kMinStep = 1e-6;
+inline constexpr double kMaxGameSeconds = 1e9;
+
 // Steps the runtime on a fixed step until the first limit is reached (a limit left out never stops
-// it), the game asks to quit (checked after every frame) or game time stalls.
+// it), the game asks to quit (checked after every frame) or game time stalls. A step that is not
+// above 0 cannot reach a game-time limit: it stalls at once.
 RunEnd RunFor(Runtime& runtime, float step, const RunLimits& limits);

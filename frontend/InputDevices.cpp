@@ -262,6 +262,7 @@ void InputDevices::PointerDown(SDL_FingerID id, glm::vec2 p, Runtime& runtime) {
     if (id == kMouse || pointers_.size() == 1) {
         runtime.input.pointerHeld = true;
         runtime.input.pointerPosition = {p.x, drawable_.y - p.y};
+        runtime.input.pointerStartedOverUI = ptr.role != Role::Look;
     }
 }
 
@@ -361,10 +362,10 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
     lookPixels_ = lookTouch_ = glm::vec2(0.0f);
 
     InputState& in = runtime.input;
-    in.axes["Horizontal"] = std::clamp(move.x, -1.0f, 1.0f);
-    in.axes["Vertical"] = std::clamp(move.y, -1.0f, 1.0f);
-    in.axes["Mouse X"] = look.x;
-    in.axes["Mouse Y"] = look.y;
+    in.axes[InputAxis::Horizontal] = std::clamp(move.x, -1.0f, 1.0f);
+    in.axes[InputAxis::Vertical] = std::clamp(move.y, -1.0f, 1.0f);
+    in.axes[InputAxis::MouseX] = look.x;
+    in.axes[InputAxis::MouseY] = look.y;
     in.keysHeld = held_;
 
     // The pointer the game reads: the mouse's left button, else the first finger down.

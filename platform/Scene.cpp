@@ -33,3 +33,9 @@ GameObject* Scene::FindAny(std::string_view n) const {
         if (o->name == n && !o->destroyRequested()) return o.get();
     return nullptr;
 }
+
+std::string Scene::NextSpawnName(std::string_view kind) {
+    auto it = spawned_.find(kind);
+    if (it == spawned_.end()) it = spawned_.emplace(std::string(kind), 0).first;
+    return std::string(kind) + " " + std::to_string(++it->second);
+}

@@ -8,10 +8,10 @@ void PlayerInputs::Start() {
 }
 
 void PlayerInputs::Update() {
-    horizontalInout = Input::GetAxis("Horizontal");
-    verticalInput = Input::GetAxis("Vertical");
-    mouseX = Input::GetAxis("Mouse X");
-    MouseY = Input::GetAxis("Mouse Y");
+    horizontalInout = Input::GetAxis(InputAxis::Horizontal);
+    verticalInput = Input::GetAxis(InputAxis::Vertical);
+    mouseX = Input::GetAxis(InputAxis::MouseX);
+    MouseY = Input::GetAxis(InputAxis::MouseY);
     move = AllowMovement ? glm::vec2(horizontalInout, verticalInput) : glm::vec2(0.0f);
     if (AllowRotation) {
         look = glm::vec2(mouseX, MouseY);

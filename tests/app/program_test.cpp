@@ -68,12 +68,18 @@ TEST(AppOptions, RefusesBadLinesWithOneClearMessage) {
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got '-1'"},
         {{"--seed", "18446744073709551616"},
          "--seed needs a whole number from 0 to 18446744073709551615, got '18446744073709551616'"},
-        {{"--dt", "0"}, "--dt needs a step in seconds above 0 and at most 0.1, got '0'"},
+        {{"--dt", "0"}, "--dt needs a step in seconds from 0.000001 to 0.1, got '0'"},
         // Longer steps are clamped by the runtime: accepting one would play slower than asked.
-        {{"--dt", "0.5"}, "--dt needs a step in seconds above 0 and at most 0.1, got '0.5'"},
-        {{"--dt", "nan"}, "--dt needs a step in seconds above 0 and at most 0.1, got 'nan'"},
-        {{"--seconds", "inf"}, "--seconds needs a number of game seconds (0 or more), got 'inf'"},
-        {{"--seconds", "-2"}, "--seconds needs a number of game seconds (0 or more), got '-2'"},
+        {{"--dt", "0.5"}, "--dt needs a step in seconds from 0.000001 to 0.1, got '0.5'"},
+        {{"--dt", "nan"}, "--dt needs a step in seconds from 0.000001 to 0.1, got 'nan'"},
+        // 1e-46 is 0 as a float: time would never move on.
+        {{"--dt", "1e-46"}, "--dt needs a step in seconds from 0.000001 to 0.1, got '1e-46'"},
+        {{"--dt", "1e-7"}, "--dt needs a step in seconds from 0.000001 to 0.1, got '1e-7'"},
+        {{"--seconds", "inf"}, "--seconds needs a number of game seconds from 0 to 1000000000, got 'inf'"},
+        {{"--seconds", "-2"}, "--seconds needs a number of game seconds from 0 to 1000000000, got '-2'"},
+        {{"--seconds", "1e17"}, "--seconds needs a number of game seconds from 0 to 1000000000, got '1e17'"},
+        {{"--seconds", "1e300"},
+         "--seconds needs a number of game seconds from 0 to 1000000000, got '1e300'"},
         {{"--scenario", "a.scn", "--frames", "3"}, "--scenario plays its own frames: leave out --frames"},
         {{"--scenario", "a.scn", "--scene", "Gameplay"},
          "--scenario chooses its scene with 'start': leave out --scene"},
@@ -165,11 +171,23 @@ TEST_F(AppProgram, StopsAtTheFirstLimitOrAQuit) {
     }
 }
 
+// The stall guard's frame budget must survive a limit far beyond the step (no overflow), and a step
+// of 0 must give up at once rather than run for ever.
+TEST(AppRunFor, StepsThatCannotReachTheLimitStopCleanly) {
+    Runtime rt;
+    EXPECT_EQ(RunFor(rt, 1e-30f, RunLimits{3, 1e300}), RunEnd::Reached);
+    EXPECT_EQ(rt.frameCount, 3);
+    EXPECT_EQ(RunFor(rt, 0.0f, RunLimits{std::nullopt, 1.0}), RunEnd::Stalled);
+    EXPECT_EQ(rt.frameCount, 3);
+}
+
 TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
     const std::string dir = DataDir();
     const std::string missing = (folder_.path() / "none.scn").string();
     const std::string blocker = (folder_.path() / "file").string();
     std::ofstream(blocker) << "x";
+    const std::string huge(10'000'000, '7');
+    const std::string cut = std::string(200, '7') + "...";
     struct Case {
         std::vector<std::string_view> args;
         std::string err;
@@ -178,6 +196,12 @@ TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
         {{"--headless", "--frames", "x"}, "roadstop: --frames needs a whole number (0 or more), got 'x'\n"},
         {{"--headless", "--data-dir", dir, "--scene", "Nowhere"},
          "roadstop: unknown scene 'Nowhere' (scenes: Closing, Shop)\n"},
+        {{"--headless", "--seconds", "1e17", "--dt", "1e-6"},
+         "roadstop: --seconds needs a number of game seconds from 0 to 1000000000, got '1e17'\n"},
+        {{"--headless", "--frames", huge},
+         "roadstop: --frames needs a whole number (0 or more), got '" + cut + "'\n"},
+        {{"--headless", "--data-dir", dir, "--scene", huge},
+         "roadstop: unknown scene '" + cut + "' (scenes: Closing, Shop)\n"},
         {{"--headless", "--scenario", missing},
          "roadstop: cannot read scenario '" + missing + "': No such file or directory\n"},
     };

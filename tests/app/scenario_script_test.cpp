@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Parsing.h"
 #include "app/ScenarioScript.h"
 
 namespace {
@@ -83,6 +84,14 @@ TEST(ScenarioScript, QuotingForMessagesReadsBackAsTheSameText) {
         ASSERT_EQ(tokens.size(), 1u);
         EXPECT_EQ(tokens[0].text, text);
     }
+}
+
+TEST(ScenarioScript, MessagesCutLongTextsOnACharacterBoundary) {
+    EXPECT_EQ(ClipForMessage(std::string(200, 'a')), std::string(200, 'a'));
+    EXPECT_EQ(ClipForMessage(std::string(201, 'a')), std::string(200, 'a') + "...");
+    // "é" is two bytes; a cut through it would leave half a character in the message.
+    EXPECT_EQ(ClipForMessage(std::string(199, 'a') + "\u00e9tail"), std::string(199, 'a') + "...");
+    EXPECT_EQ(QuoteScenarioText(std::string(300, 'a')), "\"" + std::string(200, 'a') + "\"...");
 }
 
 }  // namespace

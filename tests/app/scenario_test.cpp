@@ -177,16 +177,21 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
-         "start, frames, wait, click, restart, walk-to, look-at, interact, axis, hold, press, expect)"},
+         "start, frames, wait, click, restart, walk-to, look-at, interact, axis, hold, press, pointer, "
+         "expect)"},
         {"start Till\nexpect",
-         "till.scn:2: expect needs one of: text, active, prefs, file, log, timescale, fill, prompt"},
+         "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
+         "prompt"},
         {"start Till\nexpect colour Bar red",
          "till.scn:2: unknown expect 'colour' (one of: text, active, prefs, "
-         "file, log, timescale, fill, prompt)"},
+         "file, log, no, count, near, timescale, fill, prompt)"},
         {"start Till\nframes", "till.scn:2: usage: frames N (got 0 arguments)"},
         {"start Till\nexpect text CashText", "till.scn:2: usage: expect text NAME \"TEXT\" (got 1 argument)"},
         {"start Till\nframes -2", "till.scn:2: frames needs a whole number of frames (1 or more), got '-2'"},
-        {"start Till\nwait soon", "till.scn:2: wait needs a number of game seconds above 0, got 'soon'"},
+        {"start Till\nwait soon",
+         "till.scn:2: wait needs a number of game seconds above 0, at most 1000000000, got 'soon'"},
+        {"start Till\nwait 1e17",
+         "till.scn:2: wait needs a number of game seconds above 0, at most 1000000000, got '1e17'"},
         {"start Till\nexpect active Panel maybe",
          "till.scn:2: expect active needs true or false, got 'maybe'"},
         {"start Till\nexpect active Panel \"true\"",
@@ -197,7 +202,10 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
          "till.scn:2: click needs an object name or a Parent/Child path, got 'Panel//Close'"},
         {"prefs cash 2147483648",
          "till.scn:1: prefs needs a whole number that fits in 32 bits, got '2147483648'"},
-        {"dt 0.5", "till.scn:1: dt needs a step in seconds above 0 and at most 0.1, got '0.5'"},
+        {"dt 0.5", "till.scn:1: dt needs a step in seconds from 0.000001 to 0.1, got '0.5'"},
+        // Steps so small that no frame moves time on (1e-46 is 0 as a float).
+        {"dt 1e-46", "till.scn:1: dt needs a step in seconds from 0.000001 to 0.1, got '1e-46'"},
+        {"dt 0", "till.scn:1: dt needs a step in seconds from 0.000001 to 0.1, got '0'"},
         {"file ../escape \"x\"",
          "till.scn:1: file needs a file name inside the data folder, got '../escape'"},
         {"file /etc/x \"x\"", "till.scn:1: file needs a file name inside the data folder, got '/etc/x'"},
@@ -212,6 +220,25 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         const ScenarioResult result = Run(c.scenario);
         EXPECT_EQ(result.message, c.message) << c.scenario;
         EXPECT_EQ(result.exitCode, 1) << c.scenario;
+    }
+}
+
+TEST_F(ScenarioRun, LongArgumentsAreCutInMessages) {
+    const std::string word(300, 'x');
+    const std::string cut = std::string(200, 'x') + "...";
+    EXPECT_EQ(Run("start Till\nframes " + word).message,
+              "till.scn:2: frames needs a whole number of frames (1 or more), got '" + cut + "'");
+    EXPECT_EQ(Run("start Till\nexpect text CashText \"" + word + "\"").message,
+              "till.scn:2: CashText text \"" + std::string(200, 'x') + "\"..., saw \"$0\"");
+    // Ten megabytes in any place of a line come back as one short line.
+    const std::string huge(10'000'000, 'y');
+    for (const std::string& line :
+         {huge, "start Till\nclick " + huge, "start Till\nexpect text " + huge + " x",
+          "start Till\nexpect active Panel " + huge, "start " + huge}) {
+        const ScenarioResult result = Run(line);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_LT(result.message.size(), 1100u) << result.message.substr(0, 100);
+        EXPECT_NE(result.message.find("yyy..."), std::string::npos) << result.message.substr(0, 100);
     }
 }
 

@@ -20,8 +20,8 @@ std::string RunAndDigest(std::uint64_t seed) {
     RegisterGameScenes(rt);
     rt.LoadSceneNow("Gameplay");
     // Some input on the way, as a player would give it.
-    rt.input.axes["Vertical"] = 1.0f;
-    rt.input.axes["Mouse X"] = 30.0f;
+    rt.input.axes[InputAxis::Vertical] = 1.0f;
+    rt.input.axes[InputAxis::MouseX] = 30.0f;
     rt.RunFrames(300, 1.0f / 60.0f);
     rt.input.axes.clear();
     rt.RunFrames(300, 1.0f / 60.0f);

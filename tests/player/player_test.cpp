@@ -73,7 +73,7 @@ protected:
         return box.gameObject().AddComponent<Lever>();
     }
     void Frames(int n) { rt.RunFrames(n, 0.02f); }
-    void Axis(const char* name, float v) { rt.input.axes[name] = v; }
+    void Axis(const char* name, float v) { rt.input.axes[*AxisNamed(name)] = v; }
     bool ButtonShown() const { return button->activeSelf(); }
 
     Runtime rt;
