@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/PrefKeys.h"
 #include "platform/Application.h"
 #include "platform/Format.h"
 #include "platform/Prefs.h"
@@ -27,7 +28,7 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) 
 std::unique_ptr<Runtime> BootGame(const BootSettings& settings, const SceneRegistrar& registerScenes) {
     Format::SetLocale(settings.locale);
     Random::InitState(settings.seed);
-    Prefs::Open(Application::persistentDataPath() / "preferences.json");
+    Prefs::Open(Application::persistentDataPath() / "preferences.json", PrefKey::kFirstTime);
     auto runtime = std::make_unique<Runtime>();
     if (registerScenes) registerScenes(*runtime);
     return runtime;

@@ -1,9 +1,13 @@
 #include "core/AudioController.h"
 
+#include "core/PrefKeys.h"
+#include "core/SoundBank.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 
 Ref<AudioController> AudioController::instance;
+
+static_assert(kSoundEffectCount == SoundBank::kEffectCount, "one clip for every named effect");
 
 void AudioController::Awake() {
     if (instance && instance.get() != this) {
@@ -21,8 +25,8 @@ void AudioController::Start() {
 }
 
 void AudioController::Refresh() {
-    if (musicSource) musicSource->SetMute(Prefs::GetInt("music", 0) == 0);
-    if (sfxSource) sfxSource->SetMute(Prefs::GetInt("sfx", 0) == 0);
+    if (musicSource) musicSource->SetMute(Prefs::GetInt(PrefKey::kMusic, 0) == 0);
+    if (sfxSource) sfxSource->SetMute(Prefs::GetInt(PrefKey::kSfx, 0) == 0);
 }
 
 void AudioController::PlayMusicLoop(int track) {
@@ -39,6 +43,6 @@ void AudioController::PlaySfX(int index) {
     if (sfxSource) sfxSource->PlayOneShot(sfxClips[static_cast<size_t>(index)]);
 }
 
-void AudioController::PlayEffect(int index) {
-    if (AudioController* audio = instance.get()) audio->PlaySfX(index);
+void AudioController::PlayEffect(SoundEffect effect) {
+    if (AudioController* audio = instance.get()) audio->PlaySfX(effect);
 }

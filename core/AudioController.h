@@ -25,6 +25,31 @@
 #include "platform/Ref.h"
 #include "platform/audio/Audio.h"
 
+// The effects by what they are; each value is the effect's index in the clip list (sfxClips).
+enum class SoundEffect : int {
+    Blip = 0,  // not played by the game
+    DoorOpens = 1,
+    CustomerAngryFemale = 2,
+    CustomerAngryMale = 3,
+    CustomerInsultedFemale = 4,
+    CustomerInsultedMale = 5,
+    TradeAcceptedFemale = 6,
+    TradeAcceptedMale = 7,
+    LevelUp = 8,
+    CustomerReady = 9,
+    Chime = 10,  // not played by the game
+    MarketPaid = 11,
+    Pop = 12,  // not played by the game
+    ProductSelected = 13,
+    LoadingScreen = 14,
+    CounterUnlocked = 15,
+    PanelClick = 16,
+    NozzlePickedUp = 17,
+    CashChange = 18,
+    LitterInBin = 19,
+};
+inline constexpr int kSoundEffectCount = 20;
+
 class AudioController : public Behaviour {
 public:
     static Ref<AudioController> instance;
@@ -40,12 +65,13 @@ public:
     void PlayMusicLoop(int track);
     // Plays one effect over whatever is sounding; an index with no clip does nothing.
     void PlaySfX(int index);
+    void PlaySfX(SoundEffect effect) { PlaySfX(static_cast<int>(effect)); }
     // Applies the two stored switches to the two sources.
     void Refresh();
 
     // PlaySfX on the surviving controller, when there is one (early in a scene's start-up there may
     // not be yet).
-    static void PlayEffect(int index);
+    static void PlayEffect(SoundEffect effect);
 
     void Awake() override;
     void Start() override;

@@ -8,6 +8,7 @@
 #include "ads/AddsCalling.h"
 #include "core/AudioController.h"
 #include "core/LevelManager.h"
+#include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "platform/Log.h"
@@ -17,11 +18,6 @@
 #include "stock/InventorySystem.h"
 
 Ref<GameManager> GameManager::instance;
-
-namespace {
-constexpr int kLevelUpSound = 8;
-constexpr int kClickSound = 16;
-}  // namespace
 
 void GameManager::Awake() {
     if (maxXptext) maxXptext->text = std::to_string(maxXp);
@@ -37,9 +33,9 @@ void GameManager::Awake() {
     saveManager->AddGold(0);
     ShowCounters();
     if (inventorySystem) inventorySystem->LevelBasedItems();
-    currentXp = Prefs::GetInt("currentxp", 0);
-    reserved_Xp = Prefs::GetInt("reservedxp", 0);
-    levelNum = Prefs::GetInt("levelxp", 0);
+    currentXp = Prefs::GetInt(PrefKey::kCurrentXp, 0);
+    reserved_Xp = Prefs::GetInt(PrefKey::kReservedXp, 0);
+    levelNum = Prefs::GetInt(PrefKey::kLevelXp, 0);
     if (levelText) levelText->text = std::to_string(levelNum);
 }
 
@@ -75,25 +71,31 @@ void GameManager::Update() {
 }
 
 void GameManager::AddXp(int amount) {
+    GainXp(amount);
+    Prefs::Save();
+}
+
+void GameManager::GainXp(int amount) {
     if (xpText) xpText->text = "+" + std::to_string(amount);
     const long long sum = static_cast<long long>(currentXp) + amount;
     if (sum > maxXp) {
         reserved_Xp = static_cast<int>(std::min<long long>(sum - maxXp, std::numeric_limits<int>::max()));
-        Prefs::SetInt("reservedxp", reserved_Xp);
+        Prefs::SetInt(PrefKey::kReservedXp, reserved_Xp);
         currentXp = maxXp;
-        Prefs::SetInt("currentxp", currentXp);
+        Prefs::SetInt(PrefKey::kCurrentXp, currentXp);
         check1 = true;
     } else {
         currentXp = static_cast<int>(std::max<long long>(sum, std::numeric_limits<int>::min()));
     }
     if (xpTextObject) xpTextObject->SetActive(true);
-    Prefs::SetInt("currentxp", currentXp);
+    Prefs::SetInt(PrefKey::kCurrentXp, currentXp);
 }
 
 void GameManager::XpLoss(int amount) {
     currentXp = static_cast<int>(
         std::max<long long>(static_cast<long long>(currentXp) - amount, std::numeric_limits<int>::min()));
-    Prefs::SetInt("currentxp", currentXp);
+    Prefs::SetInt(PrefKey::kCurrentXp, currentXp);
+    Prefs::Save();
 }
 
 void GameManager::LevelUp() {
@@ -101,14 +103,15 @@ void GameManager::LevelUp() {
     xpfillimage->SetFillAmount(0.0f);
     // The overflow carries into the new level; a reserve above maxXp fills the bar again but waits for
     // the next gain to arm another level-up, since check1 is cleared after this.
-    AddXp(reserved_Xp);
+    GainXp(reserved_Xp);
     check1 = false;
     levelNum += 1;
+    // Stored before the unlock's flush, so a crash after it keeps the count with the new shop level.
+    Prefs::SetInt(PrefKey::kLevelXp, levelNum);
     saveManager->UnlockNextLevel();
-    AudioController::PlayEffect(kLevelUpSound);
+    AudioController::PlayEffect(SoundEffect::LevelUp);
     ShowAds();
     if (levelText) levelText->text = std::to_string(levelNum);
-    Prefs::SetInt("levelxp", levelNum);
 }
 
 void GameManager::Reload() {
@@ -120,7 +123,7 @@ void GameManager::Reload() {
 }
 
 void GameManager::Pause(bool state) {
-    AudioController::PlayEffect(kClickSound);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     Time::SetTimeScale(state ? kPausedTimeScale : 1.0f);
     uiBinding->HideUI(!state);
     uiBinding->pausedScreen->SetActive(state);
@@ -128,14 +131,14 @@ void GameManager::Pause(bool state) {
 
 void GameManager::OpenStoreState(bool state) {
     if (uiBinding->storeUI->activeSelf() && state) return;
-    AudioController::PlayEffect(kClickSound);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
     uiBinding->controlButtons->SetActive(!state);
     uiBinding->storeUI->SetActive(state);
 }
 
 void GameManager::OpenSettings(bool state) {
-    AudioController::PlayEffect(kClickSound);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     Time::SetTimeScale(state ? kPanelTimeScale : 1.0f);
     uiBinding->settings->SetActive(state);
 }

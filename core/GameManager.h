@@ -60,7 +60,7 @@ public:
     // The sound player; at the first frame this becomes the one surviving scene loads.
     Ref<AudioController> audioController;
 
-    // Experience
+    // Experience. Every change is flushed at once, as cash is, so a crash keeps what was earned.
     void AddXp(int amount);
     void XpLoss(int amount);
     void Reload();
@@ -86,6 +86,9 @@ public:
     static constexpr float kPanelTimeScale = 0.00001f;
 
 private:
+    // AddXp without the flush: the level-up stores its gain and the new count, then unlocking the
+    // shop level flushes them together with the level.
+    void GainXp(int amount);
     void LevelUp();
     void ShowCounters();
 };

@@ -1,8 +1,7 @@
 #include "core/LevelManager.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,9 +12,10 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "platform/JsonText.h"
+#include "platform/Storage.h"
 
 namespace {
-constexpr int kTargetReachedSound = 8;
 
 SaveManager* Wallet() {
     GameManager* hub = GameManager::instance.get();
@@ -25,6 +25,29 @@ SaveManager* Wallet() {
 int ShopLevel() {
     GameManager* hub = GameManager::instance.get();
     return hub ? hub->level : 1;
+}
+
+// The records of a parsed targets file; `fail` makes the error that names the file.
+template <typename Fail>
+std::vector<Client> ReadTargets(const nlohmann::json& root, const Fail& fail) {
+    if (!root.is_object() || !root.contains("targets"))
+        throw fail("\"targets\" is missing; expected {\"targets\": [{\"parkedCustomer\": N}, ...]}");
+    const nlohmann::json& list = root["targets"];
+    if (!list.is_array() || list.empty())
+        throw fail("\"targets\" must be a list with one record per shop level, first level first");
+    std::vector<Client> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string field = "targets[" + std::to_string(i) + "].parkedCustomer";
+        const nlohmann::json& record = list[i];
+        if (!record.is_object() || !record.contains("parkedCustomer")) throw fail(field + " is missing");
+        const nlohmann::json& value = record["parkedCustomer"];
+        if (!value.is_number_integer() || value.get<long long>() < 1 ||
+            value.get<long long>() > std::numeric_limits<int>::max())
+            throw fail(field + " must be a whole number of trades from 1 to " +
+                       std::to_string(std::numeric_limits<int>::max()) + " (found " + value.dump() + ")");
+        out.push_back(Client{static_cast<int>(value.get<long long>())});
+    }
+    return out;
 }
 }  // namespace
 
@@ -58,7 +81,7 @@ void LevelManager::TradeHappened() {
     if (currentNumber < std::numeric_limits<int>::max()) currentNumber += 1;
     SaveManager* wallet = Wallet();
     if (wallet) wallet->SetCurrentTarget(currentNumber);
-    if (currentNumber >= currentTarget) AudioController::PlayEffect(kTargetReachedSound);
+    if (currentNumber >= currentTarget) AudioController::PlayEffect(SoundEffect::LevelUp);
     if (const auto record = RecordOf(ShopLevel())) currentTarget = *record;
     if (wallet) currentNumber = wallet->GetCurrentTarget();
     WriteText();
@@ -77,32 +100,15 @@ std::filesystem::path LevelManager::DefaultTargetsFile() {
 std::vector<Client> LevelManager::LoadTargets(const std::filesystem::path& file) {
     const std::string name = file.string();
     auto fail = [&name](const std::string& what) { return std::runtime_error(name + ": " + what); };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw fail("cannot be read; the level targets are part of the game's assets");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json root;
+    std::string why;
+    const std::optional<std::string> text = Storage::ReadFile(file, &why);
+    if (!text) throw fail("cannot be read (" + why + "); the level targets are part of the game's assets");
+    JsonFault fault;
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(*text, fault);
+    if (!parsed) throw fail((fault.field.empty() ? "" : fault.field + ": ") + fault.reason);
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw fail(std::string("is not valid JSON (") + e.what() + ")");
+        return ReadTargets(*parsed, fail);
+    } catch (const nlohmann::json::exception& e) {
+        throw fail(e.what());
     }
-    if (!root.is_object() || !root.contains("targets"))
-        throw fail("\"targets\" is missing; expected {\"targets\": [{\"parkedCustomer\": N}, ...]}");
-    const nlohmann::json& list = root["targets"];
-    if (!list.is_array() || list.empty())
-        throw fail("\"targets\" must be a list with one record per shop level, first level first");
-    std::vector<Client> out;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string field = "targets[" + std::to_string(i) + "].parkedCustomer";
-        const nlohmann::json& record = list[i];
-        if (!record.is_object() || !record.contains("parkedCustomer")) throw fail(field + " is missing");
-        const nlohmann::json& value = record["parkedCustomer"];
-        if (!value.is_number_integer() || value.get<long long>() < 1 ||
-            value.get<long long>() > std::numeric_limits<int>::max())
-            throw fail(field + " must be a whole number of trades from 1 to " +
-                       std::to_string(std::numeric_limits<int>::max()) + " (found " + value.dump() + ")");
-        out.push_back(Client{static_cast<int>(value.get<long long>())});
-    }
-    return out;
 }

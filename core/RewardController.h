@@ -4,6 +4,7 @@
 // advert side's reward dispatch reads "RewardState" and calls AssignGold or AssignCash. The choice is
 // never cleared, so it always holds the last one. A free energy refill (RefreshHunger) needs no
 // advert. Each button operation does nothing when `completed` is false.
+#include "core/PrefKeys.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 
@@ -26,7 +27,7 @@ public:
     void AssignCash();
     void AssignGold();
 
-    static constexpr const char* kRewardStateKey = "RewardState";
+    static constexpr std::string_view kRewardStateKey = PrefKey::kRewardState;
     static constexpr int kGold = 1;
     static constexpr int kCash = 2;
 

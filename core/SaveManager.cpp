@@ -39,12 +39,14 @@ void SaveManager::Initialize() {
     Prefs::SetInt(LEVEL_KEY, 1);
     Prefs::SetInt(CASH_KEY, startingCash);
     Prefs::SetInt(GOLD_KEY, startingGold);
-    Prefs::SetInt("normal", startingNormalFuel);
-    Prefs::SetInt("highoctane", startingHighOctaneFuel);
-    Prefs::SetInt("diesel", startingDieselFuel);
+    Prefs::SetInt(PrefKey::kNormalFuel, startingNormalFuel);
+    Prefs::SetInt(PrefKey::kHighOctaneFuel, startingHighOctaneFuel);
+    Prefs::SetInt(PrefKey::kDieselFuel, startingDieselFuel);
     Prefs::SetInt(TARGET_KEY, 0);
-    Prefs::SetInt("music", 1);
-    Prefs::SetInt("sfx", 1);
+    Prefs::SetInt(PrefKey::kMusic, 1);
+    Prefs::SetInt(PrefKey::kSfx, 1);
+    // A sound player made by an earlier scene applied the switches while they still read muted.
+    if (AudioController* audio = AudioController::instance.get()) audio->Refresh();
 }
 
 int SaveManager::GetCurrentLevel() {
@@ -65,7 +67,7 @@ void SaveManager::StoreCash(long long total) {
     Prefs::SetInt(CASH_KEY, clamped);
     Prefs::Save();
     // The hub's first AddCash may come before the sound player exists; then it is silent.
-    AudioController::PlayEffect(18);
+    AudioController::PlayEffect(SoundEffect::CashChange);
     if (cashTextObject) cashTextObject->SetActive(true);
     cashUpdater.Invoke(clamped);
 }

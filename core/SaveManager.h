@@ -6,6 +6,7 @@
 // main thread only.
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -13,12 +14,12 @@
 
 class SaveManager : public Behaviour {
 public:
-    const std::string FIRST_TIME = "FIRST_TIME";
-    const std::string LEVEL_KEY = "C_LEVEL";
-    const std::string CASH_KEY = "C_CASH";
-    const std::string GOLD_KEY = "C_GOLD";
-    const std::string ENERGY_KEY = "C_ENERGY";  // reserved; energy is not persisted
-    const std::string TARGET_KEY = "C_TARGET";
+    const std::string FIRST_TIME{PrefKey::kFirstTime};
+    const std::string LEVEL_KEY{PrefKey::kLevel};
+    const std::string CASH_KEY{PrefKey::kCash};
+    const std::string GOLD_KEY{PrefKey::kGold};
+    const std::string ENERGY_KEY{PrefKey::kEnergy};  // reserved; energy is not persisted
+    const std::string TARGET_KEY{PrefKey::kTarget};
 
     using CashUpdateHandler = CallbackList<void(int)>;
     using GoldUpdateHandler = CallbackList<void(int)>;

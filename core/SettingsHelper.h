@@ -5,6 +5,7 @@
 // switch's onToggle to MuteMusic or MuteSFX.
 #include <string>
 
+#include "core/PrefKeys.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 
@@ -14,8 +15,8 @@ class SettingsHelper : public Behaviour {
 public:
     Ref<CustomToggle> musicToggle;
     Ref<CustomToggle> sfxToggle;
-    const std::string KEY_MUSIC = "music";
-    const std::string KEY_SFX = "sfx";
+    const std::string KEY_MUSIC{PrefKey::kMusic};
+    const std::string KEY_SFX{PrefKey::kSfx};
 
     // Despite the names, `on` is the switch's state: true turns the sound on. Each stores 1 or 0
     // under its key (flushed with the next save) and applies it to the sources at once.

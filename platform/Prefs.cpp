@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/Log.h"
 #include "platform/Storage.h"
 
 namespace {
@@ -37,35 +38,83 @@ int ClampToInt(Number number) {
     return static_cast<int>(number);
 }
 
-// Anything but an object of whole numbers is not a preferences file this game wrote, so the whole file
-// counts as damaged rather than being half-read.
-std::optional<Values> Parse(const std::string& text) {
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
-    Values values;
-    for (const auto& [key, value] : json.items()) {
-        if (value.is_number_integer() && value.is_number_unsigned()) {
-            values[key] = ClampToInt(value.get<std::uint64_t>());
-        } else if (value.is_number_integer()) {
-            values[key] = ClampToInt(value.get<std::int64_t>());
-        } else if (value.is_number_float()) {
-            // Integer literals too long for 64 bits are read as floating point; they are still whole.
-            const double number = value.get<double>();
-            if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
-            values[key] = ClampToInt(number);
-        } else {
-            return std::nullopt;
-        }
+// Reads a preferences file as the parser walks it, straight into the sorted map: no tree is built,
+// so a file of many keys costs n log n, not the n^2 of an ordered object's linear key look-ups.
+// Anything but one object of whole numbers is not a preferences file this game wrote, so the whole
+// file counts as damaged rather than being half-read. A key given twice keeps its last value.
+class ValuesReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ValuesReader(Values& out) : out_(out) {}
+    bool complete() const { return sawObject_ && !inObject_; }
+
+    bool null() override { return false; }
+    bool boolean(bool) override { return false; }
+    bool number_integer(number_integer_t v) override { return Store(ClampToInt(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Store(ClampToInt(v)); }
+    bool number_float(number_float_t v, const string_t&) override {
+        // Integer literals too long for 64 bits are read as floating point; they are still whole.
+        if (!std::isfinite(v) || std::trunc(v) != v) return false;
+        return Store(ClampToInt(v));
     }
+    bool string(string_t&) override { return false; }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        if (sawObject_) return false;  // a nested object, or a second one after the first
+        sawObject_ = inObject_ = true;
+        return true;
+    }
+    bool end_object() override {
+        inObject_ = false;
+        return true;
+    }
+    bool start_array(std::size_t) override { return false; }
+    bool end_array() override { return false; }
+    bool key(string_t& name) override {
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Store(int value) {
+        if (!inObject_) return false;
+        // Files this game wrote are sorted, so the hint makes each insert constant time.
+        out_.insert_or_assign(out_.end(), std::move(key_), value);
+        return true;
+    }
+
+    Values& out_;
+    std::string key_;
+    bool sawObject_ = false;
+    bool inObject_ = false;
+};
+
+std::optional<Values> Parse(const std::string& text) {
+    Values values;
+    ValuesReader reader(values);
+    if (!nlohmann::json::sax_parse(text, &reader) || !reader.complete()) return std::nullopt;
     return values;
 }
 
+// The same layout as a two-space indented JSON dump, written in one pass over the sorted map.
 std::string Serialize(const Values& values) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values)
-        json[key] = value;
-    // A key that isn't valid UTF-8 must not make the save throw and lose every other value.
-    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (values.empty()) return "{}\n";
+    std::string out = "{\n";
+    out.reserve(values.size() * 24);
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  ";
+        // A key that isn't valid UTF-8 must not make the save throw and lose every other value.
+        out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += ": ";
+        out += std::to_string(value);
+    }
+    out += "\n}\n";
+    return out;
 }
 
 }  // namespace
@@ -103,7 +152,7 @@ void Prefs::Save() {
     if (Storage::WriteFileAtomic(s.file, Serialize(s.values))) s.dirty = false;
 }
 
-void Prefs::Open(const std::filesystem::path& file) {
+void Prefs::Open(const std::filesystem::path& file, std::string_view progressKey) {
     State& s = S();
     s.values.clear();
     s.file = file;
@@ -117,6 +166,33 @@ void Prefs::Open(const std::filesystem::path& file) {
     });
     // The main file was damaged or lost: write it again at the next flush even if nothing changes.
     s.dirty = source == Storage::LoadSource::Backup;
+    if (source == Storage::LoadSource::Primary && !progressKey.empty() && GetInt(progressKey, 0) == 0)
+        RecoverLostProgress(file, progressKey);
+}
+
+// A file that parses but holds no game, while the backup holds one, was not written by a player who
+// never started: it is a reset or a foreign file. Taken at its word it would start a new game and
+// its first flush would make it the backup, losing the player's progress for good.
+void Prefs::RecoverLostProgress(const std::filesystem::path& file, std::string_view progressKey) {
+    State& s = S();
+    const std::filesystem::path backup = file.string() + ".bak";
+    std::string unreadable;
+    const std::optional<std::string> text = Storage::ReadFile(backup, &unreadable);
+    if (!text) return;
+    std::optional<Values> saved = Parse(*text);
+    if (!saved) return;
+    const auto marker = saved->find(progressKey);
+    if (marker == saved->end() || marker->second == 0) return;  // a real first run
+    std::string why;
+    const auto aside = Storage::MoveAside(file, why);
+    s.values = std::move(*saved);
+    s.dirty = true;
+    if (aside)
+        Debug::LogWarning(file.string() + " holds no game but its backup does; moved aside to " +
+                          aside->string() + " and restored from backup " + backup.string());
+    else
+        Debug::LogError(file.string() + " holds no game but its backup does; restored from backup " +
+                        backup.string() + ", but the file could not be moved aside: " + why);
 }
 
 void Prefs::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 // The preferences store: 32-bit integers by string key, kept in "preferences.json" in the data folder.
+// Reading and writing take time linear in the number of keys (give or take a logarithm).
 // Values set and not yet flushed are returned by later reads in the same run; Save() flushes
 // (atomically, with a backup, see Storage.h). The application flushes again when it quits.
 #include <filesystem>
@@ -16,10 +17,16 @@ public:
 
     // Opens the store kept in `file` (a damaged file falls back to its backup, then to an empty store,
     // and the log says so). Unsaved values of a previously opened store are dropped, not written.
-    static void Open(const std::filesystem::path& file);
+    // `progressKey` names the key every started game holds: a file that reads 0 there while the backup
+    // does not is damaged too (moved aside, the backup used, one log line); without such a backup the
+    // file is a genuine first run.
+    static void Open(const std::filesystem::path& file, std::string_view progressKey = {});
     // An empty store that is never written (until Open is called): the state tests start from.
     static void Reset();
     static std::filesystem::path File();
     // Flushes only if something changed since the last flush.
     static void SaveIfDirty();
+
+private:
+    static void RecoverLostProgress(const std::filesystem::path& file, std::string_view progressKey);
 };

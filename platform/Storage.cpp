@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -15,7 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Reasons of our own, beside the errno values, for files that can be opened but must not be read.
+constexpr int kNotRegular = -1;
+constexpr int kTooLarge = -2;
+
 std::string ErrnoText(int error) {
+    if (error == kNotRegular) return "not a regular file";
+    if (error == kTooLarge)
+        return "larger than " + std::to_string(Storage::kMaxFileBytes / (1024 * 1024)) + " MiB";
     return std::generic_category().message(error);
 }
 
@@ -87,12 +96,24 @@ int WriteDurable(const fs::path& path, std::string_view contents, std::string& s
 
 int ReadAll(const fs::path& file, std::string& out) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO nobody writes to would wait for ever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
     int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = kNotRegular;
+    } else if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > Storage::kMaxFileBytes) {
+        error = kTooLarge;
+    }
+    if (error != 0) {
+        CloseChecked(fd);
+        return error;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
@@ -102,9 +123,15 @@ int ReadAll(const fs::path& file, std::string& out) {
         }
         if (got == 0) break;
         out.append(buffer, static_cast<std::size_t>(got));
+        // A file still growing while it is read is held to the same limit.
+        if (out.size() > Storage::kMaxFileBytes) {
+            error = kTooLarge;
+            break;
+        }
     }
     // Every byte is already in hand; a close error on a read-only descriptor can't undo that.
     CloseChecked(fd);
+    if (error != 0) out.clear();
     return error;
 }
 
@@ -178,6 +205,11 @@ void SweepStaleTemporaries(const fs::path& file) {
 }  // namespace
 
 bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents) {
+    if (contents.size() > kMaxFileBytes) {
+        Debug::LogError("Storage: could not save " + file.string() + ": " + ErrnoText(kTooLarge) +
+                        " would not be read back");
+        return false;
+    }
     const fs::path temp = WithSuffix(file, ".tmp." + PidSuffix());
     std::string step;
     int error = WriteDurable(temp, contents, step);
@@ -200,12 +232,42 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents) {
     return false;
 }
 
-std::optional<std::string> Storage::ReadFile(const fs::path& file) {
+std::optional<std::string> Storage::ReadFile(const fs::path& file, std::string* why) {
     std::string text;
     const int error = ReadAll(file, text);
     if (error == 0) return text;
-    if (error != ENOENT)
+    if (why) {
+        *why = ErrnoText(error);
+    } else if (error != ENOENT) {
         Debug::LogError("Storage: could not read " + file.string() + ": " + ErrnoText(error));
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> Storage::MoveAside(const fs::path& file, std::string& why) {
+    // Enough numbered copies for any real history of damage; past them the last one is replaced
+    // rather than letting a file that keeps breaking fill the folder.
+    constexpr int kMostCopies = 100;
+    for (int n = 0; n < kMostCopies; ++n) {
+        const fs::path aside = WithSuffix(file, n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n));
+        if (n + 1 < kMostCopies) {
+            if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+                return aside;
+            const int error = errno;
+            if (error == EEXIST) continue;
+            if (error != EINVAL && error != ENOSYS && !IsUnsupported(error)) {
+                why = ErrnoText(error);
+                return std::nullopt;
+            }
+            // This filesystem can't refuse to replace a name: look before renaming.
+            struct stat existing {};
+            if (::lstat(aside.c_str(), &existing) == 0) continue;
+        }
+        if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        why = ErrnoText(errno);
+        return std::nullopt;
+    }
+    why = "no name left";
     return std::nullopt;
 }
 
@@ -227,15 +289,13 @@ Storage::LoadSource Storage::LoadWithFallback(const fs::path& file,
         if (error == ENOENT) return false;
         if (error == 0 && accept(text)) return true;
         anyDamaged = true;
-        const fs::path aside = WithSuffix(path, ".corrupt");
         const std::string what = error == 0 ? path.string() + " is damaged"
                                             : path.string() + " could not be read (" + ErrnoText(error) + ")";
-        if (::rename(path.c_str(), aside.c_str()) == 0) {
-            Debug::LogWarning(what + "; moved aside to " + aside.string());
+        std::string why;
+        if (const auto aside = MoveAside(path, why)) {
+            Debug::LogWarning(what + "; moved aside to " + aside->string());
         } else {
-            const int renameError = errno;
-            Debug::LogError(what + " and could not be moved aside to " + aside.string() + ": " +
-                            ErrnoText(renameError));
+            Debug::LogError(what + " and could not be moved aside: " + why);
         }
         return false;
     };

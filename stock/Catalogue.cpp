@@ -2,12 +2,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Storage.h"
 
 #ifndef ROADSTOP_ASSETS_DIR
@@ -71,26 +73,8 @@ private:
     std::string file_;
 };
 
-}  // namespace
-
-std::filesystem::path Catalogue::DefaultFile() {
-    return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "catalogue.json";
-}
-
-Catalogue Catalogue::Load(const std::filesystem::path& file) {
-    const auto text = Storage::ReadFile(file);
-    if (!text) throw CatalogueError(file.string() + ": the catalogue file is missing or cannot be read");
-    return Parse(*text, file.string());
-}
-
-Catalogue Catalogue::Parse(std::string_view text, const std::string& fileName) {
+Catalogue Read(const json& root, const std::string& fileName) {
     Reader r(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw CatalogueError(fmt::format("{}: not valid JSON ({})", fileName, e.what()));
-    }
     if (!root.is_object()) r.Fail("(top level)", "expected an object with \"categories\"");
 
     Catalogue out;
@@ -154,4 +138,34 @@ Catalogue Catalogue::Parse(std::string_view text, const std::string& fileName) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::filesystem::path Catalogue::DefaultFile() {
+    return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "catalogue.json";
+}
+
+Catalogue Catalogue::Load(const std::filesystem::path& file) {
+    std::string why;
+    const auto text = Storage::ReadFile(file, &why);
+    if (!text)
+        throw CatalogueError(fmt::format("{}: the catalogue file cannot be read ({})", file.string(), why));
+    return Parse(*text, file.string());
+}
+
+Catalogue Catalogue::Parse(std::string_view text, const std::string& fileName) {
+    JsonFault fault;
+    std::optional<json> root = JsonText::Parse(text, fault);
+    if (!root) {
+        if (fault.field.empty()) throw CatalogueError(fmt::format("{}: {}", fileName, fault.reason));
+        throw CatalogueError(fmt::format("{}: {}: {}", fileName, fault.field, fault.reason));
+    }
+    try {
+        return Read(*root, fileName);
+    } catch (const json::exception& e) {
+        // Every value is checked before it is taken, so this is a check missing here; still the
+        // designer learns which file to look at.
+        throw CatalogueError(fmt::format("{}: {}", fileName, e.what()));
+    }
 }

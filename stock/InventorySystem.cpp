@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -26,12 +27,13 @@ int Clamped(long long v) {
 }
 
 struct Fuel {
-    const char* key;
+    std::string_view key;
     float price;  // per litre, single precision as the purchase computes it
 };
 
 const Fuel* FuelOf(int fuelId) {
-    static constexpr Fuel kFuels[] = {{"normal", 1.2f}, {"highoctane", 1.4f}, {"diesel", 1.6f}};
+    static constexpr Fuel kFuels[] = {
+        {PrefKey::kNormalFuel, 1.2f}, {PrefKey::kHighOctaneFuel, 1.4f}, {PrefKey::kDieselFuel, 1.6f}};
     if (fuelId < 1 || fuelId > 3) return nullptr;
     return &kFuels[fuelId - 1];
 }
@@ -144,6 +146,10 @@ void InventorySystem::Save() {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     Storage::WriteFileAtomic(file, Serialize(inventory));
+}
+
+void InventorySystem::SavePaidChange() {
+    Save();
 }
 
 std::string InventorySystem::Serialize(const std::vector<ProductData>& records) {
@@ -332,9 +338,9 @@ void InventorySystem::PurchaseFuel(int fuelId, int litres) {
 }
 
 void InventorySystem::FuelTextUpdate() {
-    if (normalAmount) normalAmount->text = std::to_string(Prefs::GetInt("normal", 0));
-    if (highOctaneAmount) highOctaneAmount->text = std::to_string(Prefs::GetInt("highoctane", 0));
-    if (dieselAmount) dieselAmount->text = std::to_string(Prefs::GetInt("diesel", 0));
+    if (normalAmount) normalAmount->text = std::to_string(Prefs::GetInt(PrefKey::kNormalFuel, 0));
+    if (highOctaneAmount) highOctaneAmount->text = std::to_string(Prefs::GetInt(PrefKey::kHighOctaneFuel, 0));
+    if (dieselAmount) dieselAmount->text = std::to_string(Prefs::GetInt(PrefKey::kDieselFuel, 0));
     Prefs::Save();
 }
 

@@ -14,8 +14,9 @@
 //
 // The inventory file is "<data folder>/save2.JSON", one compact JSON array of
 // {"productID":..,"productType":..,"amount":..} objects in record order, `[]` when empty. It is written
-// when the application loses focus and when this object is hidden (scene change, quit), atomically
-// with a backup; a damaged file is moved aside and the backup, else the starting stock, is used.
+// after every paid change, when the application loses focus and when this object is hidden (scene
+// change, quit), atomically with a backup; a damaged file is moved aside and the backup, else the
+// starting stock, is used.
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ public:
     void Initialize();
     void Load();
     void Save();
+    // Saves at once after a stock change that cash paid for (the market's checkout, a trade with a
+    // customer): the wallet is written when the cash moves, and a crash must not keep the payment
+    // and lose the goods.
+    void SavePaidChange();
     // Refreshes every catalogue mirror from the stock records.
     void PostInit();
     void LevelBasedItems();

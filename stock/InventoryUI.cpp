@@ -56,7 +56,7 @@ void InventoryUI::ShowProductsOfType(int category) {
 }
 
 void InventoryUI::CloseInventory() {
-    AudioController::PlayEffect(16);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     ShowDisplayButtons(true);
     inventoryGO->SetActive(false);
 }

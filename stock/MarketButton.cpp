@@ -25,7 +25,7 @@ void MarketButton::Select() {
         isSelected = false;
     } else {
         cart.AddItem(*product);
-        AudioController::PlayEffect(13);
+        AudioController::PlayEffect(SoundEffect::ProductSelected);
         isSelected = true;
     }
     if (selected) selected->SetActive(isSelected);

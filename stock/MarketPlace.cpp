@@ -98,13 +98,18 @@ void MarketPlace::Transact() {
     wallet.AddCash(-grossTotal);
     for (std::size_t k = 0; k < cart.size(); ++k)
         if (cart[k]) inventory->Add(*cart[k], amounts[k]);
+    // The payment is already on disk; the goods must follow before anything else can go wrong.
+    inventory->SavePaidChange();
     if (ui) ui->PostTransact();
-    AudioController::PlayEffect(11);
+    AudioController::PlayEffect(SoundEffect::MarketPaid);
 }
 
 void MarketPlace::Clear() {
     cart.clear();
     amounts.clear();
+    // An empty cart has nothing to check out, also when the market opens again after closing with a
+    // product picked.
+    ShowCheckOutButton();
 }
 
 void MarketPlace::ResetCalculations() {

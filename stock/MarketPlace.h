@@ -45,6 +45,7 @@ public:
     // The pay button: without enough cash only the log line "Not enough Cash"; otherwise pays,
     // stocks every line (0-unit lines too) and closes the market.
     void Transact();
+    // Empties the cart (the check-out button goes with it); the bill keeps its figures.
     void Clear();
     void ResetCalculations();
 

@@ -56,13 +56,21 @@ void MarketplaceUI::SetupMarket() {
 }
 
 void MarketplaceUI::CloseMarket() {
-    if (GameManager* hub = GameManager::instance.get(); hub && hub->market) hub->market->Clear();
+    if (GameManager* hub = GameManager::instance.get(); hub && hub->market) {
+        hub->market->Clear();
+        hub->market->ResetCalculations();
+    }
+    // Closed from the checkout, the next opening must not find the old bill and its pay button.
+    if (itemListPanel) Clean(*itemListPanel);
+    if (checkOutScreen) checkOutScreen->SetActive(false);
+    UpdateBill(0, 0, 0, 0);
+    CanProceed(false);
     ShowDisplayButtons(true);
     marketGO->SetActive(false);
 }
 
 void MarketplaceUI::Checkout() {
-    AudioController::PlayEffect(16);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     SetupCheckOutScreen();
 }
 
@@ -83,7 +91,7 @@ void MarketplaceUI::SetupCheckOutScreen() {
 }
 
 void MarketplaceUI::BackFromCheckOut() {
-    AudioController::PlayEffect(16);
+    AudioController::PlayEffect(SoundEffect::PanelClick);
     Clean(*itemListPanel);
     checkOutScreen->SetActive(false);
     if (exitButton) exitButton->SetActive(true);

@@ -36,6 +36,7 @@ public:
 
     // Empties the cart, shows the market over a hidden display and rebuilds the open categories' buttons.
     void OpenMarket();
+    // Also from the checkout: the cart, the checkout lines and the bill go, the checkout screen hides.
     void CloseMarket();
     void Checkout();
     void SetupCheckOutScreen();

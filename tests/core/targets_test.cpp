@@ -1,4 +1,6 @@
 // Level targets: the count of trades per shop level, its text and its sound, and the targets file.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -79,7 +81,7 @@ TEST(TargetsFileTest, FaultsNameTheFileAndTheField) {
         const char* text;
         const char* expected;  // part of the error
     } cases[] = {
-        {"{\"targets\": [", "is not valid JSON"},
+        {"{\"targets\": [", "not valid JSON"},
         {"{\"levels\": []}", "\"targets\" is missing"},
         {"{\"targets\": []}", "\"targets\" must be a list"},
         {"{\"targets\": [{\"parkedCustomer\": 4}, {}]}", "targets[1].parkedCustomer is missing"},
@@ -88,6 +90,8 @@ TEST(TargetsFileTest, FaultsNameTheFileAndTheField) {
         {"{\"targets\": [{\"parkedCustomer\": 0}]}", "targets[0].parkedCustomer must be a whole number"},
         {"{\"targets\": [{\"parkedCustomer\": 2.5}]}", "(found 2.5)"},
         {"{\"targets\": [{\"parkedCustomer\": 3000000000}]}", "targets[0].parkedCustomer"},
+        {"{\"targets\": [{\"parkedCustomer\": 4}, {\"parkedCustomer\": 1e400}]}",
+         "targets[1].parkedCustomer: number out of range"},
     };
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
@@ -101,6 +105,19 @@ TEST(TargetsFileTest, FaultsNameTheFileAndTheField) {
         }
     }
     EXPECT_THROW(LevelManager::LoadTargets(dir / "missing.json"), std::runtime_error);
+    // Not a file at all: refused at once (a FIFO is never waited on), naming it.
+    const auto fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& notAFile : {fifo, dir}) {
+        try {
+            LevelManager::LoadTargets(notAFile);
+            ADD_FAILURE() << "accepted " << notAFile;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(notAFile.string() + ": cannot be read (not a regular file)"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     std::ofstream(file) << R"({"targets": [{"parkedCustomer": 4}, {"parkedCustomer": 7}]})";
     const auto ok = LevelManager::LoadTargets(file);
     ASSERT_EQ(ok.size(), 2u);

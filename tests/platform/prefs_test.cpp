@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,8 +164,105 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Garbage", [](const std::string&) { return std::string("\x00\xff\xfe{{", 5); }},
         Damage{"NotAnObject", [](const std::string&) { return std::string("[1, 2]"); }},
         Damage{"TextValue", [](const std::string&) { return std::string(R"({"volume": "loud"})"); }},
-        Damage{"Fraction", [](const std::string&) { return std::string(R"({"volume": 1.5})"); }}),
+        Damage{"Fraction", [](const std::string&) { return std::string(R"({"volume": 1.5})"); }},
+        Damage{"NumberOutOfRange", [](const std::string&) { return std::string(R"({"volume": 1e400})"); }},
+        Damage{"Nested", [](const std::string&) { return std::string(R"({"volume": {"level": 1}})"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, ANameThatIsNoFileFallsBackToTheBackupAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> place;
+    };
+    const std::vector<Case> table = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        WriteRaw(backup_, R"({"money": 12})");
+        c.place(file_);
+        Debug::ClearCaptured();
+
+        Prefs::Open(file_);
+
+        EXPECT_EQ(Prefs::GetInt("money"), 12);
+        EXPECT_TRUE(Debug::CapturedContains(
+            file_.string() + " could not be read (not a regular file); moved aside to " + corrupt_.string()));
+        Prefs::Save();
+        EXPECT_EQ(ReadJson(file_), (nlohmann::json{{"money", 12}}));
+        EXPECT_EQ(ReadJson(backup_), (nlohmann::json{{"money", 12}}));
+    }
+}
+
+TEST_F(PrefsTest, AFileWithoutAGameIsDamagedWhileTheBackupHoldsOne) {
+    // A game in progress in the backup, and a file that has lost it ("{}" from a reset or a bad tool).
+    WriteRaw(backup_, R"({"FIRST_TIME": 1, "C_CASH": 740})");
+    WriteRaw(file_, "{}");
+
+    Prefs::Open(file_, "FIRST_TIME");
+
+    EXPECT_EQ(Prefs::GetInt("C_CASH"), 740);
+    EXPECT_EQ(Storage::ReadFile(corrupt_), "{}");
+    EXPECT_EQ(Debug::Captured(), std::vector<std::string>{
+                                     file_.string() + " holds no game but its backup does; moved aside to " +
+                                     corrupt_.string() + " and restored from backup " + backup_.string()});
+    // The next flush must not make the empty file the backup.
+    Prefs::SaveIfDirty();
+    EXPECT_EQ(ReadJson(file_), (nlohmann::json{{"C_CASH", 740}, {"FIRST_TIME", 1}}));
+    EXPECT_EQ(ReadJson(backup_), (nlohmann::json{{"C_CASH", 740}, {"FIRST_TIME", 1}}));
+}
+
+TEST_F(PrefsTest, AFileWithoutAGameAndNoGameInTheBackupIsAFirstRun) {
+    const std::vector<std::pair<const char*, const char*>> table = {
+        {"{}", nullptr},                  // no backup at all
+        {"{}", R"({"UserConsent": 1})"},  // the backup has no game either
+        {"{}", R"({"FIRST_TIME": 0})"},
+        {R"({"UserConsent": 1})", "{\"FIRST"},  // the backup is damaged: nothing to restore
+    };
+    for (const auto& [primary, backup] : table) {
+        SCOPED_TRACE(primary + std::string(" / ") + (backup ? backup : "no backup"));
+        fs::remove(backup_);
+        if (backup) WriteRaw(backup_, backup);
+        WriteRaw(file_, primary);
+        Debug::ClearCaptured();
+
+        Prefs::Open(file_, "FIRST_TIME");
+
+        EXPECT_EQ(Prefs::GetInt("FIRST_TIME"), 0);
+        EXPECT_EQ(ReadJson(file_), nlohmann::json::parse(primary)) << "left where it is";
+        EXPECT_FALSE(Storage::Exists(corrupt_));
+        EXPECT_TRUE(Debug::Captured().empty());
+    }
+}
+
+TEST_F(PrefsTest, FortyThousandKeysLoadAndSaveWhole) {
+    // Far more than the game writes; reading and writing must stay linear in the number of keys (the
+    // timing is in bench/prefs_bench.cpp).
+    constexpr int kKeys = 40000;
+    std::string text = "{";
+    for (int i = 0; i < kKeys; ++i)
+        text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i * 7 - 1000);
+    text += "}";
+    WriteRaw(file_, text);
+
+    Prefs::Open(file_);
+    for (int i = 0; i < kKeys; ++i)
+        ASSERT_EQ(Prefs::GetInt("key" + std::to_string(i), INT_MIN), i * 7 - 1000) << i;
+    Prefs::SetInt("key0", 5);
+    Prefs::Save();
+    Prefs::Open(file_);
+
+    const nlohmann::json saved = ReadJson(file_);
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(saved["key0"], 5);
+    EXPECT_EQ(saved["key39999"], 39999 * 7 - 1000);
+    EXPECT_EQ(Prefs::GetInt("key12345"), 12345 * 7 - 1000);
+    EXPECT_TRUE(Debug::Captured().empty());
+}
 
 TEST_F(PrefsTest, BothCopiesDamagedStartsEmptyAndSaysSo) {
     WriteRaw(file_, "{\"volume\": 3");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,7 +95,37 @@ TEST_F(StorageTest, MissingFileIsQuietUnreadableOneIsLogged) {
 
     fs::create_directory(file_);
     EXPECT_EQ(Storage::ReadFile(file_), std::nullopt);
-    EXPECT_TRUE(LoggedLineWith(file_.string(), std::strerror(EISDIR)));
+    EXPECT_TRUE(LoggedLineWith(file_.string(), "not a regular file"));
+
+    // A caller that words its own error gets the reason instead of a log line.
+    Debug::ClearCaptured();
+    std::string why;
+    EXPECT_EQ(Storage::ReadFile(dir_.path() / "missing", &why), std::nullopt);
+    EXPECT_EQ(why, std::strerror(ENOENT));
+    EXPECT_EQ(Storage::ReadFile(file_, &why), std::nullopt);
+    EXPECT_EQ(why, "not a regular file");
+    EXPECT_TRUE(Debug::Captured().empty());
+}
+
+TEST_F(StorageTest, ContentsTooLargeToReadBackAreNotWritten) {
+    ASSERT_TRUE(Storage::WriteFileAtomic(file_, "kept"));
+    EXPECT_FALSE(Storage::WriteFileAtomic(file_, std::string(Storage::kMaxFileBytes + 1, 'x')));
+    EXPECT_TRUE(LoggedLineWith(file_.string(), "larger than 16 MiB"));
+    EXPECT_EQ(ReadOrMissing(file_), "kept");
+    EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(StorageTest, EveryDamagedCopyIsKeptUnderItsOwnNumber) {
+    for (const std::string bad : {"first bad", "second bad", "third bad"}) {
+        WriteRaw(file_, bad);
+        Storage::LoadWithFallback(file_, [](const std::string&) { return false; });
+    }
+    EXPECT_EQ(ReadOrMissing(Suffixed(file_, ".corrupt")), "first bad");
+    EXPECT_EQ(ReadOrMissing(Suffixed(file_, ".corrupt.1")), "second bad");
+    EXPECT_EQ(ReadOrMissing(Suffixed(file_, ".corrupt.2")), "third bad");
+    EXPECT_TRUE(Debug::CapturedContains(file_.string() + " is damaged; moved aside to " + file_.string() +
+                                        ".corrupt.2"));
+    EXPECT_FALSE(Storage::Exists(file_));
 }
 
 // Ways a save can fail after an earlier one succeeded. Each must return false, log the file and the
@@ -196,7 +227,10 @@ TEST_F(StorageTest, WriteBelowARegularFileFailsAndLogs) {
     EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"plain"});
 }
 
-enum class Copy { Missing, Good, Bad, Unreadable };
+// What may sit under a save file's name: the player's data, damage, or things that are no file at all
+// (a folder, a FIFO that would block a plain open for ever, a link to an endless device, a file too
+// big to hold).
+enum class Copy { Missing, Good, Bad, Folder, Fifo, EndlessDevice, Huge };
 
 struct LoadCase {
     const char* name;
@@ -211,7 +245,15 @@ protected:
     void Place(const fs::path& path, Copy copy, const std::string& good, const std::string& bad) {
         if (copy == Copy::Good) WriteRaw(path, good);
         if (copy == Copy::Bad) WriteRaw(path, bad);
-        if (copy == Copy::Unreadable) fs::create_directory(path);
+        if (copy == Copy::Folder) fs::create_directory(path);
+        if (copy == Copy::Fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (copy == Copy::EndlessDevice) fs::create_symlink("/dev/zero", path);
+        if (copy == Copy::Huge) {
+            WriteRaw(path, "good but huge");
+            fs::resize_file(path, Storage::kMaxFileBytes + 1);  // sparse: costs no disk
+        }
     }
     std::string Expand(std::string line) const {
         for (std::size_t at; (at = line.find("{f}")) != std::string::npos;)
@@ -257,6 +299,9 @@ TEST_P(StorageLoad, FallsBackStepByStepAndSaysSo) {
     if (c.backup == Copy::Good) {
         EXPECT_EQ(ReadOrMissing(backup_), "good backup");
     }
+    if (c.primary != Copy::Good && c.primary != Copy::Missing) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file_))) << "the main name is free for the next save";
+    }
     if (c.backup == Copy::Bad && c.source == Storage::LoadSource::Primary) {
         EXPECT_EQ(ReadOrMissing(backup_), "bad backup") << "an untried backup is left alone";
     }
@@ -266,6 +311,7 @@ const std::string kDamaged = "{f} is damaged; moved aside to {f}.corrupt";
 const std::string kBackupDamaged = "{f}.bak is damaged; moved aside to {f}.bak.corrupt";
 const std::string kRestored = "{f}: restored from backup {f}.bak";
 const std::string kNoCopy = "{f}: no usable copy, starting from defaults";
+const std::string kNotAFile = "{f} could not be read (not a regular file); moved aside to {f}.corrupt";
 using Source = Storage::LoadSource;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,11 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PrimaryBadNoBackup", Copy::Bad, Copy::Missing, Source::None, {kDamaged, kNoCopy}},
         LoadCase{"BothBad", Copy::Bad, Copy::Bad, Source::None, {kDamaged, kBackupDamaged, kNoCopy}},
         LoadCase{"BackupBadOnly", Copy::Missing, Copy::Bad, Source::None, {kBackupDamaged, kNoCopy}},
-        LoadCase{"PrimaryUnreadable",
-                 Copy::Unreadable,
+        LoadCase{"PrimaryIsAFolder", Copy::Folder, Copy::Good, Source::Backup, {kNotAFile, kRestored}},
+        LoadCase{"PrimaryIsAFifo", Copy::Fifo, Copy::Good, Source::Backup, {kNotAFile, kRestored}},
+        LoadCase{"PrimaryIsEndless", Copy::EndlessDevice, Copy::Good, Source::Backup, {kNotAFile, kRestored}},
+        LoadCase{"PrimaryIsHuge",
+                 Copy::Huge,
                  Copy::Good,
                  Source::Backup,
-                 {"{f} could not be read (Is a directory); moved aside to {f}.corrupt", kRestored}}),
+                 {"{f} could not be read (larger than 16 MiB); moved aside to {f}.corrupt", kRestored}},
+        LoadCase{
+            "BackupIsAFifo",
+            Copy::Missing,
+            Copy::Fifo,
+            Source::None,
+            {"{f}.bak could not be read (not a regular file); moved aside to {f}.bak.corrupt", kNoCopy}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StorageTest, LoadSweepsTemporariesOfDeadWritersOnly) {

@@ -1,10 +1,12 @@
 // The designers' catalogue: the shipped file is complete, and a broken one names the file and field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <set>
 
 #include "stock/Catalogue.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ TEST(CatalogueTest, FaultsNameTheFileAndTheField) {
          "shop.json: startingStock[0]: no product 2 in category 0"},
         {one(good, R"(,"startingStock":[{"productID":1,"productType":0,"amount":-1}])"),
          "startingStock[0].amount: expected a whole number from 0"},
+        {one(good + R"(,{"id":2,"name":"Tea","price":1e400,)" + icon + "}"),
+         "shop.json: categories[0].products[1].price: number out of range"},
+        {one(good, R"(,"startingStock":[{"productID":1,"productType":0,"amount":-1e999}])"),
+         "shop.json: startingStock[0].amount: number out of range"},
     };
     for (const auto& [text, message] : table) {
         try {
@@ -65,12 +71,23 @@ TEST(CatalogueTest, FaultsNameTheFileAndTheField) {
     }
 }
 
-TEST(CatalogueTest, AMissingFileIsAnErrorNamingIt) {
-    try {
-        Catalogue::Load("/nonexistent/catalogue.json");
-        ADD_FAILURE();
-    } catch (const CatalogueError& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/catalogue.json"), std::string::npos);
+TEST(CatalogueTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    TestFolder dir;
+    const auto fifo = dir.path() / "catalogue.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"/nonexistent/catalogue.json", "cannot be read (No such file or directory)"},
+        {fifo.string(), "cannot be read (not a regular file)"},  // refused, never waited on
+        {"/dev/zero", "cannot be read (not a regular file)"},
+    };
+    for (const auto& [file, reason] : table) {
+        try {
+            Catalogue::Load(file);
+            ADD_FAILURE() << file;
+        } catch (const CatalogueError& e) {
+            EXPECT_NE(std::string(e.what()).find(file + ": the catalogue file " + reason), std::string::npos)
+                << e.what();
+        }
     }
 }
 
