@@ -107,6 +107,30 @@ TEST_F(AudioTest, TheSameTrackAskedAgainPlaysOnAndALaterControllerRemovesItself)
     EXPECT_EQ(device.Count(SoundBank::Effects()[16]->name), 1);
 }
 
+TEST_F(AudioTest, AFirstRunSwitchesOnAPlayerMadeBeforeIt) {
+    // A launch scene's sound player starts before any game exists, while the switches still read off.
+    rt.LoadSceneNow("MainMenu");
+    GameObject& early = rt.activeScene().CreateObject("LaunchAudio");
+    AudioSource& music = early.AddComponent<AudioSource>();
+    music.loop = true;
+    AudioSource& effects = early.AddComponent<AudioSource>();
+    AudioController& audio = early.AddComponent<AudioController>();
+    audio.musicSource = music;
+    audio.sfxSource = effects;
+    audio.musicClips = SoundBank::MusicTracks();
+    audio.sfxClips = SoundBank::Effects();
+    rt.Step(0.02f);
+    ASSERT_EQ(AudioController::instance.get(), &audio);
+    ASSERT_TRUE(music.mute());
+
+    Start();  // the first run writes music and effects on
+
+    EXPECT_EQ(AudioController::instance.get(), &audio);
+    EXPECT_FALSE(music.mute());
+    EXPECT_FALSE(effects.mute());
+    EXPECT_GT(device.LastVolume(kMusic), 0.0f) << "the first session is not silent";
+}
+
 // ---- the clips
 
 // The fundamental of the loudest stretch of a voice, by autocorrelation over 70..500 Hz.

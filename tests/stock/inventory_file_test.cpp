@@ -1,4 +1,9 @@
 // The inventory file: its exact text, when it is written, and what start-up does with damaged copies.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
 #include "stock/StockFixture.h"
 
 namespace {
@@ -86,6 +91,7 @@ TEST_F(InventoryFileTest, ADamagedFileIsMovedAsideAndStartUpCompletesOnTheStarti
         R"([{"amount":2147483648}])",
         R"([{"amount":1.5}])",
         R"([[1,0,5]])",
+        R"([{"productID":1,"productType":0,"amount":1e400}])",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -101,6 +107,44 @@ TEST_F(InventoryFileTest, ADamagedFileIsMovedAsideAndStartUpCompletesOnTheStarti
         EXPECT_TRUE(Debug::CapturedContains("save2.JSON is damaged", true));
         Stop();
         EXPECT_EQ(FileText(SaveFile()), InventorySystem::Serialize(kStartingStock));
+    }
+}
+
+TEST_F(InventoryFileTest, ANameThatIsNoFileNeverHoldsUpTheStart) {
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> table = {
+        {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"a file over 16 MiB",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << "[]";
+             std::filesystem::resize_file(f, Storage::kMaxFileBytes + 1);
+         }},
+    };
+    const ProductData saved{5, 0, 3};
+    for (bool withBackup : {false, true}) {
+        for (const auto& [what, place] : table) {
+            SCOPED_TRACE(what + (withBackup ? " with a backup" : " without a backup"));
+            Prefs::Reset();
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove(entry.path());
+            if (withBackup) {
+                ASSERT_TRUE(Storage::WriteFileAtomic(folder.path() / "save2.JSON.bak",
+                                                     InventorySystem::Serialize({saved})));
+            }
+            place(SaveFile());
+            Debug::ClearCaptured();
+            Start();
+            EXPECT_EQ(stock->inventory, withBackup ? Records{saved} : kStartingStock);
+            ExpectMirrorsMatchStock();
+            EXPECT_TRUE(Debug::CapturedContains("save2.JSON could not be read", true));
+            EXPECT_TRUE(std::filesystem::exists(
+                std::filesystem::symlink_status(folder.path() / "save2.JSON.corrupt")));
+            const Records loaded = stock->inventory;
+            Stop();
+            EXPECT_EQ(FileText(SaveFile()), InventorySystem::Serialize(loaded))
+                << "the next save writes a real file again";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The market cart, its bill and payment, and the market screens, driven through their buttons.
 #include "stock/CheckoutItem.h"
+#include "stock/MarketplaceUI.h"
 #include "stock/StockFixture.h"
 
 namespace {
@@ -149,6 +150,44 @@ TEST_F(MarketTest, ProductButtonsToggleTheCartAndTheCheckOutButton) {
     ASSERT_TRUE(Click("MarketCloseButton"));
     EXPECT_FALSE(Shown("MarketScreen"));
     EXPECT_TRUE(Shown("OpenMarketButton"));
+}
+
+TEST_F(MarketTest, ClosingForgetsTheCartTheCheckoutAndTheBill) {
+    Returning(1, 1000);
+    Start();
+    // Closed while browsing with a product picked: the next visit starts with nothing to check out.
+    ASSERT_TRUE(Click("OpenMarketButton"));
+    ASSERT_TRUE(Click("MarketItem0_1"));
+    ASSERT_TRUE(Shown("CheckOutButton"));
+    ASSERT_TRUE(Click("MarketCloseButton"));
+    ASSERT_TRUE(Click("OpenMarketButton"));
+    rt->Step(0.02f);
+    EXPECT_TRUE(cart->cart.empty());
+    EXPECT_FALSE(Shown("CheckOutButton"));
+    ASSERT_TRUE(Click("MarketItem0_2"));
+    EXPECT_TRUE(Shown("CheckOutButton")) << "and picking again offers it again";
+
+    // Closed from the checkout (as a close key does): no checkout screen, no old bill to pay.
+    ASSERT_TRUE(Click("CheckOutButton"));
+    ASSERT_TRUE(Shown("PayButton"));
+    ASSERT_NE(cart->grossTotal, 0);
+    Find("MarketPlace")->GetComponent<MarketplaceUI>()->CloseMarket();
+    rt->Step(0.02f);
+    EXPECT_FALSE(Shown("MarketScreen"));
+    EXPECT_FALSE(Find("CheckoutScreen")->activeSelf());
+    EXPECT_EQ(Find("CheckoutLine0"), nullptr);
+    EXPECT_EQ(cart->grossTotal, 0);
+    EXPECT_EQ(cart->costOfItems, 0);
+    EXPECT_EQ(TextOf("BillTotal"), "$0");
+    EXPECT_EQ(TextOf("BillItems"), "$0");
+    EXPECT_FALSE(Find("PayButton")->activeSelf());
+
+    ASSERT_TRUE(Click("OpenMarketButton"));
+    EXPECT_TRUE(Shown("MarketScreen"));
+    EXPECT_FALSE(Shown("CheckoutScreen"));
+    EXPECT_FALSE(Shown("CheckOutButton"));
+    EXPECT_TRUE(Shown("MarketCloseButton"));
+    EXPECT_EQ(Prefs::GetInt("C_CASH"), 1000) << "nothing was paid";
 }
 
 TEST_F(MarketTest, AZeroUnitLinePaidWithOthersGetsAZeroRecord) {
