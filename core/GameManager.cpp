@@ -15,7 +15,10 @@
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "shop/Counter.h"
+#include "shop/ShopDoor.h"
 #include "stock/InventorySystem.h"
+#include "stock/Product.h"
 
 Ref<GameManager> GameManager::instance;
 
@@ -31,6 +34,9 @@ void GameManager::Awake() {
     if (levelManager) levelManager->Initialize();
     saveManager->AddCash(0);
     saveManager->AddGold(0);
+    // The customer spawner starts here, before the door and the counters (it comes with the customers).
+    // The first shop level starts closed, so no customer comes before the player opens the shop.
+    if (level == 1 && door) door->Toggle(false);
     ShowCounters();
     if (inventorySystem) inventorySystem->LevelBasedItems();
     currentXp = Prefs::GetInt(PrefKey::kCurrentXp, 0);
@@ -51,13 +57,28 @@ void GameManager::OnEnable() {
 
 void GameManager::ShowCounters() {
     for (auto& c : counters)
-        if (c) c->SetActive(false);
+        if (c) c->gameObject().SetActive(false);
     const int open = std::min(level, static_cast<int>(counters.size()));
-    for (int j = 0; j < open; ++j)
-        if (counters[static_cast<size_t>(j)]) counters[static_cast<size_t>(j)]->SetActive(true);
+    for (int j = 0; j < open; ++j) {
+        if (Counter* c = counters[static_cast<size_t>(j)].get()) {
+            c->gameObject().SetActive(true);
+            c->Activate();
+        }
+    }
 }
 
-void GameManager::ActivateAllCounters() {}
+void GameManager::ActivateAllCounters() {
+    const int open = std::min(level, static_cast<int>(counters.size()));
+    for (int j = 0; j < open; ++j)
+        if (Counter* c = counters[static_cast<size_t>(j)].get()) c->Activate();
+}
+
+Transform* GameManager::GetCounterFromProduct(const Product& product) {
+    const int type = product.data.productType;
+    if (type < 0 || type >= static_cast<int>(counters.size())) return nullptr;
+    Counter* c = counters[static_cast<size_t>(type)].get();
+    return c ? c->placeToStand.get() : nullptr;
+}
 
 void GameManager::Update() {
     if (!xpfillimage) return;

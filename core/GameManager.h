@@ -26,6 +26,10 @@ class InventorySystem;
 class MarketPlace;
 class UIBinding;
 class FirstPersonController;
+class Counter;
+class ShopDoor;
+class ShopManager;
+class Product;
 
 class GameManager : public Behaviour {
 public:
@@ -43,11 +47,14 @@ public:
     Ref<Text> maxXptext;
     Ref<Text> levelText;
     bool check1 = false;
+    Ref<ShopDoor> door;
     int level = 1;
     int maxLevels = 5;
-    // The shop's product counters in category order (index = product type). Each entry is the counter's
-    // scene object; counters below `level` are shown.
-    std::vector<Ref<GameObject>> counters;
+    // The shop's product counters in category order (index = product type = counter_id); counters
+    // below `level` are shown and activated, the rest hidden.
+    std::vector<Ref<Counter>> counters;
+    // Opens and closes the shop for customers (the door sign calls it).
+    Ref<ShopManager> shopManager;
     Ref<GameObject> fpCamera;
     Ref<GameObject> meter;
     int levelNum = 0;
@@ -64,6 +71,12 @@ public:
     void AddXp(int amount);
     void XpLoss(int amount);
     void Reload();
+
+    // Counters
+    // Where a customer wanting `product` stands: the placeToStand of the counter of its category;
+    // null when the shop has no such counter.
+    Transform* GetCounterFromProduct(const Product& product);
+    // Refreshes the shelves of the open counters; the stock calls it after every change.
     void ActivateAllCounters();
 
     // Screen actions bound to buttons

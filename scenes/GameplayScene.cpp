@@ -34,5 +34,6 @@ void BuildGameplayScene(Scene& scene) {
     BuildCoreSystems(ctx);
     BuildStock(ctx);
     BuildStation(ctx);
+    BuildShop(ctx);
     BuildPlayer(ctx);
 }

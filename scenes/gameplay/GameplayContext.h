@@ -31,5 +31,8 @@ void BuildStock(GameplayContext& ctx);
 // The station's static world, the sun, the first-person camera at the player's start and the camera
 // brain (before the player, who takes that camera on).
 void BuildStation(GameplayContext& ctx);
+// The shop's interior, doorway and door sign: counters with their goods and locks, the computer, the
+// door leaves (after the station, whose shell they stand in, and the stock, whose market they open).
+void BuildShop(GameplayContext& ctx);
 // The player's body, camera, interaction probe and button, and a loose crate to carry (after the display).
 void BuildPlayer(GameplayContext& ctx);

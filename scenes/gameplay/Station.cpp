@@ -1,6 +1,6 @@
 // The station's static world, as the player finds it: a two-lane road along the south, the forecourt
 // path that leaves it, runs past the pump under the canopy and rejoins it; the bay beside the pump;
-// the shop to the north-east with its door, two leaves, five counters and the computer; the station
+// the shop's shell to the north-east (its interior, doorway and door sign are Shop.cpp's); the station
 // bin, the solar panels, the places things spawn at, the paths cars drive, and the player's start with
 // the first-person camera. Behaviours come with their parts; here everything is placed and named.
 //
@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
+#include "scenes/gameplay/StationLayout.h"
 
 namespace {
 
@@ -56,11 +57,6 @@ constexpr Color kLeavesLight = Color::Rgb(104, 172, 84);
 constexpr Color kPanelBlue = Color::Rgb(40, 70, 132);
 }  // namespace colours
 
-// One colour per counter, so a category reads at a glance across the shop.
-constexpr Color kCounterColours[5] = {Color::Rgb(222, 84, 72), Color::Rgb(64, 132, 214),
-                                      Color::Rgb(86, 176, 96), Color::Rgb(240, 180, 48),
-                                      Color::Rgb(150, 98, 196)};
-
 constexpr float kRoadZ = -16.0f;
 constexpr float kLaneEast = -14.25f;
 constexpr float kLaneWest = -17.75f;
@@ -69,8 +65,13 @@ constexpr float kRoadLength = 240.0f;
 constexpr float kBayZ = -5.0f;
 constexpr float kPumpX = -6.0f;
 constexpr float kIslandZ = -2.7f;
-constexpr float kShopMinX = 4.0f, kShopMaxX = 18.0f, kShopMaxZ = 10.0f, kShopHeight = 3.6f;
-constexpr float kDoorX = 11.0f, kDoorWidth = 2.2f, kDoorHeight = 2.4f;
+using station::kDoorHeight;
+using station::kDoorWidth;
+using station::kDoorX;
+using station::kShopHeight;
+using station::kShopMaxX;
+using station::kShopMaxZ;
+using station::kShopMinX;
 constexpr glm::vec3 kPlayerStart{-17.5f, 0.0f, -11.0f};
 constexpr float kPlayerYaw = 42.0f;
 constexpr float kEyeHeight = 1.6f;
@@ -285,7 +286,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
 void Shop(StationBuilder& b) {
     GameObject& shop = b.Empty("Shop", {0, 0, 0});
     Transform* s = &shop.transform();
-    const float wall = 0.25f;
+    const float wall = station::kShopWall;
     const float width = kShopMaxX - kShopMinX;
     const float midX = (kShopMinX + kShopMaxX) * 0.5f;
     b.Block("ShopFloor", {width, 0.16f, kShopMaxZ}, colours::kFloor, {midX, 0.08f, kShopMaxZ * 0.5f}, s)
@@ -330,94 +331,7 @@ void Shop(StationBuilder& b) {
             {kDoorX, kShopHeight + 0.85f, -0.2f}, s);
     b.Block("ShopAwning", {kDoorWidth + 1.6f, 0.14f, 1.4f}, colours::kOrange, {kDoorX, lintel + 0.35f, -0.7f},
             s);
-
-    // The doorway and its two leaves. Each leaf is a hinge at its outer edge; its panel is laid out in
-    // the hinge's own axes so that the closed pose (-90, 0, -90) / (90, 0, -90) stands it in the
-    // doorway and the open pose (-90, 0, 40) / (90, 0, 45) swings it out toward the forecourt.
-    GameObject& doorway = b.Empty("ShopDoorway", {kDoorX, 0.16f, wall * 0.5f}, s);
-    const float leaf = kDoorWidth * 0.5f;
-    const float leafHeight = kDoorHeight - 0.16f;
-    struct Leaf {
-        const char* name;
-        float hingeX;
-        glm::vec3 closed;
-        float side;  // +1: the panel runs along the hinge's +Y, -1 along -Y
-    };
-    for (const Leaf l : {Leaf{"DoorLeafLeft", -leaf, {-90.0f, 0.0f, -90.0f}, 1.0f},
-                         Leaf{"DoorLeafRight", leaf, {90.0f, 0.0f, -90.0f}, -1.0f}}) {
-        GameObject& hinge = b.Empty(l.name, {l.hingeX, 0.0f, 0.0f}, &doorway.transform());
-        hinge.transform().SetLocalEulerAngles(l.closed);
-        // Hinge axes: local +Y runs along the doorway (toward the other leaf for the left one), local Z up
-        // (down for the right one), local X across it.
-        const float up = l.side;
-        b.Block(std::string(l.name) + "Panel", {0.05f, leaf - 0.04f, leafHeight}, colours::kGlass,
-                {0.0f, l.side * (leaf * 0.5f), up * leafHeight * 0.5f}, &hinge.transform());
-        b.Decor(std::string(l.name) + "Frame", Mesh::Box({0.07f, 0.08f, leafHeight}), colours::kFrame,
-                {0.0f, l.side * 0.04f, up * leafHeight * 0.5f}, &hinge.transform());
-        b.Decor(std::string(l.name) + "Handle", Mesh::Box({0.14f, 0.06f, 0.4f}), colours::kMetal,
-                {0.0f, l.side * (leaf - 0.16f), up * 1.05f}, &hinge.transform());
-    }
-    // The door sign the player opens and closes the shop at.
-    GameObject& doorSign =
-        b.Block("ShopDoorSign", {0.5f, 0.36f, 0.06f}, colours::kPaint, {doorRight + 0.25f, 1.5f, -0.04f}, s);
-    b.Decor("ShopDoorSignMark", Mesh::Box({0.4f, 0.12f, 0.07f}), Color::Rgb(86, 176, 96), {0, 0, 0},
-            &doorSign.transform());
-}
-
-// Five counters along the back of the shop, one per category, each with its shelf of goods behind an
-// aisle the player can stand in, and the place in front where that category's customers wait.
-void Counters(StationBuilder& b) {
-    GameObject& group = b.Empty("Counters", {0, 0, 0});
-    const float spacing = (kShopMaxX - kShopMinX - 1.0f) / 5.0f;
-    for (int i = 0; i < 5; ++i) {
-        const std::string n = "Counter" + std::to_string(i);
-        const float x = kShopMinX + 0.5f + spacing * (static_cast<float>(i) + 0.5f);
-        GameObject& counter = b.Empty(n, {x, 0.16f, 6.8f}, &group.transform());
-        Transform* ct = &counter.transform();
-        const Color accent = kCounterColours[i];
-        GameObject& display = b.Empty(n + "Display", {0, 0, 0}, ct);
-        Transform* dt = &display.transform();
-        b.Block(n + "Body", {2.2f, 0.95f, 0.8f}, colours::kShelf, {0, 0.475f, 0}, dt);
-        b.Decor(n + "Front", Mesh::Box({2.0f, 0.5f, 0.02f}), accent, {0, 0.5f, -0.41f}, dt);
-        b.Block(n + "Top", {2.3f, 0.08f, 0.9f}, colours::kWood, {0, 0.99f, 0}, dt);
-        // The shelf unit against the back wall, and the category's colour on its crown.
-        b.Block(n + "Shelf", {2.2f, 2.3f, 0.45f}, colours::kShelf, {0, 1.15f, 2.72f}, dt);
-        b.Decor(n + "ShelfCrown", Mesh::Box({2.2f, 0.24f, 0.47f}), accent, {0, 2.42f, 2.72f}, dt);
-        for (int shelf = 0; shelf < 3; ++shelf)
-            b.Decor(n + "ShelfBoard", Mesh::Box({2.1f, 0.04f, 0.5f}), colours::kWallTrim,
-                    {0, 0.5f + 0.62f * static_cast<float>(shelf), 2.6f}, dt);
-        // The goods on show (shown while the category has stock).
-        GameObject& goods = b.Empty(n + "Goods", {0, 0, 0}, ct);
-        for (int shelf = 0; shelf < 3; ++shelf)
-            for (int k = 0; k < 5; ++k) {
-                const float gx = -0.84f + 0.42f * static_cast<float>(k);
-                const float h = 0.22f + 0.08f * static_cast<float>((k + shelf + i) % 3);
-                const Color c = (k + shelf) % 2 == 0 ? accent : Color::Rgb(250, 248, 240);
-                b.Decor(n + "Item", Mesh::Box({0.3f, h, 0.28f}), c,
-                        {gx, 0.52f + 0.62f * static_cast<float>(shelf) + h * 0.5f, 2.58f},
-                        &goods.transform());
-            }
-        for (int k = 0; k < 3; ++k)
-            b.Decor(n + "CounterItem", Mesh::Box({0.26f, 0.2f, 0.2f}), k == 1 ? colours::kPaint : accent,
-                    {-0.6f + 0.6f * static_cast<float>(k), 1.13f, 0.1f}, &goods.transform());
-        // Where this counter's customers stand, facing the counter.
-        GameObject& stand = b.Empty(n + "Stand", {0, -0.16f, -1.25f}, ct);
-        stand.transform().localRotation = Yaw(0.0f);
-    }
-}
-
-void Computer(StationBuilder& b) {
-    GameObject& computer = b.Empty("Computer", {16.2f, 0.16f, 2.0f});
-    Transform* t = &computer.transform();
-    computer.transform().localRotation = Yaw(-90.0f);
-    b.Block("ComputerDesk", {1.6f, 0.78f, 0.8f}, colours::kWood, {0, 0.39f, 0}, t);
-    b.Block("ComputerMonitor", {0.62f, 0.42f, 0.06f}, colours::kDark, {0, 1.12f, 0.12f}, t);
-    GameObject& screen =
-        b.Decor("ComputerScreen", Mesh::Box({0.54f, 0.34f, 0.01f}), colours::kScreen, {0, 1.12f, 0.085f}, t);
-    screen.GetComponent<MeshRenderer>()->material = b.Paint(colours::kScreen, true);
-    b.Decor("ComputerStand", Mesh::Box({0.08f, 0.14f, 0.08f}), colours::kDark, {0, 0.85f, 0.14f}, t);
-    b.Decor("ComputerKeyboard", Mesh::Box({0.46f, 0.03f, 0.16f}), colours::kMetal, {0, 0.8f, -0.15f}, t);
-    b.Block("ComputerTower", {0.22f, 0.46f, 0.46f}, colours::kFrame, {0.55f, 1.01f, 0.05f}, t);
+    // The doorway, its leaves and the door sign come with the shop's interior (Shop.cpp).
 }
 
 void StationBin(StationBuilder& b) {
@@ -616,8 +530,6 @@ void BuildStation(GameplayContext& ctx) {
     Forecourt(b);
     BayAndPump(b, ctx);
     Shop(b);
-    Counters(b);
-    Computer(b);
     StationBin(b);
     SolarPanels(b);
     PlacesAndPaths(b);
