@@ -466,26 +466,27 @@ Computer& BuildComputer(StationBuilder& b) {
     desk.transform().localRotation = Yaw(90.0f);
     Transform* dt = &desk.transform();
 
+    // The computer's object stands at the monitor's middle, where the player looks to use it.
     auto shell = std::make_shared<Mesh>();
     shell->name = "ComputerShell";
-    Append(*shell, *Mesh::Box({0.62f, 0.42f, 0.06f}), At({0, 0.73f, 0.12f}));      // monitor
-    Append(*shell, *Mesh::Box({0.08f, 0.14f, 0.08f}), At({0, 0.46f, 0.14f}));      // stand
-    Append(*shell, *Mesh::Box({0.22f, 0.46f, 0.46f}), At({0.55f, 0.62f, 0.05f}));  // tower
-    GameObject& computerObject = b.Decor("Computer", shell, colours::kDark, {0, 0, 0}, dt);
+    Append(*shell, *Mesh::Box({0.62f, 0.42f, 0.06f}), At({0, 0, 0}));                // monitor
+    Append(*shell, *Mesh::Box({0.08f, 0.14f, 0.08f}), At({0, -0.27f, 0.02f}));       // stand
+    Append(*shell, *Mesh::Box({0.22f, 0.46f, 0.46f}), At({0.55f, -0.11f, -0.07f}));  // tower
+    GameObject& computerObject = b.Decor("Computer", shell, colours::kDark, {0, 0.73f, 0.12f}, dt);
     MeshCollider& collider = computerObject.AddComponent<MeshCollider>();
     collider.sharedMesh = shell;
     Computer& computer = computerObject.AddComponent<Computer>();
     Transform* ct = &computerObject.transform();
 
     GameObject& screen =
-        b.Decor("ComputerScreen", Mesh::Box({0.54f, 0.34f, 0.01f}), colours::kScreen, {0, 0.73f, 0.085f}, ct);
+        b.Decor("ComputerScreen", Mesh::Box({0.54f, 0.34f, 0.01f}), colours::kScreen, {0, 0, -0.035f}, ct);
     screen.GetComponent<MeshRenderer>()->material = b.Paint(colours::kScreen, true);
-    b.Decor("ComputerScreenText", Lettering("MARKET", 0.012f, 0.004f), colours::kDark, {0, 0.76f, 0.078f},
+    b.Decor("ComputerScreenText", Lettering("MARKET", 0.012f, 0.004f), colours::kDark, {0, 0.03f, -0.042f},
             ct);
-    b.Decor("ComputerScreenBar", Mesh::Box({0.4f, 0.03f, 0.004f}), colours::kDark, {0, 0.66f, 0.078f}, ct);
-    b.Decor("ComputerKeyboard", Mesh::Box({0.46f, 0.03f, 0.16f}), colours::kMetal, {0, 0.405f, -0.15f}, ct);
+    b.Decor("ComputerScreenBar", Mesh::Box({0.4f, 0.03f, 0.004f}), colours::kDark, {0, -0.07f, -0.042f}, ct);
+    b.Decor("ComputerKeyboard", Mesh::Box({0.46f, 0.03f, 0.16f}), colours::kMetal, {0, -0.325f, -0.27f}, ct);
     b.Decor("ComputerTowerLight", Mesh::Box({0.02f, 0.02f, 0.01f}), colours::kLampGreen,
-            {0.55f, 0.8f, -0.18f}, ct);
+            {0.55f, 0.07f, -0.3f}, ct);
     return computer;
 }
 
