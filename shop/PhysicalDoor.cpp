@@ -8,8 +8,6 @@
 #include "platform/Time.h"
 
 namespace {
-constexpr int kDoorSound = 1;
-
 // Eases in and out, so a leaf starts and stops gently.
 float Ease(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -18,7 +16,7 @@ float Ease(float t) {
 }  // namespace
 
 void PhysicalDoor::Open() {
-    AudioController::PlayEffect(kDoorSound);
+    AudioController::PlayEffect(SoundEffect::DoorOpens);
     StartSwing(kLeftOpen, kRightOpen, true);
 }
 

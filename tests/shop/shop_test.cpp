@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/AudioController.h"
 #include "core/SoundBank.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
@@ -27,7 +28,9 @@ protected:
     ShopDoor& Door() { return *hub->door; }
     PhysicalDoor& Leaves() { return *Door().door; }
     InventorySystem& Stock() { return *hub->inventorySystem; }
-    int DoorSounds() const { return device.Count(SoundBank::Effects()[1]->name); }
+    int DoorSounds() const {
+        return device.Count(SoundBank::Effects()[static_cast<int>(SoundEffect::DoorOpens)]->name);
+    }
     static bool SamePose(const Ref<Transform>& leaf, glm::vec3 euler) {
         return std::abs(glm::dot(leaf->localRotation, Transform::Euler(euler))) > 0.9999f;
     }
