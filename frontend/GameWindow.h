@@ -60,6 +60,7 @@ public:
 
     glm::ivec2 drawableSize() const { return drawable_; }
     const RenderStats& stats() const { return renderer_.stats(); }
+    const UiPainter& painter() const { return painter_; }
 
 private:
     void UpdateSize();

@@ -647,6 +647,24 @@ void UiPainter::LayOut(TextLayout& l) const {
         y += line.height;
     }
 }
+bool UiPainter::TextBox(const Text& text, UIRectArea& box) const {
+    auto it = texts_.find(&text);
+    if (it == texts_.end() || it->second.paintedInFrame != frame_ || it->second.pieces.empty()) return false;
+    const TextLayout& l = it->second;
+    box.min = glm::vec2(1e9f);
+    box.max = glm::vec2(-1e9f);
+    for (const TextLayout::Piece& p : l.pieces) {
+        std::string_view word(l.runs[p.run].text.data() + p.begin, p.end - p.begin);
+        while (!word.empty() && word.back() == ' ')
+            word.remove_suffix(1);
+        const float width =
+            p.font->CalcTextSizeA(p.size, FLT_MAX, 0.0f, word.data(), word.data() + word.size()).x;
+        box.min = glm::min(box.min, p.at);
+        box.max = glm::max(box.max, p.at + glm::vec2(width, p.size));
+    }
+    return true;
+}
+
 void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();

@@ -86,6 +86,10 @@ public:
     Ref<GameObject> controlsAnchor;
     std::function<std::vector<UIRectArea>(ImDrawList&, const UIRectArea& rect, float scale)> paintControls;
 
+    // Where a text's words were laid out when it was painted last (window pixels, y down): the box
+    // round their advance and line height. False when it was not painted in the last frame.
+    bool TextBox(const Text& text, UIRectArea& box) const;
+
     int drawCalls() const { return drawCalls_; }
     float canvasScale() const { return lastScale_; }
 

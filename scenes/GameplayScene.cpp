@@ -2,6 +2,7 @@
 // so everything it reaches must be built and wired before the scene's creation batch ends.
 #include "scenes/GameplayScene.h"
 
+#include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
@@ -28,8 +29,10 @@ void BuildGameplayScene(Scene& scene) {
     GameObject& controlButtons = ui.Group("ControlButtons", controls);
     GameObject& gameplay = ui.Group("GameplayGroup", hud);
 
-    GameplayContext ctx{scene,       ui,  hub,      wallet,         binding,
-                        environment, hud, controls, controlButtons, gameplay};
+    EscapeCloser& escape = scene.CreateObject("EscapeCloser").AddComponent<EscapeCloser>();
+
+    GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
+                        controlButtons, gameplay, escape};
     BuildHud(ctx);
     BuildCoreSystems(ctx);
     BuildStock(ctx);

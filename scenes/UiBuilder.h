@@ -25,6 +25,7 @@ inline constexpr Color kBadge = Color::Rgb(16, 24, 36, 200);
 inline constexpr Color kButton = Color::Rgb(242, 167, 38);
 inline constexpr Color kButtonDark = Color::Rgb(58, 84, 112);
 inline constexpr Color kText = Color::Rgb(250, 248, 240);
+inline constexpr Color kCaption = Color::Rgb(168, 186, 206);  // what a number on the display means
 inline constexpr Color kAccent = Color::Rgb(96, 200, 120);
 inline constexpr Color kGold = Color::Rgb(255, 206, 64);
 }  // namespace palette

@@ -8,6 +8,7 @@
 class GameManager;
 class SaveManager;
 class UIBinding;
+class EscapeCloser;
 
 struct GameplayContext {
     Scene& scene;
@@ -20,6 +21,7 @@ struct GameplayContext {
     GameObject& controls;     // on-screen controls group
     GameObject& controlButtons;
     GameObject& gameplayGroup;  // the gameplay display group
+    EscapeCloser& escape;       // each part lists its panels and their close buttons here
 };
 
 // The head-up display and its panels.

@@ -1,6 +1,7 @@
 // The head-up display: wallet badges, the experience bar, the screen buttons and the panels.
 #include "scenes/gameplay/GameplayContext.h"
 
+#include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
@@ -8,6 +9,9 @@
 #include "player/DisableAnimatedText.h"
 
 namespace {
+
+// Captions beside the numbers: small, but still about 12 pixels high in a 480x720 window.
+constexpr float kCaptionSize = 30.0f;
 
 template <class T, class F>
 void OnClick(Button& button, T& target, F action) {
@@ -32,6 +36,20 @@ Text& Popup(UiBuilder& ui, const std::string& name, GameObject& parent, const Pl
     return *text;
 }
 
+// A badge: a dark box with a caption on its left and the value it names on its right, both its
+// children. Returns the value's label, named "<name>Text" (the caption is "<name>Caption").
+Text& Badge(UiBuilder& ui, const std::string& name, GameObject& parent, const Place& place,
+            const std::string& caption, Color valueColour, float valueSize = 44.0f,
+            float captionWidth = 84.0f) {
+    Image& box = ui.Panel(name + "Badge", parent, place, palette::kBadge);
+    const float h = place.size.y;
+    ui.Label(name + "Caption", box.gameObject(), Place{{0, 0.5f}, {12, 0}, {captionWidth, h}}, caption,
+             kCaptionSize, palette::kCaption, Text::Align::Left);
+    return ui.Label(name + "Text", box.gameObject(),
+                    Place{{1, 0.5f}, {-8, 0}, {place.size.x - captionWidth - 28, h}}, "", valueSize,
+                    valueColour);
+}
+
 }  // namespace
 
 void BuildHud(GameplayContext& ctx) {
@@ -43,47 +61,61 @@ void BuildHud(GameplayContext& ctx) {
     GameObject& controls = ctx.controls;
     GameObject& controlButtons = ctx.controlButtons;
     GameObject& gameplay = ctx.gameplayGroup;
-    // Wallet badges along the top left.
+    // The display keeps to three columns so that it reads the same in a landscape window and a phone
+    // held upright (a 480x720 window is under 1200 reference pixels wide): the wallet down the left, the
+    // experience and the level's progress in the middle, the screen buttons down the right. Every number
+    // has its caption beside it, as its own label, inside the same badge.
     const glm::vec2 topLeft{0.0f, 1.0f};
-    ui.Panel("CashBadge", gameplay, Place{topLeft, {30, -24}, {360, 84}}, palette::kBadge);
+    const float badgeStep = 84.0f;
     Text& cashText =
-        ui.Label("CashText", gameplay, Place{topLeft, {40, -24}, {340, 84}}, "", 48.0f, palette::kAccent);
-    ui.Panel("GoldBadge", gameplay, Place{topLeft, {410, -24}, {220, 84}}, palette::kBadge);
+        Badge(ui, "Cash", gameplay, Place{topLeft, {24, -20}, {300, 76}}, "Cash", palette::kAccent);
     Text& goldText =
-        ui.Label("GoldText", gameplay, Place{topLeft, {420, -24}, {200, 84}}, "", 48.0f, palette::kGold);
-    ui.Panel("ShopLevelBadge", gameplay, Place{topLeft, {650, -24}, {240, 84}}, palette::kBadge);
-    ui.Label("ShopLevelCaption", gameplay, Place{topLeft, {664, -24}, {110, 84}}, "Shop", 36.0f);
-    Text& shopLevel = ui.Label("ShopLevelText", gameplay, Place{topLeft, {774, -24}, {100, 84}}, "", 48.0f);
+        Badge(ui, "Gold", gameplay, Place{topLeft, {24, -20 - badgeStep}, {300, 76}}, "Gold", palette::kGold);
+    Text& shopLevel = Badge(ui, "ShopLevel", gameplay, Place{topLeft, {24, -20 - 2 * badgeStep}, {300, 76}},
+                            "Shop", palette::kText);
 
-    // Experience bar across the top centre under the badges, with its level count and the bar's size.
+    // The experience row: the experience level, the bar with its caption, the bar's size.
     const glm::vec2 top{0.5f, 1.0f};
-    ui.Panel("XpBarBack", gameplay, Place{top, {0, -134}, {560, 40}}, palette::kBadge);
-    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {0, -134}, {560, 40}}, palette::kAccent);
+    Image& levelBadge =
+        ui.Panel("XpLevelBadge", gameplay, Place{top, {-183, -20}, {110, 76}}, palette::kButton);
+    ui.Label("XpLevelCaption", levelBadge.gameObject(), Place{{0, 0.5f}, {8, 0}, {40, 76}}, "Lv",
+             kCaptionSize, palette::kButtonDark, Text::Align::Left);
+    Text& xpLevel = ui.Label("XpLevelText", levelBadge.gameObject(), Place{{1, 0.5f}, {-6, 0}, {56, 76}}, "0",
+                             40.0f, palette::kText);
+    ui.Panel("XpBarBack", gameplay, Place{top, {17, -38}, {270, 40}}, palette::kBadge);
+    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {17, -38}, {270, 40}}, palette::kAccent);
     xpBar.type = Image::Type::Filled;
     xpBar.SetFillAmount(0.0f);
-    ui.Panel("XpLevelBadge", gameplay, Place{top, {-326, -120}, {76, 68}}, palette::kButton);
-    Text& xpLevel = ui.Label("XpLevelText", gameplay, Place{top, {-326, -120}, {76, 68}}, "0", 40.0f);
-    Text& maxXp = ui.Label("MaxXpText", gameplay, Place{top, {336, -134}, {100, 40}}, "", 30.0f);
-    Text& target = ui.Label("TargetText", gameplay, Place{top, {0, -186}, {800, 48}}, "", 34.0f);
-    ui.Label("EnergyText", gameplay, Place{top, {0, -232}, {800, 44}}, "", 30.0f);
+    ui.Label("XpCaption", xpBar.gameObject(), Place{{0, 0.5f}, {10, 0}, {60, 40}}, "XP", 26.0f,
+             palette::kText, Text::Align::Left);
+    Image& maxBadge = ui.Panel("MaxXpBadge", gameplay, Place{top, {202, -20}, {84, 76}}, palette::kBadge);
+    Text& maxXp =
+        ui.Label("MaxXpText", maxBadge.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {80, 76}}, "", 30.0f);
+
+    // The level's progress: trades towards its target, and energy.
+    Text& target = Badge(ui, "Target", gameplay, Place{top, {-127, -108}, {250, 60}}, "Trades",
+                         palette::kText, 34.0f, 104.0f);
+    Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy", palette::kText, 34.0f,
+          104.0f);
 
     Text* xpPopupText = nullptr;
-    Popup(ui, "XpPopup", gameplay, Place{top, {480, -124}, {220, 60}}, 70.0f, xpPopupText);
+    Popup(ui, "XpPopup", gameplay, Place{top, {0, -176}, {220, 60}}, 50.0f, xpPopupText);
     Text* cashPopupText = nullptr;
-    // The cash pop-up stays under the cash badge so the new total stays readable while it shows.
-    Popup(ui, "CashPopup", gameplay, Place{topLeft, {40, -132}, {360, 60}}, 24.0f, cashPopupText);
+    // The cash pop-up rises just under the wallet, so the new total stays readable while it shows.
+    Popup(ui, "CashPopup", gameplay, Place{topLeft, {24, -20 - 3 * badgeStep}, {300, 60}}, 24.0f,
+          cashPopupText);
 
-    // Screen buttons along the top right.
+    // Screen buttons down the right.
     const glm::vec2 topRight{1.0f, 1.0f};
-    Button& pauseButton = ui.MakeButton("PauseButton", gameplay, Place{topRight, {-30, -24}, {120, 84}}, "II",
+    Button& pauseButton = ui.MakeButton("PauseButton", gameplay, Place{topRight, {-24, -20}, {96, 76}}, "II",
                                         {}, palette::kButtonDark);
     Button& storeButton =
-        ui.MakeButton("StoreButton", gameplay, Place{topRight, {-170, -24}, {160, 84}}, "Store", {});
+        ui.MakeButton("StoreButton", gameplay, Place{topRight, {-128, -20}, {136, 76}}, "Store", {});
     Button& settingsButton =
-        ui.MakeButton("SettingsButton", gameplay, Place{topRight, {-350, -24}, {200, 84}}, "Settings", {},
-                      palette::kButtonDark);
-    Button& energyButton =
-        ui.MakeButton("EnergyButton", gameplay, Place{topRight, {-570, -24}, {180, 84}}, "Energy", {});
+        ui.MakeButton("SettingsButton", gameplay, Place{topRight, {-24, -20 - badgeStep}, {240, 76}},
+                      "Settings", {}, palette::kButtonDark);
+    Button& energyButton = ui.MakeButton(
+        "EnergyButton", gameplay, Place{topRight, {-24, -20 - 2 * badgeStep}, {240, 76}}, "Energy", {});
 
     // Panels, centred and hidden until asked for.
     GameObject* body = nullptr;
@@ -153,6 +185,13 @@ void BuildHud(GameplayContext& ctx) {
     OnClick(energyButton, hub, [](GameManager& h) { h.OpenHungerPanel(true); });
     OnClick(energyClose, hub, [](GameManager& h) { h.OpenHungerPanel(false); });
     OnClick(meterClose, hub, [](GameManager& h) { h.CloseMeter(); });
+    ctx.escape.pauseButton = pauseButton;
+    ctx.escape.panels.push_back({paused, resume});
+    ctx.escape.panels.push_back({store, storeClose});
+    ctx.escape.panels.push_back({settings, settingsClose});
+    ctx.escape.panels.push_back({energy, energyClose});
+    ctx.escape.panels.push_back({unlocked, unlockedClose});
+    ctx.escape.panels.push_back({meter, meterClose});
     GameObject* unlockedScreen = &unlocked;
     unlockedClose.onClick.AddListener(unlocked, [unlockedScreen] { unlockedScreen->SetActive(false); });
 }

@@ -3,6 +3,7 @@
 // them until the shop computer and the counters do.
 #include <string>
 
+#include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
@@ -126,7 +127,8 @@ struct FuelRow {
 constexpr FuelRow kFuelRows[] = {
     {"Normal", "Normal", 1}, {"HighOctane", "High Octane", 2}, {"Diesel", "Diesel", 3}};
 
-GameObject& BuildFuelPanel(UiBuilder& ui, GameObject& parent, InventorySystem& stock, Button& opener) {
+GameObject& BuildFuelPanel(GameplayContext& ctx, GameObject& parent, InventorySystem& stock, Button& opener) {
+    UiBuilder& ui = ctx.ui;
     GameObject* body = nullptr;
     GameObject& panel = ui.Dialog("FuelPanel", parent, "Fuel Order", {1300, 720}, body);
     ui.Label("FuelHeaderStock", *body, Place{kTopLeft, {340, -130}, {220, 50}}, "In stock (L)", 30.0f);
@@ -173,6 +175,7 @@ GameObject& BuildFuelPanel(UiBuilder& ui, GameObject& parent, InventorySystem& s
     GameObject* shown = &panel;
     close.onClick.AddListener(panel, [shown] { shown->SetActive(false); });
     opener.onClick.AddListener(panel, [shown] { shown->SetActive(true); });
+    ctx.escape.panels.push_back({panel, close});
     return panel;
 }
 
@@ -213,7 +216,7 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     Button& back = ui.MakeButton("CheckoutBackButton", *sheet, Place{kBottom, {-220, 24}, {360, 96}}, "Back",
                                  {}, palette::kButtonDark);
     Button& pay = ui.MakeButton("PayButton", *sheet, Place{kBottom, {220, 24}, {360, 96}}, "Pay", {});
-    GameObject* fuelPanel = &BuildFuelPanel(ui, market, stock, fuel);
+    GameObject* fuelPanel = &BuildFuelPanel(ctx, market, stock, fuel);
     // The next visit starts on the product lists.
     exit.onClick.AddListener(*fuelPanel, [fuelPanel] { fuelPanel->SetActive(false); });
 
@@ -239,6 +242,8 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     OnClick(checkOut, cart, [](MarketPlace& m) { m.CheckOut(); });
     OnClick(pay, cart, [](MarketPlace& m) { m.Transact(); });
     OnClick(back, screens, [](MarketplaceUI& s) { s.BackFromCheckOut(); });
+    ctx.escape.panels.push_back({market, exit});
+    ctx.escape.panels.push_back({checkout, back});
     OnClick(exit, screens, [](MarketplaceUI& s) { s.CloseMarket(); });
 }
 
@@ -277,6 +282,7 @@ void BuildInventoryScreen(GameplayContext& ctx, const Catalogue& catalogue, Inve
     screen.levelToBeUnlocked = noticeText;
     screen.inventoryGO = root;
     OnClick(close, screen, [](InventoryUI& s) { s.CloseInventory(); });
+    ctx.escape.panels.push_back({root, close});
 }
 
 }  // namespace
@@ -308,9 +314,9 @@ void BuildStock(GameplayContext& ctx) {
     // Until the shop computer opens the market, a display button does; these hide with the display's
     // other buttons while a screen is open.
     Button& openMarket = ctx.ui.MakeButton("OpenMarketButton", ctx.gameplayGroup,
-                                           Place{{1, 1}, {-30, -130}, {260, 84}}, "Market", {});
+                                           Place{{1, 1}, {-24, -272}, {240, 76}}, "Market", {});
     Button& openInventory = ctx.ui.MakeButton("OpenInventoryButton", ctx.gameplayGroup,
-                                              Place{{1, 1}, {-30, -230}, {260, 84}}, "Inventory", {});
+                                              Place{{1, 1}, {-24, -356}, {240, 76}}, "Inventory", {});
     OnClick(openMarket, screens, [](MarketplaceUI& s) { s.OpenMarket(); });
     OnClick(openInventory, inventoryScreen, [](InventoryUI& s) { s.OpenInventory(); });
     ctx.binding.otherButtons.emplace_back(openMarket.gameObject());
