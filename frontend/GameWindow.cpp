@@ -28,6 +28,8 @@ CameraPose ViewOf() {
     return fallback;
 }
 
+constexpr Uint64 kNoticeMs = 4000;
+
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::string*>(context);
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
@@ -218,10 +220,14 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
         const std::filesystem::path file =
             Application::persistentDataPath() / fmt::format("screenshot-{}.png", stamp);
         std::string why;
-        if (SaveScreenshot(file, why))
-            Debug::Log("Screenshot saved to " + file.string());
-        else
-            Debug::LogError("Screenshot not saved: " + why);
+        if (SaveScreenshot(file, why)) {
+            notice_ = "Screenshot saved to " + file.string();
+            Debug::Log(notice_);
+        } else {
+            notice_ = "Screenshot not saved: " + why;
+            Debug::LogError(notice_);
+        }
+        noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
     }
     SDL_GL_SwapWindow(window_);
     return ok;
@@ -282,6 +288,13 @@ void GameWindow::Render() {
              fmt::format("renderers: {} drawn, {} culled", s.renderers, s.culled),
              fmt::format("ui: {} draws", painter_.drawCalls()),
              fmt::format("{}x{}  scene {}", drawable_.x, drawable_.y, runtime_->activeScene().name())});
+    }
+    if (!notice_.empty()) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= noticeUntil_)
+            notice_.clear();
+        else
+            painter_.PaintNotice(notice_, static_cast<float>(noticeUntil_ - now) / 1000.0f);
     }
     painter_.EndFrame();
 }

@@ -2,7 +2,8 @@
 // The game's window: SDL2 window and GL context, and one frame of play in it. As a runtime service it
 // draws in the render phase of each frame: the world from the camera brain's view (or the main
 // camera's), then the UI, then the F3 statistics. Keys of the window itself: F3 statistics, F11
-// fullscreen, F12 a screenshot into the data folder. Window focus reaches behaviours as the
+// fullscreen, F12 a screenshot into the data folder (the screen says for a few seconds where it went,
+// or why it was not saved). Window focus reaches behaviours as the
 // application's focus; minimising (or the app going to the background) as its pause.
 //
 // Used by RunWindowed (Frontend.h) and by the frame-time benchmark. Front end only.
@@ -58,6 +59,9 @@ public:
 
     void Render() override;
 
+    // The window's own line of news on screen, empty when there is none.
+    const std::string& notice() const { return notice_; }
+
     glm::ivec2 drawableSize() const { return drawable_; }
     const RenderStats& stats() const { return renderer_.stats(); }
     const UiPainter& painter() const { return painter_; }
@@ -77,6 +81,8 @@ private:
     bool showStats_ = false;
     bool quit_ = false;
     bool screenshotRequested_ = false;
+    std::string notice_;  // what the window tells the player (where the F12 screenshot went)
+    Uint64 noticeUntil_ = 0;
     bool painterReady_ = false;
     bool sdlStarted_ = false;
     float frameMs_ = 0.0f;

@@ -92,22 +92,10 @@ void InputDevices::SetCapture(bool on) {
     SDL_SetRelativeMouseMode(captured_ || rightLook_ ? SDL_TRUE : SDL_FALSE);
 }
 
-void InputDevices::FindSceneObjects(Runtime& runtime) {
-    // Look the objects up again after a scene load, and now and then while they are missing.
-    const void* scene = &runtime.activeScene();
-    const bool sceneChanged = scene != lookedUpScene_;
-    if (!sceneChanged && controls_ && interactionButton_) return;
-    if (!sceneChanged && runtime.frameCount - lookedUpAt_ < 30) return;
-    lookedUpScene_ = scene;
-    lookedUpAt_ = runtime.frameCount;
-    controls_ = runtime.activeScene().FindAny("Controls");
-    interactionButton_ = runtime.activeScene().FindAny("InteractionButton");
-    painter_.controlsAnchor = controls_;
-}
-
 void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
     switch (e.type) {
         case SDL_KEYDOWN:
+            touchSeen_ = false;
             if (!e.key.repeat) Key(e.key.keysym.scancode, true, runtime);
             break;
         case SDL_KEYUP:
@@ -115,12 +103,19 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
+            touchSeen_ = false;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (!captured_)
-                    PointerDown(
-                        kMouse,
-                        WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                        runtime);
+                const glm::vec2 p =
+                    WindowToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (!captured_) {
+                    PointerDown(kMouse, p, runtime);
+                } else if (const UiPainter::Hit::Kind kind = painter_.HitTest(p).kind;
+                           kind == UiPainter::Hit::Kind::Button || kind == UiPainter::Hit::Kind::Slider) {
+                    // A click on the display's buttons always reaches them: the player wants the
+                    // pointer back, so looking lets go of the mouse.
+                    SetCapture(false);
+                    PointerDown(kMouse, p, runtime);
+                }
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 rightLook_ = true;
                 SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -139,19 +134,23 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            touchSeen_ = false;
+            const glm::vec2 p =
+                WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            // The button under the pointer lights up, also under the hidden pointer of a captured mouse:
+            // that is the button a click would press.
+            const UiPainter::Hit hit = painter_.HitTest(p);
+            painter_.hovered = hit.kind == UiPainter::Hit::Kind::Button ? hit.button : Ref<Button>();
             if (captured_ || rightLook_) {
                 lookPixels_ +=
                     WindowToDrawable(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
                 break;
             }
-            const glm::vec2 p =
-                WindowToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (pointers_.count(kMouse)) PointerMove(kMouse, p);
-            const UiPainter::Hit hit = painter_.HitTest(p);
-            painter_.hovered = hit.kind == UiPainter::Hit::Kind::Button ? hit.button : Ref<Button>();
             break;
         }
         case SDL_FINGERDOWN:
+            touchSeen_ = true;
             PointerDown(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_, runtime);
             break;
         case SDL_FINGERMOTION:
@@ -177,7 +176,8 @@ void InputDevices::Handle(const SDL_Event& e, Runtime& runtime) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) PressInteraction(runtime);
+            touchSeen_ = false;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) PressInteraction();
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Key(SDL_SCANCODE_ESCAPE, true, runtime);
             break;
         case SDL_CONTROLLERBUTTONUP:
@@ -197,7 +197,7 @@ void InputDevices::Key(SDL_Scancode code, bool down, Runtime& runtime) {
         return;
     }
     if (down) {
-        if (key == KeyCode::E) PressInteraction(runtime);
+        if (key == KeyCode::E) PressInteraction();
         held_.insert(key);
         pressedSinceFrame_.insert(key);
     } else {
@@ -207,11 +207,8 @@ void InputDevices::Key(SDL_Scancode code, bool down, Runtime& runtime) {
     }
 }
 
-void InputDevices::PressInteraction(Runtime& runtime) {
-    FindSceneObjects(runtime);
-    if (GameObject* o = interactionButton_.get())
-        if (o->activeInHierarchy())
-            if (Button* b = o->GetComponent<Button>()) b->Press();
+void InputDevices::PressInteraction() {
+    if (Button* b = painter_.interactionButton().get()) b->Press();
 }
 
 void InputDevices::SetSliderFromX(Slider& slider, const UIRectArea& rect, float x) {
@@ -222,7 +219,6 @@ void InputDevices::SetSliderFromX(Slider& slider, const UIRectArea& rect, float 
 }
 
 void InputDevices::PointerDown(SDL_FingerID id, glm::vec2 p, Runtime& runtime) {
-    FindSceneObjects(runtime);
     Pointer ptr;
     ptr.start = ptr.last = p;
     ptr.downTicks = SDL_GetTicks();
@@ -337,7 +333,6 @@ void InputDevices::ReleaseAll(Runtime& runtime) {
 }
 
 void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
-    FindSceneObjects(runtime);
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     drawable_ = {static_cast<float>(std::max(1, dw)), static_cast<float>(std::max(1, dh))};
@@ -391,6 +386,14 @@ void InputDevices::EndFrame() {
 }
 
 std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRectArea& rect, float scale) {
+    if (captured_) {
+        // The crosshair of a captured mouse: the view's centre is what the player aims at.
+        const float cx = (rect.min.x + rect.max.x) * 0.5f, cy = (rect.min.y + rect.max.y) * 0.5f;
+        ui_draw::FillCircle(draw, {cx, cy}, std::max(2.5f, 5.0f * scale), IM_COL32(250, 248, 240, 220));
+    }
+    // The joystick is for fingers: a desktop player never sees it until a finger touches the screen,
+    // and it goes again at the next key, click or mouse move.
+    if (!touchSeen_ && !joystickHeld_) return {};
     joystickShown_ = true;
     joystickRadius_ = 150.0f * scale;
     joystickCenter_ = {rect.min.x + 270.0f * scale, rect.max.y - 270.0f * scale};
@@ -411,11 +414,6 @@ std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRe
                       c.y - joystickValue_.y * joystickRadius_ * 0.6f);
     ui_draw::FillCircle(draw, {knob.x, knob.y}, joystickRadius_ * 0.42f,
                         joystickHeld_ ? IM_COL32(242, 167, 38, 235) : IM_COL32(250, 248, 240, 200), 40);
-    if (captured_) {
-        // The crosshair of a captured mouse: the view's centre is what the player aims at.
-        const float cx = (rect.min.x + rect.max.x) * 0.5f, cy = (rect.min.y + rect.max.y) * 0.5f;
-        ui_draw::FillCircle(draw, {cx, cy}, std::max(2.5f, 5.0f * scale), IM_COL32(250, 248, 240, 220));
-    }
     UIRectArea zone;
     const float reach = joystickRadius_ * 1.6f;
     zone.min = joystickCenter_ - glm::vec2(reach);

@@ -12,10 +12,12 @@
 //   gamepad   left stick moves, right stick looks, A presses the interaction button, B is Escape
 //
 // Look axes are degrees per second of turn (the player controller multiplies them by the frame's
-// step), movement axes are -1..1. The on-screen controls are drawn by the UI painter over the HUD's
-// "Controls" group, and hide with it. The interaction button is the shown button named
-// "InteractionButton". The game window calls Handle for each event, BeginFrame before the runtime's
-// step and EndFrame after it. Front end only.
+// step), movement axes are -1..1. The on-screen controls are drawn by the UI painter over the group its
+// canvas names as `onScreenControls`, and hide with it; the joystick shows only once a finger has
+// touched the screen, until the next key, click or mouse move. E and the gamepad's A press the canvas's
+// `interactionButton`. A click on a button or slider of the display reaches it even while the mouse is
+// captured for looking (the capture ends). The game window calls Handle for each event, BeginFrame
+// before the runtime's step and EndFrame after it. Front end only.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -66,11 +68,10 @@ private:
     void PointerMove(SDL_FingerID id, glm::vec2 p);
     void PointerUp(SDL_FingerID id, glm::vec2 p);
     void Key(SDL_Scancode code, bool down, Runtime& runtime);
-    void PressInteraction(Runtime& runtime);
+    void PressInteraction();
     void SetCapture(bool on);
     glm::vec2 WindowToDrawable(float x, float y) const;
     std::vector<UIRectArea> PaintControls(ImDrawList& draw, const UIRectArea& rect, float scale);
-    void FindSceneObjects(Runtime& runtime);
     static void SetSliderFromX(Slider& slider, const UIRectArea& rect, float x);
 
     SDL_Window* window_;
@@ -83,6 +84,7 @@ private:
     bool captured_ = false;
     bool rightLook_ = false;
     bool padA_ = false;
+    bool touchSeen_ = false;  // a finger was the last device used: the joystick shows
 
     // The joystick, in drawable pixels (y down), as painted last frame.
     bool joystickShown_ = false;
@@ -92,9 +94,5 @@ private:
     bool joystickHeld_ = false;
     glm::vec2 joystickValue_{0.0f};
 
-    Ref<GameObject> controls_;
-    Ref<GameObject> interactionButton_;
-    long long lookedUpAt_ = -1000;
-    const void* lookedUpScene_ = nullptr;
     glm::vec2 drawable_{1.0f};
 };

@@ -394,11 +394,15 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         PaintTree(p.canvas->gameObject(), area, origin, p.scale, nullptr);
     }
     float hudScale = 0.0f;
+    interactionButton_ = Ref<Button>();
     for (const Placed& p : screen_) {
         hudScale = std::max(hudScale, p.scale);
+        controlsObject_ = p.canvas->onScreenControls.get();
+        if (p.canvas->interactionButton) interactionButton_ = p.canvas->interactionButton;
         PaintTree(p.canvas->gameObject(), ui_layout::CanvasArea(window_, p.scale), {0.0f, window_.y}, p.scale,
                   nullptr);
     }
+    controlsObject_ = nullptr;
     if (hudScale <= 0.0f) hudScale = ui_layout::CanvasScale(window_, {1920, 1080});
     lastScale_ = hudScale;
     wantedFontScale_ = hudScale;
@@ -522,7 +526,7 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     for (Transform* child : object.transform().children())
         PaintTree(child->gameObject(), canvasRect, origin, scale, owner);
 
-    if (paintControls && controlsAnchor == &object) {
+    if (paintControls && controlsObject_ == &object) {
         for (const UIRectArea& area : paintControls(*draw_, w, scale))
             building_.push_back({area, Hit::Kind::Controls, {}, {}});
     }
@@ -663,6 +667,24 @@ bool UiPainter::TextBox(const Text& text, UIRectArea& box) const {
         box.max = glm::max(box.max, p.at + glm::vec2(width, p.size));
     }
     return true;
+}
+
+void UiPainter::PaintNotice(const std::string& line, float remaining) {
+    if (line.empty() || remaining <= 0.0f) return;
+    ImDrawList* fg = ImGui::GetForegroundDrawList();
+    float size = 0.0f;
+    ImFont* font = FontFor(std::max(16.0f, 30.0f * lastScale_), false, size);
+    const float alpha = std::clamp(remaining, 0.0f, 1.0f);
+    // Long paths wrap at most of the window's width rather than run off it.
+    const float wrap = window_.x * 0.9f - size;
+    const ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, wrap, line.c_str());
+    const float pad = size * 0.6f;
+    const ImVec2 min(std::max(4.0f, (window_.x - text.x) * 0.5f - pad),
+                     window_.y * 0.78f - text.y * 0.5f - pad);
+    const ImVec2 max(min.x + text.x + pad * 2, min.y + text.y + pad * 2);
+    fg->AddRectFilled(min, max, IM_COL32(0, 0, 0, static_cast<int>(190 * alpha)), size * 0.4f);
+    fg->AddText(font, size, ImVec2(min.x + pad, min.y + pad),
+                IM_COL32(240, 246, 255, static_cast<int>(255 * alpha)), line.c_str(), nullptr, wrap);
 }
 
 void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {

@@ -70,6 +70,9 @@ public:
     void PaintScene(Runtime& runtime, const CameraPose& view);
     // Extra lines in the top-left corner over everything (the F3 statistics).
     void PaintOverlay(const std::vector<std::string>& lines);
+    // One line of news from the window itself (where a screenshot went), over everything near the
+    // bottom of the screen, fading out over its last second (`remaining` seconds left).
+    void PaintNotice(const std::string& line, float remaining);
     // Draws the UI frame into the current framebuffer.
     void EndFrame();
 
@@ -80,15 +83,17 @@ public:
     Ref<Button> hovered;
     Ref<Button> pressed;
 
-    // The on-screen controls are painted right after the object `controlsAnchor` and its children
-    // (so panels above them cover them), by this callback, with the anchor's rect in window pixels
-    // and the canvas scale; their area catches taps as Kind::Controls.
-    Ref<GameObject> controlsAnchor;
+    // The on-screen controls are painted right after a shown canvas's `onScreenControls` object and
+    // its children (so panels above them cover them), by this callback, with that object's rect in
+    // window pixels and the canvas scale; their area catches taps as Kind::Controls.
     std::function<std::vector<UIRectArea>(ImDrawList&, const UIRectArea& rect, float scale)> paintControls;
 
     // Where a text's words were laid out when it was painted last (window pixels, y down): the box
     // round their advance and line height. False when it was not painted in the last frame.
     bool TextBox(const Text& text, UIRectArea& box) const;
+
+    // The interaction button of the shown screen canvases as painted last frame (null when none).
+    Ref<Button> interactionButton() const { return interactionButton_; }
 
     int drawCalls() const { return drawCalls_; }
     float canvasScale() const { return lastScale_; }
@@ -170,6 +175,8 @@ private:
     };
     std::vector<Placed> world_, screen_;
     std::vector<Ref<Canvas>> canvases_;
+    const GameObject* controlsObject_ = nullptr;  // of the canvas being painted
+    Ref<Button> interactionButton_;
     std::size_t canvasObjectCount_ = static_cast<std::size_t>(-1);
     const void* canvasScene_ = nullptr;
     bool ready_ = false;

@@ -26,6 +26,7 @@ void BuildGameplayScene(Scene& scene) {
 
     GameObject& hud = ui.Canvas("HUD");
     GameObject& controls = ui.Group("Controls", hud);
+    hud.GetComponent<Canvas>()->onScreenControls = controls;
     GameObject& controlButtons = ui.Group("ControlButtons", controls);
     GameObject& gameplay = ui.Group("GameplayGroup", hud);
 

@@ -10,6 +10,9 @@
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
+
+class Button;
 
 // The root of a UI tree. Screen-space canvases lay out in a reference resolution scaled to the window;
 // a world-space canvas (a car's demand bubble, a customer's head-up) is drawn at the projected position
@@ -22,6 +25,11 @@ public:
     int sortingOrder = 0;
     // World-space canvases: size of one reference pixel in world units.
     float worldScale = 0.01f;
+    // Set by the scene that builds a display with on-screen controls: the group the device's touch
+    // controls are drawn over (they show and hide with it), and the button that a keyboard's or a
+    // gamepad's "use" key presses. The front end reads them from here instead of looking names up.
+    Ref<GameObject> onScreenControls;
+    Ref<Button> interactionButton;
 };
 
 struct UIRectArea {

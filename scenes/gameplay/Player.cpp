@@ -123,6 +123,7 @@ void BuildPlayer(GameplayContext& ctx) {
                                   });
     nozle.gameObject().SetActive(false);
     interactor.interactionButton = interact.gameObject();
+    ctx.hud.GetComponent<Canvas>()->interactionButton = interact;
     interactor.interactionInfo =
         interact.transform().Find("InteractionButtonLabel")->gameObject().GetComponent<Text>();
     interactor.nozleInteractButton = nozle.gameObject();
