@@ -26,7 +26,13 @@ void UIBinding::OnDisable() {
 }
 
 void UIBinding::SetCash(int cash) {
-    cashText->text = Format::Currency0(cash);
+    Text& label = *cashText;
+    if (!cashColourKept_) {
+        cashColour_ = label.color;
+        cashColourKept_ = true;
+    }
+    label.text = Format::Currency0(cash);
+    label.color = cash < 0 ? kOwingColour : cashColour_;
 }
 
 void UIBinding::SetGold(int gold) {

@@ -28,6 +28,8 @@ public:
     Ref<GameObject> hungerPanel;
 
     void Initialize();
+    // The cash total in the "C0" format; below zero (fuel bought on credit) it turns red, the text
+    // itself unchanged.
     void SetCash(int cash);
     void SetGold(int gold);
     void SetLevel(int level);
@@ -40,6 +42,10 @@ public:
 
     void OnDisable() override;
 
+    static constexpr Color kOwingColour = Color::Rgb(232, 72, 60);
+
 private:
     bool subscribed_ = false;
+    bool cashColourKept_ = false;
+    Color cashColour_;  // the label's own colour, for a total that is not below zero
 };

@@ -680,7 +680,7 @@ void UiPainter::PaintNotice(const std::string& line, float remaining) {
     const ImVec2 text = font->CalcTextSizeA(size, FLT_MAX, wrap, line.c_str());
     const float pad = size * 0.6f;
     const ImVec2 min(std::max(4.0f, (window_.x - text.x) * 0.5f - pad),
-                     window_.y * 0.78f - text.y * 0.5f - pad);
+                     window_.y * 0.88f - text.y * 0.5f - pad);
     const ImVec2 max(min.x + text.x + pad * 2, min.y + text.y + pad * 2);
     fg->AddRectFilled(min, max, IM_COL32(0, 0, 0, static_cast<int>(190 * alpha)), size * 0.4f);
     fg->AddText(font, size, ImVec2(min.x + pad, min.y + pad),

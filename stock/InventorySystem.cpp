@@ -328,6 +328,16 @@ void InventorySystem::SetQuantityOfFuel(int fuelId) {
     if (int* order = OrderOf(fuelId)) PurchaseFuel(fuelId, *order);
 }
 
+int InventorySystem::FuelOrderCost(int fuelId, int litres) {
+    const Fuel* fuel = FuelOf(fuelId);
+    return fuel ? static_cast<int>(std::trunc(static_cast<float>(litres) * fuel->price)) : 0;
+}
+
+float InventorySystem::FuelPricePerLitre(int fuelId) {
+    const Fuel* fuel = FuelOf(fuelId);
+    return fuel ? fuel->price : 0.0f;
+}
+
 void InventorySystem::PurchaseFuel(int fuelId, int litres) {
     const Fuel* fuel = FuelOf(fuelId);
     if (!fuel) return;

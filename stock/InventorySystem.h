@@ -85,6 +85,12 @@ public:
     void PurchaseFuel(int fuelId, int litres);
     void FuelTextUpdate();
 
+    // What an order of `litres` of a fuel costs, as PurchaseFuel charges it (litres times the price per
+    // litre in single precision, truncated), and that price; 0 for an unknown fuel. The order panel
+    // shows both before the player buys.
+    static int FuelOrderCost(int fuelId, int litres);
+    static float FuelPricePerLitre(int fuelId);
+
     // The offer limit of a shop level.
     static int OfferLimitFor(int level);
     // The inventory file's text for a list of records, and its reading (false when unusable).

@@ -46,6 +46,17 @@ CustomToggle& SoundSwitch(UiBuilder& ui, GameObject& body, const std::string& na
     return toggle;
 }
 
+// Shows another label's text, kept current while shown (the energy panel repeats the display's energy
+// beside its refill button, and follows the refill).
+class TextMirror : public Behaviour {
+public:
+    Ref<Text> source;
+    Ref<Text> target;
+    void Update() override {
+        if (source && target && target->text != source->text) target->text = source->text;
+    }
+};
+
 }  // namespace
 
 void BuildCoreSystems(GameplayContext& ctx) {
@@ -77,9 +88,18 @@ void BuildCoreSystems(GameplayContext& ctx) {
     energy.energyText = Named(scene, "EnergyText").GetComponent<Text>();
     GameObject& energyPanel = Named(scene, "EnergyPanel");
     GameObject& energyBody = Named(scene, "EnergyPanelBody");
-    ui.Label("EnergyInfoText", energyBody, Place{{0.5f, 0.5f}, {0, 90}, {800, 160}},
+    ui.Label("EnergyInfoText", energyBody, Place{{0.5f, 0.5f}, {0, 120}, {800, 160}},
              "Every served customer uses energy. Refill it to keep the shop going.", 40.0f);
-    Button& buy = ui.MakeButton("BuyEnergyButton", energyBody, Place{{0.5f, 0.5f}, {0, -70}, {520, 110}},
+    Image& nowBadge =
+        ui.Panel("EnergyNowBadge", energyBody, Place{{0.5f, 0.5f}, {-290, -50}, {240, 110}}, palette::kBadge);
+    ui.Label("EnergyNowCaption", nowBadge.gameObject(), Place{{0.5f, 1.0f}, {0, -6}, {220, 40}}, "Energy",
+             30.0f, palette::kCaption);
+    Text& now =
+        ui.Label("EnergyNowText", nowBadge.gameObject(), Place{{0.5f, 0.0f}, {0, 6}, {220, 64}}, "", 48.0f);
+    TextMirror& mirror = now.gameObject().AddComponent<TextMirror>();
+    mirror.source = energy.energyText;
+    mirror.target = now;
+    Button& buy = ui.MakeButton("BuyEnergyButton", energyBody, Place{{0.5f, 0.5f}, {130, -50}, {520, 110}},
                                 "Refill for " + Format::Currency0(energy.price), {});
     EnegySystem* e = &energy;
     buy.onClick.AddListener(energy, [e] { e->BuyEnergy(); });

@@ -170,7 +170,10 @@ void BuildHud(GameplayContext& ctx) {
     binding.levelUnlockedScreen = unlocked;
     binding.pausedScreen = paused;
     binding.controlButtons = controlButtons;
-    binding.otherButtons = {storeButton.gameObject(), settingsButton.gameObject(), energyButton.gameObject()};
+    // The pause button goes with the other screen buttons: the market leaves the top of the screen
+    // open, and a pause there would land under it.
+    binding.otherButtons = {storeButton.gameObject(), settingsButton.gameObject(), energyButton.gameObject(),
+                            pauseButton.gameObject()};
     binding.storeUI = store;
     binding.settings = settings;
     binding.hungerPanel = energy;

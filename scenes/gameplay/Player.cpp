@@ -102,7 +102,10 @@ void BuildPlayer(GameplayContext& ctx) {
     eye->transform().localPosition = glm::vec3(0.0f);
     eye->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     GameObject& anchor = scene.CreateObject("GunContainer", &eye->transform());
-    anchor.transform().localPosition = glm::vec3(0.35f, -0.35f, 0.9f);
+    // Low and to the right, and half size: a carried 0.5 m crate keeps to a corner of the view instead
+    // of filling it (what is picked up takes the anchor's scale).
+    anchor.transform().localPosition = glm::vec3(0.5f, -0.45f, 1.3f);
+    anchor.transform().localScale = glm::vec3(0.4f);
 
     ctx.hub.player = body.transform();
     ctx.hub.fpscam = eye->transform();

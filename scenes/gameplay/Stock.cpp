@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "stock/Catalogue.h"
@@ -25,7 +26,10 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kLeft{0.0f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr Color kCard = Color::Rgb(44, 62, 86);
-constexpr Color kMark = Color::Rgb(96, 200, 120);
+constexpr Color kMark = Color::Rgb(46, 150, 84);
+constexpr Color kOpaquePanel = Color::Rgb(24, 36, 52);
+// The top of the screen that the market leaves to the display (the cash box), in reference pixels.
+constexpr float kDisplayStrip = 100.0f;
 
 template <class T, class F>
 void OnClick(Button& button, T& target, F action) {
@@ -56,22 +60,24 @@ Template MarketButtonTemplate() {
     return Template{
         "MarketItem", [](Scene& scene) -> GameObject& {
             UiBuilder ui(scene);
-            GameObject& root = TemplateRoot(scene, "MarketItem", Place{kLeft, {0, 0}, {172, 124}});
+            GameObject& root = TemplateRoot(scene, "MarketItem", Place{kLeft, {0, 0}, {190, 140}});
             root.AddComponent<Image>().color = kCard;
             auto& view = root.AddComponent<MarketButton>();
             view.button = root.AddComponent<Button>();
-            view.iconImage = Icon(ui, "MarketItemIcon", root, Place{kTopLeft, {8, -8}, {48, 48}});
-            view.priceText = ui.Label("MarketItemPrice", root, Place{kTopLeft, {60, -8}, {104, 28}}, "",
-                                      24.0f, palette::kGold, Text::Align::Right);
-            view.currentAmountText = ui.Label("MarketItemStock", root, Place{kTopLeft, {60, -34}, {104, 24}},
-                                              "", 20.0f, palette::kText, Text::Align::Right);
-            ui.Label("MarketItemStockCaption", root, Place{kTopLeft, {60, -34}, {70, 24}}, "stock", 16.0f,
-                     palette::kText, Text::Align::Left);
-            view.nameText = ui.Label("MarketItemName", root, Place{kTopLeft, {6, -62}, {160, 56}}, "", 19.0f,
-                                     palette::kText, Text::Align::Center);
-            Image& mark = ui.Panel("MarketItemSelected", root, Place{{1, 0}, {0, 0}, {172, 8}}, kMark);
+            // Selected, the whole card turns green under its contents: seen at a glance across the list.
+            Image& mark =
+                ui.Panel("MarketItemSelected", root, Place{{0.5f, 0.5f}, {0, 0}, {190, 140}}, kMark);
             mark.gameObject().SetActive(false);
             view.selected = mark.gameObject();
+            view.iconImage = Icon(ui, "MarketItemIcon", root, Place{kTopLeft, {8, -8}, {56, 56}});
+            view.priceText = ui.Label("MarketItemPrice", root, Place{kTopLeft, {70, -6}, {112, 30}}, "",
+                                      28.0f, palette::kGold, Text::Align::Right);
+            ui.Label("MarketItemStockCaption", root, Place{kTopLeft, {70, -36}, {70, 30}}, "stock", 24.0f,
+                     palette::kCaption, Text::Align::Left);
+            view.currentAmountText = ui.Label("MarketItemStock", root, Place{kTopLeft, {140, -36}, {42, 30}},
+                                              "", 26.0f, palette::kText, Text::Align::Right);
+            view.nameText = ui.Label("MarketItemName", root, Place{kTopLeft, {6, -70}, {178, 64}}, "", 22.0f,
+                                     palette::kText, Text::Align::Center);
             return root;
         }};
 }
@@ -80,18 +86,18 @@ Template CheckoutLineTemplate() {
     return Template{
         "CheckoutLine", [](Scene& scene) -> GameObject& {
             UiBuilder ui(scene);
-            GameObject& root = TemplateRoot(scene, "CheckoutLine", Place{kTopLeft, {0, 0}, {620, 46}});
+            GameObject& root = TemplateRoot(scene, "CheckoutLine", Place{kTopLeft, {0, 0}, {540, 46}});
             root.AddComponent<Image>().color = kCard;
             auto& line = root.AddComponent<CheckoutItem>();
             line.iconImage = Icon(ui, "CheckoutIcon", root, Place{kLeft, {4, 0}, {40, 40}});
-            line.nameText = ui.Label("CheckoutName", root, Place{kLeft, {52, 0}, {270, 44}}, "", 22.0f,
+            line.nameText = ui.Label("CheckoutName", root, Place{kLeft, {50, 0}, {200, 44}}, "", 22.0f,
                                      palette::kText, Text::Align::Left);
-            Button& minus = ui.MakeButton("CheckoutMinus", root, Place{kLeft, {328, 0}, {46, 40}}, "-", {},
+            Button& minus = ui.MakeButton("CheckoutMinus", root, Place{kLeft, {256, 0}, {46, 40}}, "-", {},
                                           palette::kButtonDark);
-            line.amounts = ui.Label("CheckoutUnits", root, Place{kLeft, {378, 0}, {60, 44}}, "", 26.0f);
-            Button& plus = ui.MakeButton("CheckoutPlus", root, Place{kLeft, {442, 0}, {46, 40}}, "+", {},
+            line.amounts = ui.Label("CheckoutUnits", root, Place{kLeft, {304, 0}, {56, 44}}, "", 26.0f);
+            Button& plus = ui.MakeButton("CheckoutPlus", root, Place{kLeft, {362, 0}, {46, 40}}, "+", {},
                                          palette::kButtonDark);
-            line.totalCosts = ui.Label("CheckoutLineTotal", root, Place{kLeft, {496, 0}, {116, 44}}, "",
+            line.totalCosts = ui.Label("CheckoutLineTotal", root, Place{kLeft, {414, 0}, {118, 44}}, "",
                                        26.0f, palette::kGold, Text::Align::Right);
             line.decrementButton = minus;
             line.incrementButton = plus;
@@ -130,28 +136,42 @@ constexpr FuelRow kFuelRows[] = {
 GameObject& BuildFuelPanel(GameplayContext& ctx, GameObject& parent, InventorySystem& stock, Button& opener) {
     UiBuilder& ui = ctx.ui;
     GameObject* body = nullptr;
-    GameObject& panel = ui.Dialog("FuelPanel", parent, "Fuel Order", {1300, 720}, body);
-    ui.Label("FuelHeaderStock", *body, Place{kTopLeft, {340, -130}, {220, 50}}, "In stock (L)", 30.0f);
-    ui.Label("FuelHeaderOrder", *body, Place{kTopLeft, {640, -130}, {300, 50}}, "Order (L)", 30.0f);
+    GameObject& panel = ui.Dialog("FuelPanel", parent, "Fuel Order", {1560, 720}, body);
+    ui.Label("FuelHeaderStock", *body, Place{kTopLeft, {300, -130}, {200, 50}}, "In stock (L)", 30.0f);
+    ui.Label("FuelHeaderPrice", *body, Place{kTopLeft, {510, -130}, {160, 50}}, "Price / L", 30.0f);
+    ui.Label("FuelHeaderOrder", *body, Place{kTopLeft, {700, -130}, {320, 50}}, "Order (L)", 30.0f);
+    ui.Label("FuelHeaderCost", *body, Place{kTopLeft, {1040, -130}, {200, 50}}, "Cost", 30.0f);
     for (int row = 0; row < 3; ++row) {
         const FuelRow& f = kFuelRows[row];
         const std::string p = f.prefix;
         const float y = -200.0f - 130.0f * static_cast<float>(row);
-        ui.Label(p + "FuelName", *body, Place{kTopLeft, {40, y}, {280, 90}}, f.name, 40.0f, palette::kText,
+        ui.Label(p + "FuelName", *body, Place{kTopLeft, {40, y}, {260, 90}}, f.name, 40.0f, palette::kText,
                  Text::Align::Left);
-        Text& litres = ui.Label(p + "StockText", *body, Place{kTopLeft, {340, y}, {220, 90}}, "0", 40.0f,
+        Text& litres = ui.Label(p + "StockText", *body, Place{kTopLeft, {300, y}, {200, 90}}, "0", 40.0f,
                                 palette::kAccent);
-        Button& minus = ui.MakeButton(p + "MinusButton", *body, Place{kTopLeft, {620, y}, {90, 90}}, "-", {},
+        ui.Label(p + "PriceText", *body, Place{kTopLeft, {510, y}, {160, 90}},
+                 Format::General(InventorySystem::FuelPricePerLitre(f.id)), 36.0f, palette::kCaption);
+        Button& minus = ui.MakeButton(p + "MinusButton", *body, Place{kTopLeft, {700, y}, {90, 90}}, "-", {},
                                       palette::kButtonDark);
-        Text& order = ui.Label(p + "OrderText", *body, Place{kTopLeft, {720, y}, {120, 90}}, "0", 40.0f);
-        Button& plus = ui.MakeButton(p + "PlusButton", *body, Place{kTopLeft, {850, y}, {90, 90}}, "+", {},
+        Text& order = ui.Label(p + "OrderText", *body, Place{kTopLeft, {800, y}, {120, 90}}, "0", 40.0f);
+        Button& plus = ui.MakeButton(p + "PlusButton", *body, Place{kTopLeft, {930, y}, {90, 90}}, "+", {},
                                      palette::kButtonDark);
-        Button& buy = ui.MakeButton(p + "BuyButton", *body, Place{kTopLeft, {990, y}, {250, 90}}, "Buy", {});
+        // What the order will cost, kept beside it as the quantity changes, so the buy is no surprise.
+        Text& cost = ui.Label(p + "CostText", *body, Place{kTopLeft, {1040, y}, {200, 90}},
+                              Format::Currency0(0), 40.0f, palette::kGold);
+        Button& buy = ui.MakeButton(p + "BuyButton", *body, Place{kTopLeft, {1270, y}, {250, 90}}, "Buy", {});
         buy.gameObject().SetActive(false);
         const int id = f.id;
         OnClick(minus, stock, [id](InventorySystem& s) { s.DecreaseQuantity(id); });
         OnClick(plus, stock, [id](InventorySystem& s) { s.IncreaseQuantity(id); });
         OnClick(buy, stock, [id](InventorySystem& s) { s.SetQuantityOfFuel(id); });
+        int* quantity = id == 1 ? &stock.x : id == 2 ? &stock.y : &stock.i;
+        Text* costText = &cost;
+        auto showCost = [id, quantity, costText] {
+            costText->text = Format::Currency0(InventorySystem::FuelOrderCost(id, *quantity));
+        };
+        minus.onClick.AddListener(cost, showCost);
+        plus.onClick.AddListener(cost, showCost);
         switch (id) {
             case 1:
                 stock.normalAmount = litres;
@@ -183,34 +203,40 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
                  MarketplaceUI& screens) {
     UiBuilder& ui = ctx.ui;
     GameObject* body = nullptr;
-    GameObject& market = ui.Dialog("MarketScreen", ctx.hud, "Marketplace", {1860, 1040}, body);
+    // The market leaves the top of the screen to the display, so the cash box stays in sight while
+    // buying; six cards a row (the most a level offers) keep it inside an 800x600 window.
+    GameObject& market = ui.Dialog("MarketScreen", ctx.hud, "Marketplace", {1520, 960}, body);
+    UIRect& dim = *market.GetComponent<UIRect>();
+    dim.sizeDelta = {0, -kDisplayStrip};
+    dim.anchoredPosition = {0, -kDisplayStrip * 0.5f};
     for (int t = 0; t < static_cast<int>(catalogue.categories.size()); ++t) {
-        const float y = -118.0f - 160.0f * static_cast<float>(t);
-        ui.Label("MarketCategory" + std::to_string(t), *body, Place{kTopLeft, {36, y}, {600, 34}},
-                 catalogue.categories[static_cast<std::size_t>(t)], 28.0f, palette::kGold, Text::Align::Left);
-        GameObject& container = ui.Element("MarketContainer" + std::to_string(t), *body,
-                                           Place{kTopLeft, {30, y - 34}, {1800, 124}});
+        const float y = -104.0f - 152.0f * static_cast<float>(t);
+        ui.Label("MarketCategory" + std::to_string(t), *body, Place{kTopLeft, {24, y}, {210, 140}},
+                 catalogue.categories[static_cast<std::size_t>(t)], 30.0f, palette::kGold, Text::Align::Left);
+        GameObject& container =
+            ui.Element("MarketContainer" + std::to_string(t), *body, Place{kTopLeft, {246, y}, {1240, 140}});
         screens.categoryContainers.emplace_back(container.transform());
     }
     Button& checkOut =
-        ui.MakeButton("CheckOutButton", *body, Place{kBottom, {-360, 14}, {320, 90}}, "Check Out", {});
-    Button& fuel = ui.MakeButton("FuelOrderButton", *body, Place{kBottom, {0, 14}, {320, 90}}, "Fuel", {},
+        ui.MakeButton("CheckOutButton", *body, Place{kBottom, {-360, 12}, {320, 80}}, "Check Out", {});
+    Button& fuel = ui.MakeButton("FuelOrderButton", *body, Place{kBottom, {0, 12}, {320, 80}}, "Fuel", {},
                                  palette::kButtonDark);
-    Button& exit = ui.MakeButton("MarketCloseButton", *body, Place{kBottom, {360, 14}, {320, 90}}, "Close",
+    Button& exit = ui.MakeButton("MarketCloseButton", *body, Place{kBottom, {360, 12}, {320, 80}}, "Close",
                                  {}, palette::kButtonDark);
 
-    // The checkout and the fuel panel open over the product lists.
+    // The checkout and the fuel panel open over the product lists; the checkout hides them whole.
     GameObject* sheet = nullptr;
-    GameObject& checkout = ui.Dialog("CheckoutScreen", market, "Checkout", {1800, 980}, sheet);
-    GameObject& items = ui.Element("CheckoutItems", *sheet, Place{kTopLeft, {30, -120}, {1260, 760}});
+    GameObject& checkout = ui.Dialog("CheckoutScreen", market, "Checkout", {1520, 960}, sheet);
+    sheet->GetComponent<Image>()->color = kOpaquePanel;
+    GameObject& items = ui.Element("CheckoutItems", *sheet, Place{kTopLeft, {30, -120}, {1100, 720}});
     const char* captions[] = {"Items", "Packaging", "Delivery", "Total"};
     const char* names[] = {"BillItems", "BillPackaging", "BillDelivery", "BillTotal"};
     Text* bill[4] = {};
     for (int k = 0; k < 4; ++k) {
         const float y = -140.0f - 90.0f * static_cast<float>(k) - (k == 3 ? 30.0f : 0.0f);
-        ui.Label(std::string(names[k]) + "Caption", *sheet, Place{kTopLeft, {1320, y}, {220, 70}},
-                 captions[k], 34.0f, palette::kText, Text::Align::Left);
-        bill[k] = &ui.Label(names[k], *sheet, Place{kTopLeft, {1540, y}, {230, 70}}, "", 36.0f,
+        ui.Label(std::string(names[k]) + "Caption", *sheet, Place{kTopLeft, {1150, y}, {170, 70}},
+                 captions[k], 32.0f, palette::kText, Text::Align::Left);
+        bill[k] = &ui.Label(names[k], *sheet, Place{kTopLeft, {1320, y}, {170, 70}}, "", 36.0f,
                             k == 3 ? palette::kGold : palette::kText, Text::Align::Right);
     }
     Button& back = ui.MakeButton("CheckoutBackButton", *sheet, Place{kBottom, {-220, 24}, {360, 96}}, "Back",
@@ -221,9 +247,9 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     exit.onClick.AddListener(*fuelPanel, [fuelPanel] { fuelPanel->SetActive(false); });
 
     screens.marketButtonTemplate = MarketButtonTemplate();
-    screens.buttonGrid = GridPlacement{10, {180.0f, 0.0f}};
+    screens.buttonGrid = GridPlacement{6, {206.0f, -150.0f}};
     screens.checkoutItemTemplate = CheckoutLineTemplate();
-    screens.lineGrid = GridPlacement{2, {630.0f, -50.0f}};
+    screens.lineGrid = GridPlacement{2, {552.0f, -50.0f}};
     screens.inventory = stock;
     screens.marketGO = market;
     screens.checkOutScreen = checkout;
