@@ -14,6 +14,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 Runtime* g_current = nullptr;
@@ -61,6 +62,7 @@ Runtime::Runtime()
     // The order matters: it is the order of every hook in the frame (Runtime.h lists their places).
     Own<PhysicsWorld>(*this);
     Own<NavMesh>(*this);
+    Own<TweenRunner>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
 }

@@ -23,6 +23,7 @@
 //   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
 //   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
 //                                crowd after the routines (phase 7)
+//   tweens      TweenRunner      eases rotations and positions after the crowd has moved (phase 7)
 //   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
 //   audio       AudioSystem      the device the audio sources play on (null until a front end
 //                                installs its own)
