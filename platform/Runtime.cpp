@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/nav/NavMesh.h"
@@ -63,6 +64,7 @@ Runtime::Runtime()
     Own<PhysicsWorld>(*this);
     Own<NavMesh>(*this);
     Own<TweenRunner>(*this);
+    Own<AnimatorSystem>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
 }
@@ -193,6 +195,8 @@ void Runtime::Step(float step) {
     RunUpdateList(updateList_, &Behaviour::Update, "Update");
     RunInvokes();
     RunRoutines();
+    for (RuntimeService* s : services_)
+        s->Animate(deltaTime);
     for (RuntimeService* s : services_)
         s->AfterUpdate(deltaTime);
     RunUpdateList(lateUpdateList_, &Behaviour::LateUpdate, "LateUpdate");
