@@ -10,10 +10,12 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 Runtime* g_current = nullptr;
@@ -61,6 +63,8 @@ Runtime::Runtime()
     // The order matters: it is the order of every hook in the frame (Runtime.h lists their places).
     Own<PhysicsWorld>(*this);
     Own<NavMesh>(*this);
+    Own<TweenRunner>(*this);
+    Own<AnimatorSystem>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
 }
@@ -191,6 +195,8 @@ void Runtime::Step(float step) {
     RunUpdateList(updateList_, &Behaviour::Update, "Update");
     RunInvokes();
     RunRoutines();
+    for (RuntimeService* s : services_)
+        s->Animate(deltaTime);
     for (RuntimeService* s : services_)
         s->AfterUpdate(deltaTime);
     RunUpdateList(lateUpdateList_, &Behaviour::LateUpdate, "LateUpdate");

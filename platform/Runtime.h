@@ -11,7 +11,12 @@
 //   4. Start for behaviours enabled since the last frame
 //   5. Update
 //   6. due Invoke/InvokeRepeating calls, then routines whose wait is over
-//   7. services after update: navigation agents, animators (root motion), tweens
+//   7. services after update, in this order, so that a walking customer moves this frame at this
+//      frame's animation speed and its hands meet their targets where it ends up:
+//        a. animation (every service's Animate): animators pose their transforms and deliver root
+//           motion through OnAnimatorMove, where the customers hand it to their agents as velocity
+//        b. every service's AfterUpdate, in creation order: the navigation crowd moves the agents,
+//           tweens ease rotations and positions, hand IK pulls the hands onto their targets
 //   8. LateUpdate, then the services' late step (camera brain)
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
@@ -23,6 +28,9 @@
 //   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
 //   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
 //                                crowd after the routines (phase 7)
+//   tweens      TweenRunner      eases rotations and positions after the crowd has moved (phase 7b)
+//   animation   AnimatorSystem   animators before the crowd moves (7a), hand IK after the tweens
+//                                (7b); keeps the animation files it has read
 //   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
 //   audio       AudioSystem      the device the audio sources play on (null until a front end
 //                                installs its own)
@@ -58,6 +66,7 @@ class RuntimeService {
 public:
     virtual ~RuntimeService() = default;
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
+    virtual void Animate(float /*deltaTime*/) {}
     virtual void AfterUpdate(float /*deltaTime*/) {}
     virtual void AfterLateUpdate(float /*deltaTime*/) {}
     virtual void Render() {}

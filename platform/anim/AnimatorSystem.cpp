@@ -1,0 +1,31 @@
+#include "platform/anim/AnimatorSystem.h"
+
+#include <vector>
+
+#include "platform/Storage.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/FullBodyIKSolver.h"
+
+std::shared_ptr<const AnimatorController> AnimatorSystem::Load(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    const auto text = Storage::ReadFile(file);
+    if (!text) throw AnimationDataError(key + ": the animation file is missing or cannot be read");
+    auto controller = AnimatorController::Parse(*text, key);
+    loaded_.emplace(key, controller);
+    return controller;
+}
+
+void AnimatorSystem::Animate(float deltaTime) {
+    // A copy: a root-motion handler may hide or destroy an animated object.
+    const std::vector<Animator*> animators = runtime_.registry<Animator>().all();
+    std::vector<Ref<Animator>> refs(animators.begin(), animators.end());
+    for (Ref<Animator>& a : refs)
+        if (Animator* animator = a.get(); animator && animator->registered())
+            runtime_.SafeCall(*animator, "animation", [&] { animator->Evaluate(deltaTime); });
+}
+
+void AnimatorSystem::AfterUpdate(float /*deltaTime*/) {
+    for (FullBodyIKSolver* ik : runtime_.registry<FullBodyIKSolver>().all())
+        runtime_.SafeCall(*ik, "hand IK", [ik] { ik->Solve(); });
+}
