@@ -1,8 +1,15 @@
 #pragma once
-// Holds the Rigidbody of its own object to a point: the `connectedBody`'s anchor, or a fixed world
-// point when there is none. Slack up to `maxDistance`; beyond it a spring of stiffness `spring` with
-// damping `damper` pulls the two back together (the fuel hose's load hangs from it). Applied in each
-// physics step before Bullet integrates.
+// Holds the Rigidbody of its own object and its `connectedBody` together at their anchors, or one of
+// them to a fixed world point (`connectedAnchor`, when there is no connected body, or the anchor of a
+// kinematic or absent own body). Slack between `minDistance` and `maxDistance`; beyond them a spring
+// of stiffness `spring` with damping `damper` pulls the two back (the fuel hose's load hangs from it).
+// Kinematic bodies are not pulled: a load carried in the hand goes where it is carried.
+//
+// The spring is stepped implicitly (backward Euler along the joint, knowing what gravity and the other
+// forces will do in the same step), so a spring far too stiff for the step, as the hose's is (its load
+// sags only a centimetre), settles instead of flinging its load away, at any step length. It acts in
+// each physics step before Bullet integrates, as an impulse at the anchors; a spring only pulls and
+// only pushes when its ends are outside the slack, never holding something back from reaching it.
 #include <optional>
 
 #include <glm/glm.hpp>
