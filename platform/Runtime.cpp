@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/path/PathSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -61,6 +62,7 @@ Runtime::Runtime()
     // The order matters: it is the order of every hook in the frame (Runtime.h lists their places).
     Own<PhysicsWorld>(*this);
     Own<NavMesh>(*this);
+    Own<PathSystem>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
 }

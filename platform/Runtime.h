@@ -11,7 +11,7 @@
 //   4. Start for behaviours enabled since the last frame
 //   5. Update
 //   6. due Invoke/InvokeRepeating calls, then routines whose wait is over
-//   7. services after update: navigation agents, animators (root motion), tweens
+//   7. services after update: navigation agents, animators (root motion), tweens, path followers
 //   8. LateUpdate, then the services' late step (camera brain)
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
@@ -23,6 +23,7 @@
 //   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
 //   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
 //                                crowd after the routines (phase 7)
+//   paths       PathSystem       moves the running path followers after the routines (phase 7)
 //   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
 //   audio       AudioSystem      the device the audio sources play on (null until a front end
 //                                installs its own)
