@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/path/PathSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tween.h"
 
@@ -65,6 +66,7 @@ Runtime::Runtime()
     Own<NavMesh>(*this);
     Own<TweenRunner>(*this);
     Own<AnimatorSystem>(*this);
+    Own<PathSystem>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
 }

@@ -16,7 +16,8 @@
 //        a. animation (every service's Animate): animators pose their transforms and deliver root
 //           motion through OnAnimatorMove, where the customers hand it to their agents as velocity
 //        b. every service's AfterUpdate, in creation order: the navigation crowd moves the agents,
-//           tweens ease rotations and positions, hand IK pulls the hands onto their targets
+//           tweens ease rotations and positions, hand IK pulls the hands onto their targets, path
+//           followers move along their paths
 //   8. LateUpdate, then the services' late step (camera brain)
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
@@ -31,6 +32,7 @@
 //   tweens      TweenRunner      eases rotations and positions after the crowd has moved (phase 7b)
 //   animation   AnimatorSystem   animators before the crowd moves (7a), hand IK after the tweens
 //                                (7b); keeps the animation files it has read
+//   paths       PathSystem       moves the running path followers (phase 7b, after hand IK)
 //   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
 //   audio       AudioSystem      the device the audio sources play on (null until a front end
 //                                installs its own)

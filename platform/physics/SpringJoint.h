@@ -1,8 +1,15 @@
 #pragma once
-// Holds the Rigidbody of its own object to a point: the `connectedBody`'s anchor, or a fixed world
-// point when there is none. Slack up to `maxDistance`; beyond it a spring of stiffness `spring` with
-// damping `damper` pulls the two back together (the fuel hose's load hangs from it). Applied in each
-// physics step before Bullet integrates.
+// Joins two points: `anchor` on this object and `connectedAnchor` on `connectedBody` (a world point
+// when there is none). Either end's body is pulled when it is dynamic; an end with no body, or a
+// kinematic one, stays where it is (a nozzle carried in the hand goes where it is carried, and the
+// hose does not hold it back). Slack between `minDistance` and `maxDistance`; beyond them a spring of
+// stiffness `spring` with damping `damper` draws the ends back (the fuel hose's load hangs from it).
+//
+// The spring is stepped implicitly (backward Euler along the joint, knowing what gravity and the other
+// forces will do in the same step), so a spring far too stiff for the step, as the hose's is (its load
+// sags only a centimetre), settles instead of flinging its load away, at any step length. It acts in
+// each physics step before Bullet integrates, as an impulse at the anchors, and only while the ends
+// are outside the slack or the step would carry them out of it.
 #include <optional>
 
 #include <glm/glm.hpp>

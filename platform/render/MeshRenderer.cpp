@@ -11,3 +11,12 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::OnDisable() {
     Leave();
 }
+
+Material* MeshRenderer::ownMaterial() {
+    if (!material) return nullptr;
+    if (own_.lock() != material) {
+        material = std::make_shared<Material>(*material);
+        own_ = material;
+    }
+    return material.get();
+}

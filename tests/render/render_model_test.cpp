@@ -2,6 +2,8 @@
 // enabled renderers, the main camera and its rays, line points. All of it works headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Log.h"
@@ -71,6 +73,37 @@ TEST(MaterialTest, NamedSlotsHoldTexturesSharedWithTheirUsers) {
     EXPECT_FALSE(mat->drawsBlended());
     mat->color.a = 0.5f;
     EXPECT_TRUE(mat->drawsBlended());
+}
+
+// A car's filler pulses the alpha of its own copy of the template's material every frame: the other
+// cars keep theirs, and the copy is made once.
+TEST(MaterialTest, ARendererTakesItsOwnCopyOnceAndLeavesTheSharedOneAlone) {
+    Runtime rt;
+    auto shared = Material::Create(Color::Rgb(250, 200, 0));
+    shared->transparent = true;
+    auto& filler = CreateGameObject("Filler").AddComponent<MeshRenderer>(Mesh::Box(), shared);
+    auto& other = CreateGameObject("OtherFiller").AddComponent<MeshRenderer>(Mesh::Box(), shared);
+    Material* own = filler.ownMaterial();
+    ASSERT_NE(own, shared.get());
+    EXPECT_EQ(filler.material.get(), own) << "drawn with its own copy";
+    EXPECT_EQ(own->color, shared->color);
+    EXPECT_TRUE(own->transparent);
+    for (float a = 1.0f; a >= -0.05f; a -= 0.05f) {
+        Material* pulsing = filler.ownMaterial();
+        EXPECT_EQ(pulsing, own) << "one copy for the life of the renderer";
+        Color c = pulsing->color;
+        c.a = std::max(a, 0.0f);
+        pulsing->color = c;
+    }
+    EXPECT_FLOAT_EQ(filler.material->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(filler.material->color.r, shared->color.r);
+    EXPECT_FLOAT_EQ(other.material->color.a, 1.0f);
+    EXPECT_EQ(other.material, shared);
+    // A material given since is the one copied next.
+    filler.material = Material::Create(Color::Red());
+    EXPECT_EQ(filler.ownMaterial()->color, Color::Red());
+    EXPECT_NE(filler.ownMaterial(), own);
+    EXPECT_EQ(CreateGameObject("Bare").AddComponent<MeshRenderer>().ownMaterial(), nullptr);
 }
 
 class RenderModelTest : public ::testing::Test {
