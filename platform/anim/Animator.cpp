@@ -326,17 +326,16 @@ void Animator::DeliverRootMotion(float step) {
     deltaPosition_ = self.rotation() * (pose_.rootVelocity * step);
     deltaRotation_ = glm::angleAxis(glm::radians(pose_.rootTurn * step), glm::vec3(0, 1, 0));
 
-    std::vector<Ref<Behaviour>> handlers;
-    for (auto& c : gameObject().components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get());
-            b && (b->hookMask() & kHookAnimatorMove) && b->isActiveAndEnabled())
-            handlers.emplace_back(b);
-    if (!handlers.empty()) {
-        for (Ref<Behaviour>& h : handlers)
-            if (Behaviour* b = h.get(); b && b->isActiveAndEnabled())
-                Runtime::Current().SafeCall(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
-        return;
+    // By index: a handler may add components (destroying one waits for the end of the frame).
+    const auto& components = gameObject().components();
+    bool handled = false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        if (!b || !(b->hookMask() & kHookAnimatorMove) || !b->isActiveAndEnabled()) continue;
+        handled = true;
+        Runtime::Current().SafeCall(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
     }
+    if (handled) return;
     if (!applyRootMotion) return;
     if (deltaPosition_ != glm::vec3(0.0f)) self.SetPosition(self.position() + deltaPosition_);
     if (pose_.rootTurn != 0.0f) self.SetRotation(deltaRotation_ * self.rotation());

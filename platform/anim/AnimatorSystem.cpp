@@ -18,9 +18,10 @@ std::shared_ptr<const AnimatorController> AnimatorSystem::Load(const std::filesy
 
 void AnimatorSystem::Animate(float deltaTime) {
     // A copy: a root-motion handler may hide or destroy an animated object.
-    const std::vector<Animator*> animators = runtime_.registry<Animator>().all();
-    std::vector<Ref<Animator>> refs(animators.begin(), animators.end());
-    for (Ref<Animator>& a : refs)
+    step_.clear();
+    for (Animator* a : runtime_.registry<Animator>().all())
+        step_.emplace_back(a);
+    for (const Ref<Animator>& a : step_)
         if (Animator* animator = a.get(); animator && animator->registered())
             runtime_.SafeCall(*animator, "animation", [&] { animator->Evaluate(deltaTime); });
 }

@@ -10,9 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Ref.h"
 #include "platform/Runtime.h"
 #include "platform/anim/AnimationClip.h"
+
+class Animator;
 
 class AnimatorSystem : public RuntimeService {
 public:
@@ -28,4 +32,5 @@ public:
 private:
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded_;
+    std::vector<Ref<Animator>> step_;  // this frame's animators, kept for its storage
 };

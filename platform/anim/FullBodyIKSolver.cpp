@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/GameObject.h"
@@ -21,43 +22,64 @@ glm::quat Between(const glm::vec3& from, const glm::vec3& to) {
     return glm::rotation(glm::normalize(from), glm::normalize(to));
 }
 
-}  // namespace
-
-FullBodyIKSolver::Arm FullBodyIKSolver::FindArm(bool left) const {
-    const Animator* animator = gameObject().GetComponent<Animator>();
-    const Avatar* avatar = animator ? animator->avatar.get() : nullptr;
-    Transform& root = transform();
-    Arm arm;
-    arm.upper = Joint(root, avatar, left ? "LeftUpperArm" : "RightUpperArm");
-    arm.lower = Joint(root, avatar, left ? "LeftLowerArm" : "RightLowerArm");
-    arm.hand = Joint(root, avatar, left ? "LeftHand" : "RightHand");
-    return arm;
+glm::mat4 Local(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+           glm::scale(glm::mat4(1.0f), t.localScale);
 }
 
-void FullBodyIKSolver::Solve() {
+}  // namespace
+
+void FullBodyIKSolver::FindArms() {
+    const Animator* animator = gameObject().GetComponent<Animator>();
+    const Avatar* avatar = animator ? animator->avatar.get() : nullptr;
+    if (armsFound_ && avatar == armsFor_ && arms_[0].whole() && arms_[1].whole()) return;
+    armsFound_ = true;
+    armsFor_ = avatar;
+    Transform& root = transform();
     for (const bool left : {true, false}) {
-        const IKEffector& e = left ? leftHandEffector : rightHandEffector;
-        if (!e.target) continue;
-        const float wp = std::clamp(e.positionWeight, 0.0f, 1.0f);
-        const float wr = std::clamp(e.rotationWeight, 0.0f, 1.0f);
-        if (wp <= 0.0f && wr <= 0.0f) continue;
-        const Arm arm = FindArm(left);
-        if (!arm.upper || !arm.lower || !arm.hand) continue;
-        SolveArm(arm, e, left);
+        Arm& arm = arms_[left ? 0 : 1];
+        arm.upper = Joint(root, avatar, left ? "LeftUpperArm" : "RightUpperArm");
+        arm.lower = Joint(root, avatar, left ? "LeftLowerArm" : "RightLowerArm");
+        arm.hand = Joint(root, avatar, left ? "LeftHand" : "RightHand");
     }
 }
 
-void FullBodyIKSolver::SolveArm(const Arm& arm, const IKEffector& e, bool /*left*/) {
+void FullBodyIKSolver::Solve() {
+    bool found = false;
+    for (const bool left : {true, false}) {
+        const IKEffector& e = left ? leftHandEffector : rightHandEffector;
+        if (!e.target || (e.positionWeight <= 0.0f && e.rotationWeight <= 0.0f)) continue;
+        if (!found) FindArms();
+        found = true;
+        const Arm& arm = arms_[left ? 0 : 1];
+        if (arm.whole()) SolveArm(arm, e);
+    }
+}
+
+void FullBodyIKSolver::SolveArm(const Arm& arm, const IKEffector& e) {
     const float wp = std::clamp(e.positionWeight, 0.0f, 1.0f);
     const float wr = std::clamp(e.rotationWeight, 0.0f, 1.0f);
     const Transform& target = *e.target.get();
+    Transform& upper = *arm.upper.get();
+    Transform& lower = *arm.lower.get();
+    Transform& hand = *arm.hand.get();
+
+    // The shoulder's parent is walked up to once; the arm's own three joints are composed here, as
+    // every world read would walk the whole body again.
+    const Transform* chest = upper.parent();
+    const glm::mat4 chestM = chest ? chest->localToWorldMatrix() : glm::mat4(1.0f);
+    const glm::quat chestR = chest ? chest->rotation() : glm::quat(1, 0, 0, 0);
+    glm::mat4 upperM = chestM * Local(upper);
+    glm::quat upperR = glm::normalize(chestR * upper.localRotation);
+    glm::mat4 lowerM = upperM * Local(lower);
+    glm::quat lowerR = glm::normalize(upperR * lower.localRotation);
     // The animated hand rotation, kept for the rotation weight (the arm's turns below move it).
-    const glm::quat animatedHand = arm.hand->rotation();
+    const glm::quat animatedHand = glm::normalize(lowerR * hand.localRotation);
 
     if (wp > 0.0f) {
-        const glm::vec3 s = arm.upper->position();
-        const glm::vec3 el = arm.lower->position();
-        const glm::vec3 h = arm.hand->position();
+        const glm::vec3 s(upperM[3]);
+        const glm::vec3 el(lowerM[3]);
+        const glm::vec3 h(lowerM * Local(hand)[3]);
         const glm::vec3 goal = glm::mix(h, target.position(), wp);
         const float a = glm::length(el - s);
         const float b = glm::length(h - el);
@@ -76,18 +98,25 @@ void FullBodyIKSolver::SolveArm(const Arm& arm, const IKEffector& e, bool /*left
             if (glm::length(axis) < 1e-4f) {
                 // A straight arm has no bend plane of its own: bend so the hand comes forward of the body
                 // and the elbow points back.
-                const glm::vec3 forward = transform().forward();
-                axis = glm::cross(toShoulder, forward);
+                axis = glm::cross(toShoulder, transform().forward());
                 if (glm::length(axis) < 1e-4f) axis = glm::cross(toShoulder, transform().up());
             }
             axis = glm::normalize(axis);
-            if (std::abs(wanted - now) > 1e-6f)
-                arm.lower->SetRotation(glm::angleAxis(wanted - now, axis) * arm.lower->rotation());
+            if (std::abs(wanted - now) > 1e-6f) {
+                lowerR = glm::normalize(glm::angleAxis(wanted - now, axis) * lowerR);
+                lower.localRotation = glm::normalize(glm::inverse(upperR) * lowerR);
+                lowerM = upperM * Local(lower);
+            }
             // Upper arm: swing the hand onto the line to the goal.
-            const glm::vec3 handNow = arm.hand->position() - s;
-            if (glm::length(handNow) > 1e-5f)
-                arm.upper->SetRotation(Between(handNow, toGoal) * arm.upper->rotation());
+            const glm::vec3 handNow = glm::vec3(lowerM * Local(hand)[3]) - s;
+            if (glm::length(handNow) > 1e-5f) {
+                upperR = glm::normalize(Between(handNow, toGoal) * upperR);
+                upper.localRotation = glm::normalize(glm::inverse(chestR) * upperR);
+                lowerR = glm::normalize(upperR * lower.localRotation);
+            }
         }
     }
-    if (wr > 0.0f) arm.hand->SetRotation(glm::slerp(animatedHand, target.rotation(), wr));
+    if (wr > 0.0f)
+        hand.localRotation = glm::normalize(glm::inverse(lowerR) *
+                                            glm::slerp(animatedHand, glm::normalize(target.rotation()), wr));
 }

@@ -40,10 +40,16 @@ public:
 
 private:
     struct Arm {
-        Transform* upper = nullptr;
-        Transform* lower = nullptr;
-        Transform* hand = nullptr;
+        Ref<Transform> upper;
+        Ref<Transform> lower;
+        Ref<Transform> hand;
+        bool whole() const { return upper && lower && hand; }
     };
-    Arm FindArm(bool left) const;
-    void SolveArm(const Arm& arm, const IKEffector& effector, bool left);
+    // The arms, found again when the animator's avatar changes or a joint is gone.
+    void FindArms();
+    void SolveArm(const Arm& arm, const IKEffector& effector);
+
+    Arm arms_[2];  // left, right
+    const Avatar* armsFor_ = nullptr;
+    bool armsFound_ = false;
 };
