@@ -17,7 +17,9 @@
 //     its callback never runs (the customer it would have readied is gone).
 //   - Tweens run in the frame's phase 7, after the navigation agents have moved (Runtime.h), so a
 //     turning customer's rotation is the tween's and not the agent's. The goal pose is set exactly on
-//     the last step, and the completion callback runs right after it, in the same phase.
+//     the last step, and the completion callback runs right after it, in the same phase; a tween of
+//     0 seconds lands on its goal at the next tween step. A tween begun during a callback takes its
+//     first step in the next frame.
 //   - The default easing is tweeny's quadratic in-out: leaves and turns start and settle gently.
 #include <cstdint>
 #include <functional>
