@@ -17,6 +17,8 @@
 #include "platform/Time.h"
 #include "shop/Counter.h"
 #include "shop/ShopDoor.h"
+#include "shop/Spawner.h"
+#include "shop/TradeManager.h"
 #include "stock/InventorySystem.h"
 #include "stock/Product.h"
 
@@ -29,12 +31,13 @@ void GameManager::Awake() {
     if (inventorySystem) inventorySystem->Initialize();
     // The display subscribes before the wallet sends its totals below, so it shows them.
     uiBinding->Initialize();
+    if (tradeManager) tradeManager->Initialize();
     level = saveManager->GetCurrentLevel();
     if (inventorySystem) inventorySystem->LevelBasedItems();
     if (levelManager) levelManager->Initialize();
     saveManager->AddCash(0);
     saveManager->AddGold(0);
-    // The customer spawner starts here, before the door and the counters (it comes with the customers).
+    if (spawner) spawner->Initialize();
     // The first shop level starts closed, so no customer comes before the player opens the shop.
     if (level == 1 && door) door->Toggle(false);
     ShowCounters();
@@ -49,6 +52,11 @@ void GameManager::Start() {
     // A scene's own controller gives way to one an earlier scene left running.
     if (AudioController::instance) audioController = AudioController::instance;
     if (audioController) audioController->PlayMusicLoop(0);
+}
+
+void GameManager::OnDestroy() {
+    // Customers and others torn down with the scene after the hub must not reach a hub half gone.
+    if (instance.get() == this) instance.reset();
 }
 
 void GameManager::OnEnable() {

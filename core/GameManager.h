@@ -30,6 +30,8 @@ class Counter;
 class ShopDoor;
 class ShopManager;
 class Product;
+class Spawner;
+class TradeManager;
 
 class GameManager : public Behaviour {
 public:
@@ -41,6 +43,8 @@ public:
     Ref<MarketPlace> market;
     Ref<LevelManager> levelManager;
     Ref<UIBinding> uiBinding;
+    // Runs the one trade with a customer that can be under way.
+    Ref<TradeManager> tradeManager;
     Ref<Image> xpfillimage;
     int currentXp = 0;
     int maxXp = 500;
@@ -50,6 +54,8 @@ public:
     Ref<ShopDoor> door;
     int level = 1;
     int maxLevels = 5;
+    // Brings the walk-in customers.
+    Ref<Spawner> spawner;
     // The shop's product counters in category order (index = product type = counter_id); counters
     // below `level` are shown and activated, the rest hidden.
     std::vector<Ref<Counter>> counters;
@@ -94,6 +100,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     static constexpr float kPausedTimeScale = 0.0001f;
     static constexpr float kPanelTimeScale = 0.00001f;

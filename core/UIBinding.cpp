@@ -48,6 +48,16 @@ void UIBinding::HideUI(bool state) {
     gameplay->SetActive(state);
 }
 
+void UIBinding::Hold(UiHold who) {
+    holders_ |= static_cast<unsigned>(who);
+    HideUI(false);
+}
+
+void UIBinding::Release(UiHold who) {
+    holders_ &= ~static_cast<unsigned>(who);
+    if (!held()) HideUI(true);
+}
+
 void UIBinding::OtherButtons(bool state) {
     for (auto& b : otherButtons)
         if (b) b->SetActive(state);

@@ -10,6 +10,10 @@
 
 class GameManager;
 
+// Who holds the display hidden: the controls and the gameplay display come back only when no holder
+// remains, so a level-up's camera show that starts mid-trade is not cut short by the trade's end.
+enum class UiHold : unsigned { Trade = 1u << 0, UnlockShow = 1u << 1 };
+
 class UIBinding : public Behaviour {
 public:
     Ref<Text> cashText;
@@ -35,6 +39,12 @@ public:
     void SetLevel(int level);
     // Shows (true) or hides (false) the on-screen controls and the gameplay display together.
     void HideUI(bool state);
+    // The UI lock: Hold hides the controls and the display for `who`; Release shows them again once
+    // nobody holds them.
+    void Hold(UiHold who);
+    void Release(UiHold who);
+    bool held() const { return holders_ != 0; }
+    bool heldBy(UiHold who) const { return (holders_ & static_cast<unsigned>(who)) != 0; }
     void OtherButtons(bool state);
     // The control buttons and the other buttons together, as full-screen screens (market, inventory)
     // hide them while open and show them again when closed.
@@ -48,4 +58,5 @@ private:
     bool subscribed_ = false;
     bool cashColourKept_ = false;
     Color cashColour_;  // the label's own colour, for a total that is not below zero
+    unsigned holders_ = 0;
 };

@@ -343,6 +343,17 @@ bool NavMesh::SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float
 }
 
 float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    bool complete = false;
+    return FindPath(from, to, complete);
+}
+
+bool NavMesh::PathComplete(const glm::vec3& from, const glm::vec3& to) const {
+    bool complete = false;
+    return FindPath(from, to, complete) >= 0.0f && complete;
+}
+
+float NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete) const {
+    complete = false;
     if (!dt_->query) return -1.0f;
     dtPolyRef a = 0, b = 0;
     float pa[3], pb[3];
@@ -351,9 +362,10 @@ float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
     if (!a || !b) return -1.0f;
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    if (dtStatusFailed(dt_->query->findPath(a, b, pa, pb, &dt_->filter, path, &count, kMaxPathPolys)) ||
-        !count)
-        return -1.0f;
+    const dtStatus status = dt_->query->findPath(a, b, pa, pb, &dt_->filter, path, &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || !count) return -1.0f;
+    // A partial path ends on the polygon nearest the target that can be reached, not on the target's.
+    complete = !dtStatusDetail(status, DT_PARTIAL_RESULT) && path[count - 1] == b;
     float straight[kMaxPathPolys * 3];
     int n = 0;
     dt_->query->findStraightPath(pa, pb, path, count, straight, nullptr, nullptr, &n, kMaxPathPolys);
@@ -446,10 +458,13 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
     a.destinationSent_ = true;
     a.hasPath_ = true;
     // Known at once, so an arrival test in the same frame does not see a path of length zero.
-    const float length = PathLength(a.transform().position(), a.destination_);
+    bool complete = false;
+    const float length = FindPath(a.transform().position(), a.destination_, complete);
     a.remaining_ = length >= 0.0f ? length : glm::distance(a.transform().position(), a.destination_);
+    a.pathComplete_ = complete;
     a.steeringTarget_ = a.destination_;
-    return true;
+    // The agent walks as far as it can either way; the answer says whether it can get there.
+    return complete;
 }
 
 bool NavMesh::Warp(NavMeshAgent& a, const glm::vec3& position) {

@@ -52,6 +52,8 @@ public:
     bool SamplePosition(const glm::vec3& position, glm::vec3& onMesh, float maxDistance) const;
     // Length of the shortest walkable path between two points on the mesh; negative when none.
     float PathLength(const glm::vec3& from, const glm::vec3& to) const;
+    // Whether a walkable path leads from one point all the way to the other (not just near it).
+    bool PathComplete(const glm::vec3& from, const glm::vec3& to) const;
 
     // Agents and obstacles join the crowd as they join their runtime lists (Registry.h).
     void Joined(NavMeshAgent& a) override;
@@ -72,6 +74,8 @@ private:
     void Unplace(int& crowdIndex);
     void UpdateRemaining(NavMeshAgent& a);
     void Clear();
+    // Length of the path (negative when none); `complete` says whether it reaches the target's polygon.
+    float FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete) const;
 
     Runtime& runtime_;
     std::unique_ptr<Detour> dt_;

@@ -30,9 +30,12 @@ public:
     // Stops walking where it is and keeps the destination; walking resumes when cleared.
     bool isStopped = false;
 
-    // Plans a path to the nearest point of the mesh to `target`. False when there is no mesh or no
-    // mesh near the target.
+    // Plans a path to the nearest point of the mesh to `target` and walks it. True when the path is
+    // complete; false when there is no mesh, no mesh near the target, or the path only gets near it
+    // (the agent then walks as far as it can).
     bool SetDestination(const glm::vec3& target);
+    // The last planned path reaches the destination.
+    bool pathComplete() const { return pathComplete_; }
     glm::vec3 destination() const { return destination_; }
     void ResetPath();
     bool hasPath() const { return hasPath_; }
@@ -56,6 +59,7 @@ private:
     bool hasDestination_ = false;
     bool destinationSent_ = false;
     bool hasPath_ = false;
+    bool pathComplete_ = false;
     bool wasStopped_ = false;
     float remaining_ = 0.0f;
     glm::vec3 steeringTarget_{0.0f};

@@ -1,0 +1,187 @@
+#include "shop/Customer.h"
+
+#include "core/AudioController.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/SaveManager.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "shop/CustomerAgent.h"
+#include "shop/Spawner.h"
+#include "shop/TradeManager.h"
+#include "stock/InventorySystem.h"
+
+namespace {
+// Sound effects of a customer's outcome, by gender (0 male; anything else, including a gender never
+// set, takes the female sounds).
+constexpr int kThanksMale = 7, kThanksFemale = 6;
+constexpr int kAngryMale = 3, kAngryFemale = 2;
+constexpr int kInsultMale = 5, kInsultFemale = 4;
+constexpr int kArrived = 9;
+
+float RateOf(float offer, int price) {
+    // A price of 0 would make the rate 0/0: show it as no difference.
+    return price != 0 ? (offer - static_cast<float>(price)) / static_cast<float>(price) * 100.0f : 0.0f;
+}
+}  // namespace
+
+void Customer::Initialize() {
+    const float r = Random::Range(0.0f, 100.0f);
+    customerType = r <= sellerChance ? 1 : 0;
+    SetupCustomer(customerType);
+    GameManager* hub = GameManager::instance.get();
+    if (Product* p = productToTrade.get(); p && hub && ai) {
+        if (Transform* place = hub->GetCounterFromProduct(*p)) ai->Initialize(*place);
+    }
+    isReady = false;
+    waitCounter = PatienceFor(waitCounter, hub ? hub->level : 1);
+    startingPatience_ = waitCounter;
+    ShowHeadUp(false);
+}
+
+void Customer::SetupCustomer(int type) {
+    GameManager* hub = GameManager::instance.get();
+    InventorySystem* stock = hub ? hub->inventorySystem.get() : nullptr;
+    Product* product = stock ? stock->GetRandomItem() : nullptr;
+    productToTrade = product;
+    if (!product) return;  // logged by the stock; the spawner sends this customer away at once
+    if (SpriteRenderer* icon = productGraphics.get()) icon->sprite = product->productIcon.SpriteName();
+    const int price = product->price;
+    int a = 0;
+    const char* label = nullptr;
+    if (type == 1) {
+        a = Random::Range(-price, price + 1);
+        label = "Wanna Sell: ";
+    } else if (type == 0) {
+        a = Random::Range(-(price / 4), price + 1);
+        label = "Wanna Buy: ";
+    } else {
+        return;
+    }
+    offer = static_cast<float>(price + a);
+    rate = RateOf(offer, price);
+    if (Text* t = info.get()) t->text = label;
+}
+
+void Customer::Ready() {
+    // A customer that has been served, turned away or has given up only stands where it stopped on
+    // its way out: it is never served (or paid) a second time.
+    if (leaving()) return;
+    isReady = true;
+    if (CustomerAgent* agent = ai.get()) agent->StandStill(true);
+    if (!onlyOnce) {
+        PlaySound(kArrived);
+        onlyOnce = true;
+    }
+    ShowHeadUp(true);
+}
+
+void Customer::Update() {
+    if (!isReady || isAngry) return;
+    waitCounter -= Time::deltaTime();
+    if (waitCounter <= 0.0f) {
+        isReady = false;
+        isAngry = true;
+        Reject2();
+    }
+}
+
+void Customer::Interact() {
+    // The probe's caption can be a few frames old: a customer no longer waiting is not served.
+    if (!isReady || isAngry) return;
+    GameManager* hub = GameManager::instance.get();
+    TradeManager* trade = hub ? hub->tradeManager.get() : nullptr;
+    // A trade that cannot start (another is under way) leaves the customer waiting, still servable.
+    if (!trade || !trade->Trade(*this)) return;
+    isReady = false;
+    served_ = true;
+    ShowHeadUp(false);
+}
+
+void Customer::Accept() {
+    GameManager* hub = GameManager::instance.get();
+    Product* product = productToTrade.get();
+    SaveManager* wallet = hub ? hub->saveManager.get() : nullptr;
+    InventorySystem* stock = hub ? hub->inventorySystem.get() : nullptr;
+    served_ = true;
+    if (customerType == 0) {
+        if (wallet) wallet->AddCash(static_cast<int>(offer));
+        if (hub) hub->AddXp(50);
+        if (stock && product) stock->Remove(*product);
+        StartCoroutine(CRDismiss());
+    } else if (customerType == 1) {
+        if (wallet) wallet->AddCash(-static_cast<int>(offer));
+        if (stock && product) stock->Add(*product, 1);
+        StartCoroutine(CRDismiss());
+    }
+    // Cash is stored at once; the stock follows at once too, so a crash cannot keep one without the other.
+    if (stock) stock->Save();
+    PlaySound(gender == 0 ? kThanksMale : kThanksFemale);
+}
+
+Routine Customer::CRDismiss() {
+    ShowHeadUp(false);
+    PlayState("Thank");
+    if (CustomerAgent* agent = ai.get()) agent->Leave();
+    co_await WaitSeconds{2.0f};
+    if (GameManager* hub = GameManager::instance.get())
+        if (LevelManager* targets = hub->levelManager.get()) targets->TradeHappened();
+}
+
+void Customer::Reject() {
+    served_ = true;
+    ShowHeadUp(false);
+    PlayState("Angry");
+    if (CustomerAgent* agent = ai.get()) agent->Leave();
+    if (GameManager* hub = GameManager::instance.get()) hub->XpLoss(20);
+    PlaySound(gender == 0 ? kAngryMale : kAngryFemale);
+}
+
+void Customer::Reject2() {
+    ShowHeadUp(false);
+    PlayState("Insult");
+    if (CustomerAgent* agent = ai.get()) agent->Leave();
+    PlaySound(gender == 0 ? kInsultMale : kInsultFemale);
+}
+
+void Customer::Negotiate() {
+    Product* product = productToTrade.get();
+    if (!product) return;
+    const int price = product->price;
+    int a = 0;
+    if (customerType == 1) {
+        a = price > 0 ? Random::Range(-price, 0) : 0;
+    } else if (customerType == 0) {
+        a = Random::Range(price / 4, price + 1);
+    } else {
+        return;
+    }
+    offer = static_cast<float>(price + a);
+    rate = RateOf(offer, price);
+    if (GameManager* hub = GameManager::instance.get())
+        if (TradeManager* trade = hub->tradeManager.get()) trade->NegotiateCurrentCustomer();
+}
+
+bool Customer::leaving() const {
+    const CustomerAgent* agent = ai.get();
+    return served_ || isAngry || (agent && agent->leaving());
+}
+
+void Customer::OnDestroy() {
+    GameManager* hub = GameManager::instance.get();
+    if (!hub) return;
+    if (Spawner* spawner = hub->spawner.get()) spawner->RemoveCustomer(gameObject());
+}
+
+void Customer::ShowHeadUp(bool shown) {
+    if (GameObject* h = headUp.get()) h->SetActive(shown);
+}
+
+void Customer::PlayState(const char* state) {
+    if (CustomerAgent* agent = ai.get()) agent->PlayState(state);
+}
+
+void Customer::PlaySound(int index) {
+    AudioController::PlayEffect(index);
+}
