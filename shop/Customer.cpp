@@ -13,12 +13,11 @@
 #include "stock/InventorySystem.h"
 
 namespace {
-// Sound effects of a customer's outcome, by gender (0 male; anything else, including a gender never
-// set, takes the female sounds).
-constexpr int kThanksMale = 7, kThanksFemale = 6;
-constexpr int kAngryMale = 3, kAngryFemale = 2;
-constexpr int kInsultMale = 5, kInsultFemale = 4;
-constexpr int kArrived = 9;
+// Sound effects of a customer's outcome follow its gender: 0 is male; anything else, including a
+// gender never set, takes the female sounds.
+SoundEffect ByGender(int gender, SoundEffect male, SoundEffect female) {
+    return gender == 0 ? male : female;
+}
 
 float RateOf(float offer, int price) {
     // A price of 0 would make the rate 0/0: show it as no difference.
@@ -71,7 +70,7 @@ void Customer::Ready() {
     isReady = true;
     if (CustomerAgent* agent = ai.get()) agent->StandStill(true);
     if (!onlyOnce) {
-        PlaySound(kArrived);
+        PlaySound(SoundEffect::CustomerReady);
         onlyOnce = true;
     }
     ShowHeadUp(true);
@@ -116,8 +115,8 @@ void Customer::Accept() {
         StartCoroutine(CRDismiss());
     }
     // Cash is stored at once; the stock follows at once too, so a crash cannot keep one without the other.
-    if (stock) stock->Save();
-    PlaySound(gender == 0 ? kThanksMale : kThanksFemale);
+    if (stock) stock->SavePaidChange();
+    PlaySound(ByGender(gender, SoundEffect::TradeAcceptedMale, SoundEffect::TradeAcceptedFemale));
 }
 
 Routine Customer::CRDismiss() {
@@ -135,14 +134,14 @@ void Customer::Reject() {
     PlayState("Angry");
     if (CustomerAgent* agent = ai.get()) agent->Leave();
     if (GameManager* hub = GameManager::instance.get()) hub->XpLoss(20);
-    PlaySound(gender == 0 ? kAngryMale : kAngryFemale);
+    PlaySound(ByGender(gender, SoundEffect::CustomerAngryMale, SoundEffect::CustomerAngryFemale));
 }
 
 void Customer::Reject2() {
     ShowHeadUp(false);
     PlayState("Insult");
     if (CustomerAgent* agent = ai.get()) agent->Leave();
-    PlaySound(gender == 0 ? kInsultMale : kInsultFemale);
+    PlaySound(ByGender(gender, SoundEffect::CustomerInsultedMale, SoundEffect::CustomerInsultedFemale));
 }
 
 void Customer::Negotiate() {
@@ -182,6 +181,6 @@ void Customer::PlayState(const char* state) {
     if (CustomerAgent* agent = ai.get()) agent->PlayState(state);
 }
 
-void Customer::PlaySound(int index) {
-    AudioController::PlayEffect(index);
+void Customer::PlaySound(SoundEffect effect) {
+    AudioController::PlayEffect(effect);
 }

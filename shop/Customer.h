@@ -20,6 +20,7 @@
 #include "stock/Product.h"
 
 class CustomerAgent;
+enum class SoundEffect : int;
 
 class Customer : public Behaviour, public IInteractable {
 public:
@@ -67,7 +68,7 @@ private:
     Routine CRDismiss();
     void ShowHeadUp(bool shown);
     void PlayState(const char* state);
-    static void PlaySound(int index);
+    static void PlaySound(SoundEffect effect);
 
     float startingPatience_ = 0.0f;
     bool served_ = false;

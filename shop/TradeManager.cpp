@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "core/PrefKeys.h"
 #include "platform/Prefs.h"
 #include "shop/Customer.h"
 #include "shop/TraderUI.h"
@@ -66,7 +67,7 @@ void TradeManager::Reject() {
 void TradeManager::Negotiate() {
     if (state_ != State::Deciding) return;
     // Not enough gold is silent: the window keeps its figures and buttons.
-    if (Prefs::GetInt("C_GOLD", 0) < 2) return;
+    if (Prefs::GetInt(PrefKey::kGold, 0) < 2) return;
     GameManager* hub = GameManager::instance.get();
     if (SaveManager* wallet = hub ? hub->saveManager.get() : nullptr) wallet->AddGold(-2);
     if (Customer* c = currentCustomer.get()) c->Negotiate();

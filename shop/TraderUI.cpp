@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/UIBinding.h"
 #include "platform/Format.h"
+#include "core/PrefKeys.h"
 #include "platform/Prefs.h"
 #include "shop/Customer.h"
 #include "stock/InventorySystem.h"
@@ -47,7 +48,7 @@ void TraderUI::Setup(Customer& customer, Product& product) {
         SetText(sellingProfit, "[" + magnitude + "%]");
         SetText(profitArrow, Arrow(p));
         SetColour(profitArrow, colour);
-        const bool canPay = Prefs::GetInt("C_CASH", 0) >= static_cast<int>(customer.offer);
+        const bool canPay = Prefs::GetInt(PrefKey::kCash, 0) >= static_cast<int>(customer.offer);
         ToggleButtons2(canPay);
         SetText(sellerReason, canPay ? "" : "Not enough cash");
     } else if (customer.customerType == 0) {
