@@ -40,4 +40,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildStation(ctx);
     BuildShop(ctx);
     BuildPlayer(ctx);
+    BuildTrade(ctx);
 }

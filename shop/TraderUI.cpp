@@ -25,9 +25,12 @@ void SetColour(const Ref<Text>& t, Color c) {
 void SetIcon(const Ref<Image>& image, const Product& product) {
     if (Image* i = image.get()) i->sprite = product.productIcon.SpriteName();
 }
-// Up for a price above the catalogue price, down for one below it (a plain glyph the UI font has).
-const char* Arrow(int percent) {
-    return percent < 0 ? "\xE2\x96\xBC" : "\xE2\x96\xB2";  // ▼ / ▲
+// Up for a price above the catalogue price (or equal to it), down for one below it.
+void SetArrow(const Ref<Image>& arrow, int percent, Color colour) {
+    if (Image* i = arrow.get()) {
+        i->sprite = percent < 0 ? TraderUI::kArrowDown : TraderUI::kArrowUp;
+        i->color = colour;
+    }
 }
 }  // namespace
 
@@ -46,8 +49,7 @@ void TraderUI::Setup(Customer& customer, Product& product) {
         const Color colour = p < 0 ? Color::Green() : Color::Red();
         SetColour(sellingProfit, colour);
         SetText(sellingProfit, "[" + magnitude + "%]");
-        SetText(profitArrow, Arrow(p));
-        SetColour(profitArrow, colour);
+        SetArrow(profitArrow, p, colour);
         const bool canPay = Prefs::GetInt(PrefKey::kCash, 0) >= static_cast<int>(customer.offer);
         ToggleButtons2(canPay);
         SetText(sellerReason, canPay ? "" : "Not enough cash");
@@ -62,8 +64,7 @@ void TraderUI::Setup(Customer& customer, Product& product) {
         const Color colour = p < 0 ? Color::Red() : Color::Green();
         SetColour(rate, colour);
         SetText(rate, (p < 0 ? "[-" : "[+") + magnitude + "%]");
-        SetText(rateArrow, Arrow(p));
-        SetColour(rateArrow, colour);
+        SetArrow(rateArrow, p, colour);
         const GameManager* hub = GameManager::instance.get();
         const InventorySystem* stock = hub ? hub->inventorySystem.get() : nullptr;
         const bool inStock = stock && stock->HasThisProductInInventory(product);

@@ -42,8 +42,8 @@ public:
     Ref<GameObject> bigRejectSellingButton;
 
     // Cues of our own beside the texts: an arrow per panel, and the reason when only the big reject shows.
-    Ref<Text> rateArrow;
-    Ref<Text> profitArrow;
+    Ref<Image> rateArrow;
+    Ref<Image> profitArrow;
     Ref<Text> buyerReason;
     Ref<Text> sellerReason;
 
@@ -55,6 +55,9 @@ public:
 
     // The percentage the window shows for a rate: its fraction dropped, toward zero.
     static int Percent(float rate) { return static_cast<int>(rate); }
+    // The arrow pictures (registered by the scene): up for a price above the catalogue price.
+    static constexpr const char* kArrowUp = "TradeArrowUp";
+    static constexpr const char* kArrowDown = "TradeArrowDown";
 
 private:
     void ToggleButtons(bool state);

@@ -38,3 +38,5 @@ void BuildStation(GameplayContext& ctx);
 void BuildShop(GameplayContext& ctx);
 // The player's body, camera, interaction probe and button, and a loose crate to carry (after the display).
 void BuildPlayer(GameplayContext& ctx);
+// The trade window, the trade manager and the trade shot (after the display and the station).
+void BuildTrade(GameplayContext& ctx);
