@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/anim/Animator.h"
+#include "platform/tween/Tween.h"
 
 namespace customer_animation {
 
@@ -19,9 +20,8 @@ glm::vec3 DeltaPosition(const Animator& animator) {
     return animator.deltaPosition();
 }
 
-void TurnTo(Behaviour& owner, const glm::quat& facing, float, std::function<void()> done) {
-    owner.transform().SetRotation(facing);
-    if (done) done();
+void TurnTo(Behaviour& owner, const glm::quat& facing, float seconds, std::function<void()> done) {
+    Tween::Rotate(owner.transform(), facing, seconds).SetOwner(owner).OnComplete(std::move(done));
 }
 
 }  // namespace customer_animation

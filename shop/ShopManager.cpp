@@ -1,11 +1,14 @@
 #include "shop/ShopManager.h"
 
 #include "core/GameManager.h"
+#include "shop/Spawner.h"
 
-// The customer spawner joins the hub as `spawner` with the walk-in customers; until then the shop opens
-// and closes with nobody to let in or send away.
-//   OpenShop:  spawner->StartCoroutine(spawner->CRDelayInStart());
-//   CloseShop: spawner->Stop();
-void ShopManager::OpenShop() {}
+void ShopManager::OpenShop() {
+    GameManager* hub = GameManager::instance.get();
+    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr) spawner->StartCoroutine(spawner->CRDelayInStart());
+}
 
-void ShopManager::CloseShop() {}
+void ShopManager::CloseShop() {
+    GameManager* hub = GameManager::instance.get();
+    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr) spawner->Stop();
+}
