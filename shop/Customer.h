@@ -52,7 +52,9 @@ public:
     void Negotiate();
 
     // The patience a customer starts with at a shop level (the designers' 20 s scaled by the level).
-    static float PatienceFor(float waitCounter, int level) { return waitCounter * static_cast<float>(11 - level); }
+    static float PatienceFor(float waitCounter, int level) {
+        return waitCounter * static_cast<float>(11 - level);
+    }
     // How long it has waited in all (for the head-up's patience cue).
     float startingPatience() const { return startingPatience_; }
     // Served at least once (a served customer is never served again).

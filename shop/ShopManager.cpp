@@ -5,7 +5,8 @@
 
 void ShopManager::OpenShop() {
     GameManager* hub = GameManager::instance.get();
-    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr) spawner->StartCoroutine(spawner->CRDelayInStart());
+    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr)
+        spawner->StartCoroutine(spawner->CRDelayInStart());
 }
 
 void ShopManager::CloseShop() {

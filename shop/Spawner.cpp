@@ -12,7 +12,8 @@
 int Spawner::MaxSpawnsFor(int level) {
     static constexpr std::array<int, 10> kTable{2, 2, 4, 6, 6, 6, 6, 8, 8, 12};
     const int index = level - 1;
-    return index >= 0 && index < static_cast<int>(kTable.size()) ? kTable[static_cast<std::size_t>(index)] : 12;
+    return index >= 0 && index < static_cast<int>(kTable.size()) ? kTable[static_cast<std::size_t>(index)]
+                                                                 : 12;
 }
 
 void Spawner::Initialize() {
@@ -39,7 +40,8 @@ void Spawner::Spawn() {
     if (static_cast<int>(spawned.size()) < maxSpawns) {
         if (startingPositions.empty() || !customerTemplate) {
             if (!loggedNoPositions_)
-                Debug::LogWarning("Spawner: no starting positions or no customer template; no customer comes");
+                Debug::LogWarning(
+                    "Spawner: no starting positions or no customer template; no customer comes");
             loggedNoPositions_ = true;
         } else {
             const int index = Random::Range(0, static_cast<int>(startingPositions.size()));

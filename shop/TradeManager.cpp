@@ -1,9 +1,9 @@
 #include "shop/TradeManager.h"
 
 #include "core/GameManager.h"
+#include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
-#include "core/PrefKeys.h"
 #include "platform/Prefs.h"
 #include "shop/Customer.h"
 #include "shop/TraderUI.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PrefKeys.h"
 #include "core/UIBinding.h"
 #include "platform/Format.h"
-#include "core/PrefKeys.h"
 #include "platform/Prefs.h"
 #include "shop/Customer.h"
 #include "stock/InventorySystem.h"

@@ -77,17 +77,21 @@ PanelParts BuildPanel(UiBuilder& ui, GameObject& window, const std::string& n, c
                           palette::kText, Text::Align::Left);
 
     const float y = 70.0f;
-    p.accept = &ui.MakeButton(n + "AcceptButton", panel, Place{{0.5f, 0.0f}, {-340, y}, {300, 110}}, "Accept",
-                              [t] { t->Accept(); }, kAcceptColour)
+    p.accept = &ui.MakeButton(
+                      n + "AcceptButton", panel, Place{{0.5f, 0.0f}, {-340, y}, {300, 110}}, "Accept",
+                      [t] { t->Accept(); }, kAcceptColour)
                     .gameObject();
-    p.negotiate = &ui.MakeButton(n + "NegotiateButton", panel, Place{{0.5f, 0.0f}, {0, y}, {340, 110}},
-                                 "Negotiate (2 gold)", [t] { t->Negotiate(); }, kNegotiateColour)
+    p.negotiate = &ui.MakeButton(
+                         n + "NegotiateButton", panel, Place{{0.5f, 0.0f}, {0, y}, {340, 110}},
+                         "Negotiate (2 gold)", [t] { t->Negotiate(); }, kNegotiateColour)
                        .gameObject();
-    p.reject = &ui.MakeButton(n + "RejectButton", panel, Place{{0.5f, 0.0f}, {340, y}, {300, 110}}, "Reject",
-                              [t] { t->Reject(); }, kRejectColour)
+    p.reject = &ui.MakeButton(
+                      n + "RejectButton", panel, Place{{0.5f, 0.0f}, {340, y}, {300, 110}}, "Reject",
+                      [t] { t->Reject(); }, kRejectColour)
                     .gameObject();
-    p.bigReject = &ui.MakeButton(n + "BigRejectButton", panel, Place{{0.5f, 0.0f}, {0, y}, {700, 110}},
-                                 "Reject", [t] { t->Reject(); }, kRejectColour)
+    p.bigReject = &ui.MakeButton(
+                         n + "BigRejectButton", panel, Place{{0.5f, 0.0f}, {0, y}, {700, 110}}, "Reject",
+                         [t] { t->Reject(); }, kRejectColour)
                        .gameObject();
     p.reason = &ui.Label(n + "Reason", panel, Place{{0.5f, 0.0f}, {0, 170}, {900, 56}}, "", 40.0f,
                          Color::Rgb(255, 170, 150));

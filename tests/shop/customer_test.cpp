@@ -39,20 +39,24 @@ protected:
             if (r.SameProduct(p.data)) return r.amount;
         return 0;
     }
-    std::string Sfx(int index) { return AudioController::instance->sfxClips[static_cast<std::size_t>(index)]->name; }
+    std::string Sfx(int index) {
+        return AudioController::instance->sfxClips[static_cast<std::size_t>(index)]->name;
+    }
 
     InventorySystem* stock = nullptr;
 };
 
 TEST(SpawnerTable, CapFollowsTheLevel) {
-    const std::pair<int, int> cases[] = {{INT_MIN, 12}, {-1, 12}, {0, 12}, {1, 2}, {2, 2}, {3, 4},  {4, 6},
-                                         {7, 6},        {8, 8},   {9, 8},  {10, 12}, {11, 12}, {INT_MAX, 12}};
+    const std::pair<int, int> cases[] = {{INT_MIN, 12}, {-1, 12}, {0, 12},      {1, 2}, {2, 2},
+                                         {3, 4},        {4, 6},   {7, 6},       {8, 8}, {9, 8},
+                                         {10, 12},      {11, 12}, {INT_MAX, 12}};
     for (auto [level, cap] : cases)
         EXPECT_EQ(Spawner::MaxSpawnsFor(level), cap) << "level " << level;
 }
 
 TEST(CustomerPatience, TwentySecondsScaledByTheLevel) {
-    const std::pair<int, float> cases[] = {{1, 200}, {2, 180}, {3, 160}, {5, 120}, {10, 20}, {11, 0}, {12, -20}};
+    const std::pair<int, float> cases[] = {{1, 200}, {2, 180}, {3, 160}, {5, 120},
+                                           {10, 20}, {11, 0},  {12, -20}};
     for (auto [level, patience] : cases)
         EXPECT_FLOAT_EQ(Customer::PatienceFor(20.0f, level), patience) << "level " << level;
 }
@@ -96,8 +100,10 @@ TEST_F(CustomerTest, PricesStayWithinTheirBounds) {
             const int wantLo[2] = {type == 1 ? 0 : price - price / 4, type == 1 ? 0 : price + price / 4};
             const int wantHi[2] = {2 * price, type == 1 ? price - 1 : 2 * price};
             for (int k : {0, 1}) {
-                EXPECT_EQ(lo[k], wantLo[k]) << "price " << price << " type " << type << (k ? " negotiated" : " first");
-                EXPECT_EQ(hi[k], wantHi[k]) << "price " << price << " type " << type << (k ? " negotiated" : " first");
+                EXPECT_EQ(lo[k], wantLo[k])
+                    << "price " << price << " type " << type << (k ? " negotiated" : " first");
+                EXPECT_EQ(hi[k], wantHi[k])
+                    << "price " << price << " type " << type << (k ? " negotiated" : " first");
             }
         }
     }
@@ -130,8 +136,12 @@ TEST_F(CustomerTest, OutcomesChangeCashExperienceStockAndSound) {
         const int cash0 = Prefs::GetInt("C_CASH", 0), xp0 = hub->currentXp, stock0 = StockOf(product);
         const std::size_t played0 = device.log.size();
         switch (k.outcome) {
-            case Outcome::Accept: c.Accept(); break;
-            case Outcome::Reject: c.Reject(); break;
+            case Outcome::Accept:
+                c.Accept();
+                break;
+            case Outcome::Reject:
+                c.Reject();
+                break;
             case Outcome::GiveUp:
                 c.isReady = true;
                 c.waitCounter = 0.01f;

@@ -22,10 +22,10 @@ protected:
         GameObject& windowObject = CreateGameObject("TestTradeWindow");
         window = &windowObject.AddComponent<TraderUI>();
         window->traderGO = windowObject;
-        for (auto* slot : {&window->buyer, &window->seller, &window->acceptButton, &window->rejectButton,
-                           &window->negotiateButton, &window->bigRejectButton, &window->sellingAcceptButton,
-                           &window->rejectSellingButton, &window->negoSellingButton,
-                           &window->bigRejectSellingButton})
+        for (auto* slot :
+             {&window->buyer, &window->seller, &window->acceptButton, &window->rejectButton,
+              &window->negotiateButton, &window->bigRejectButton, &window->sellingAcceptButton,
+              &window->rejectSellingButton, &window->negoSellingButton, &window->bigRejectSellingButton})
             *slot = CreateGameObject("Part", &windowObject.transform());
         for (auto* slot : {&window->customerName, &window->productName, &window->productActualCost,
                            &window->offer, &window->rate, &window->sellerName, &window->sellingProductName,
