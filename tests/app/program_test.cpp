@@ -109,10 +109,7 @@ public:
 
 class AppProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Prefs::Reset();
-    }
+    void SetUp() override {}
     void TearDown() override { Prefs::Reset(); }
 
     int Run(std::vector<std::string_view> args) {

@@ -97,11 +97,7 @@ void BuildBoard(Scene& s) {
 
 class BoardScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Prefs::Reset();
-        options_.fileName = "board.scn";
-    }
+    void SetUp() override { options_.fileName = "board.scn"; }
     void TearDown() override { Prefs::Reset(); }
 
     ScenarioResult Run(std::string_view text) {

@@ -85,8 +85,6 @@ void RegisterTill(Runtime& rt) {
 class ScenarioRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Prefs::Reset();
         options_.fileName = "till.scn";
         options_.locale = "en_US";
     }

@@ -52,10 +52,6 @@ public:
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::Reset();
-        Debug::SetConsoleEcho(false);
-        Debug::ClearCaptured();
-        Format::SetLocale("en_US");
         AudioDevice::Install(&device);
         RegisterGameScenes(rt);
     }

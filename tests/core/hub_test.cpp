@@ -17,13 +17,7 @@ namespace {
 
 class HubTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Prefs::Reset();
-        Debug::SetConsoleEcho(false);
-        Debug::ClearCaptured();
-        Format::SetLocale("en_US");
-        RegisterGameScenes(rt);
-    }
+    void SetUp() override { RegisterGameScenes(rt); }
     void Start() {
         rt.LoadSceneNow("Gameplay");
         hub = GameManager::instance.get();

@@ -58,7 +58,6 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Debug::SetConsoleEcho(false);
         folder = fs::temp_directory_path() / ("roadstop-hud-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         std::string error, note;

@@ -34,7 +34,6 @@ public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Debug::SetConsoleEcho(false);
         folder = fs::temp_directory_path() / ("roadstop-renderer-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         std::string error, note;

@@ -19,10 +19,7 @@ constexpr const char* kPound = "\xC2\xA3";
 
 class FormatTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Debug::ClearCaptured();
-    }
+    void SetUp() override {}
     void TearDown() override {
         Format::SetLocale("en_US");
         Debug::SetConsoleEcho(true);

@@ -10,10 +10,7 @@ namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::ClearCaptured();
-        Debug::SetConsoleEcho(false);
-    }
+    void SetUp() override {}
     void TearDown() override {
         Debug::SetConsoleEcho(true);
         Debug::ClearCaptured();

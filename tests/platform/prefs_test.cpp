@@ -33,11 +33,7 @@ nlohmann::json ReadJson(const fs::path& file) {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Prefs::Reset();
-        Debug::ClearCaptured();
-    }
+    void SetUp() override {}
     void TearDown() override {
         Prefs::Reset();
         Debug::SetConsoleEcho(true);

@@ -12,10 +12,7 @@ namespace {
 
 class RandomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Random::ClearScript();
-        Random::InitState(12345);
-    }
+    void SetUp() override { Random::InitState(12345); }
     void TearDown() override { Random::ClearScript(); }
 
     // Mixes every kind of draw so a sequence check covers all of them.

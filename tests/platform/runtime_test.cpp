@@ -33,11 +33,7 @@ public:
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Trace().clear();
-        Debug::ClearCaptured();
-        Debug::SetConsoleEcho(false);
-    }
+    void SetUp() override { Trace().clear(); }
     Recorder& Make(const std::string& id, Transform* parent = nullptr) {
         GameObject& o = rt.CreateObject(id, parent);
         Recorder* r = nullptr;

@@ -54,10 +54,7 @@ fs::path Suffixed(const fs::path& file, const std::string& suffix) {
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Debug::ClearCaptured();
-    }
+    void SetUp() override {}
     void TearDown() override { Debug::SetConsoleEcho(true); }
 
     TestFolder dir_;

@@ -12,7 +12,6 @@ namespace {
 class CameraBrainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetConsoleEcho(false);
         GameObject& eye = rt.CreateObject("Eye");
         eye.tag = "MainCamera";
         fp = &eye.AddComponent<Camera>();

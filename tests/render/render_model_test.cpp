@@ -108,10 +108,7 @@ TEST(MaterialTest, ARendererTakesItsOwnCopyOnceAndLeavesTheSharedOneAlone) {
 
 class RenderModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetConsoleEcho(false);
-        Screen::SetSize(1920, 1080);
-    }
+    void SetUp() override { Screen::SetSize(1920, 1080); }
     Runtime rt;
 };
 

@@ -27,11 +27,6 @@
 class StockFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::Reset();
-        Debug::SetConsoleEcho(false);
-        Debug::ClearCaptured();
-        Format::SetLocale("en_US");
-        Random::ClearScript();
         previousDataPath_ = Application::persistentDataPath();
         Application::SetPersistentDataPath(folder.path());
     }
