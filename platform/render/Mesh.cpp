@@ -51,7 +51,14 @@ std::shared_ptr<Mesh> Lathe(const std::string& name, const std::vector<glm::vec2
 
 // A flat convex face with its own vertices; it is turned to face away from `inside`, a point within
 // the solid, so callers need not keep track of winding.
-void AddFace(Mesh& m, const std::vector<glm::vec3>& corners, glm::vec3 inside) {
+void AddFace(Mesh& m, const std::vector<glm::vec3>& given, glm::vec3 inside) {
+    // Corners that coincide (a pyramid's tip, a pole) would make triangles of no area.
+    std::vector<glm::vec3> corners;
+    for (const glm::vec3& c : given)
+        if (corners.empty() || glm::distance(c, corners.back()) > 1e-7f) corners.push_back(c);
+    while (corners.size() > 1 && glm::distance(corners.front(), corners.back()) <= 1e-7f)
+        corners.pop_back();
+    if (corners.size() < 3) return;
     glm::vec3 n(0.0f);
     // Newell's normal: robust for any planar polygon, degenerate corners included.
     for (size_t i = 0; i < corners.size(); ++i) {

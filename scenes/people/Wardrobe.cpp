@@ -55,17 +55,22 @@ constexpr StyleTable<MiscStyle, 9> kMisc{{{"none", MiscStyle::None},
 // Reads one asset file; every fault names the file, and the field where there is one.
 class Reader {
 public:
-    explicit Reader(const std::filesystem::path& file) : name_(file.string()) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw Fail("cannot be read; it is part of the game's assets");
-        std::ostringstream text;
-        text << in.rdbuf();
+    Reader(const std::string& text, std::string name) : name_(std::move(name)) {
         try {
-            root_ = json::parse(text.str());
+            root_ = json::parse(text);
         } catch (const json::exception& e) {
             throw Fail(std::string("is not valid JSON (") + e.what() + ")");
         }
         if (!root_.is_object()) throw Fail("must hold an object with a \"male\" and a \"female\" list");
+    }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            throw std::runtime_error(file.string() + ": cannot be read; it is part of the game's assets");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::runtime_error Fail(const std::string& what) const { return std::runtime_error(name_ + ": " + what); }
@@ -180,24 +185,32 @@ std::vector<std::string> Names(const Reader& r, const char* gender) {
 
 }  // namespace
 
-Wardrobe Wardrobe::Load(const std::filesystem::path& file) {
-    const Reader r(file);
+Wardrobe Wardrobe::Parse(const std::string& text, const std::string& name) {
+    const Reader r(text, name);
     Wardrobe w;
     w.male = Outfits(r, "male");
     w.female = Outfits(r, "female");
     return w;
 }
 
+Wardrobe Wardrobe::Load(const std::filesystem::path& file) {
+    return Parse(Reader::Read(file), file.string());
+}
+
 std::filesystem::path Wardrobe::DefaultFile() {
     return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "customer_presets.json";
 }
 
-CustomerNames CustomerNames::Load(const std::filesystem::path& file) {
-    const Reader r(file);
+CustomerNames CustomerNames::Parse(const std::string& text, const std::string& name) {
+    const Reader r(text, name);
     CustomerNames n;
     n.male = Names(r, "male");
     n.female = Names(r, "female");
     return n;
+}
+
+CustomerNames CustomerNames::Load(const std::filesystem::path& file) {
+    return Parse(Reader::Read(file), file.string());
 }
 
 std::filesystem::path CustomerNames::DefaultFile() {

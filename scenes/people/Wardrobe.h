@@ -49,6 +49,8 @@ struct Wardrobe {
     const std::vector<Outfit>& For(int gender) const { return gender == 0 ? male : female; }
 
     static Wardrobe Load(const std::filesystem::path& file);
+    // The same from a file's text; `name` stands for the file in messages.
+    static Wardrobe Parse(const std::string& text, const std::string& name);
     static std::filesystem::path DefaultFile();
 };
 
@@ -57,5 +59,6 @@ struct CustomerNames {
     std::vector<std::string> female;
 
     static CustomerNames Load(const std::filesystem::path& file);
+    static CustomerNames Parse(const std::string& text, const std::string& name);
     static std::filesystem::path DefaultFile();
 };
