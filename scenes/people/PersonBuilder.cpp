@@ -56,7 +56,7 @@ const Body kMaleBody{"m",
                      {0.075f, 0.055f},
                      {0.053f, 0.04f},
                      0.055f,
-                     {0.097f, 0.117f, 0.107f},
+                     {0.104f, 0.124f, 0.114f},
                      1.0f};
 const Body kFemaleBody{"f",
                        0.93f,
@@ -80,7 +80,7 @@ const Body kFemaleBody{"f",
                        {0.07f, 0.05f},
                        {0.048f, 0.036f},
                        0.046f,
-                       {0.092f, 0.112f, 0.102f},
+                       {0.099f, 0.12f, 0.109f},
                        0.92f};
 
 const glm::vec3 kSkullCentre{0.0f, 0.10f, 0.005f};
@@ -103,7 +103,7 @@ public:
         const float dx = x / s.x, dy = (y - kSkullCentre.y) / s.y;
         const float skull = kSkullCentre.z + s.z * std::sqrt(std::max(0.0f, 1.0f - dx * dx - dy * dy));
         // The chin below: a smaller ellipsoid forward of the skull.
-        const glm::vec3 chinC{0.0f, 0.045f, 0.03f}, chinR{s.x * 0.78f, 0.06f, s.z * 0.75f};
+        const glm::vec3 chinC{0.0f, 0.032f, 0.018f}, chinR{s.x * 0.66f, 0.05f, s.z * 0.74f};
         const float cx = x / chinR.x, cy = (y - chinC.y) / chinR.y;
         const float q = 1.0f - cx * cx - cy * cy;
         return q > 0.0f ? std::max(skull, chinC.z + chinR.z * std::sqrt(q)) : skull;
@@ -171,7 +171,7 @@ void Dresser::Skin(const Outfit& o) {
         const float noseY = 0.095f, noseZ = FaceZ(0.0f, noseY);
         return Mesh::Merge(
             {{Mesh::Ellipsoid(s, 10), At(kSkullCentre)},
-             {Mesh::Ellipsoid({s.x * 0.78f, 0.06f, s.z * 0.75f}, 8), At({0.0f, 0.045f, 0.03f})},
+             {Mesh::Ellipsoid({s.x * 0.66f, 0.05f, s.z * 0.74f}, 8), At({0.0f, 0.032f, 0.018f})},
              {Mesh::TaperedBox({0.032f, 0.04f}, {0.014f, 0.012f}, 0.05f, {0.0f, -0.014f}),
               At({0.0f, noseY, noseZ + 0.002f})},
              {Mesh::Ellipsoid({0.014f, 0.03f, 0.02f}, 6), At({s.x, 0.10f, -0.005f})},
@@ -305,9 +305,9 @@ void Dresser::Sleeves(const Garment<TopStyle>& top, float upperFraction, bool lo
     Pair("UpperArm", "ShoulderCap",
          Shape("shoulder",
                [&] {
-                   return Mesh::Ellipsoid({r.x + 0.002f, r.x * 0.85f, r.x + 0.002f}, 8);
+                   return Mesh::Ellipsoid({r.x + 0.002f, r.x * 0.75f, r.x + 0.002f}, 8);
                }),
-         top.colour, {0, -0.018f, 0});
+         top.colour, {0, -0.035f, 0});
     const float length = b_.upperArm * upperFraction;
     const glm::vec2 sleeveR{r.x, r.x + (r.y - r.x) * upperFraction};
     Pair("UpperArm", "Sleeve",
@@ -339,8 +339,8 @@ void Dresser::Top(const Outfit& o) {
             {Mesh::Frustum(b_.waist, b_.chestTop, sy, 10), At({0, sy * 0.5f, 0})},
             {Mesh::Frustum(b_.chestTop, neck, yokeTop - sy, 10), At({0, (sy + yokeTop) * 0.5f, 0})}};
         if (female) {
-            const float z = b_.waist.y + (b_.chestTop.y - b_.waist.y) * 0.55f - 0.03f;
-            parts.push_back({Mesh::Ellipsoid({0.11f, 0.055f, 0.05f}, 10), At({0.0f, sy * 0.55f, z})});
+            const float z = b_.waist.y + (b_.chestTop.y - b_.waist.y) * 0.6f - 0.018f;
+            parts.push_back({Mesh::Ellipsoid({0.12f, 0.07f, 0.03f}, 12), At({0.0f, sy * 0.6f, z})});
         }
         return Mesh::Merge(parts, "Chest");
     });

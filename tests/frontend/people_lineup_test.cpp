@@ -47,7 +47,8 @@ public:
         window.Attach(*runtime);
         runtime->LoadSceneNow("PeopleLineup");
         const char* keep = std::getenv("ROADSTOP_LINEUP_SHOT");
-        shot = (keep ? fs::path(keep) : folder) / (distance > 5.0f ? "lineup-far.png" : "lineup-near.png");
+        shot = (keep ? fs::path(keep) : folder) /
+               ("lineup-" + std::to_string(static_cast<int>(distance * 10)) + ".png");
     }
     void TearDown() override {
         if (runtime) runtime->Shutdown();
