@@ -138,12 +138,7 @@ public:
               bool mirrorMesh = false) {
         Add(("Right" + std::string(limb)).c_str(), "Right" + name, mesh, colour, at);
         MeshRef left = mesh;
-        if (mirrorMesh)
-            left = kit_.MeshFor(
-                mesh->name + "~" + std::to_string(reinterpret_cast<std::uintptr_t>(mesh.get())), [&] {
-                    return Mesh::Merge({{mesh, glm::scale(glm::mat4(1.0f), {-1, 1, 1})}},
-                                       mesh->name + "Mirrored");
-                });
+        if (mirrorMesh) left = kit_.Mirrored(mesh);
         Add(("Left" + std::string(limb)).c_str(), "Left" + name, left, colour, {-at.x, at.y, at.z});
     }
 
@@ -660,6 +655,12 @@ std::map<std::string, Transform*> BuildSkeleton(Scene& scene, Transform& root, c
 MeshRef PersonKit::MeshFor(const std::string& key, const std::function<MeshRef()>& make) {
     MeshRef& m = meshes_[key];
     if (!m) m = make();
+    return m;
+}
+
+MeshRef PersonKit::Mirrored(const MeshRef& mesh) {
+    MeshRef& m = mirrored_[mesh.get()];
+    if (!m) m = Mesh::Merge({{mesh, glm::scale(glm::mat4(1.0f), {-1, 1, 1})}}, mesh->name + "Mirrored");
     return m;
 }
 

@@ -55,11 +55,14 @@ inline constexpr std::array<PersonJoint, 17> kPersonJoints{{
 class PersonKit {
 public:
     MeshRef MeshFor(const std::string& key, const std::function<MeshRef()>& make);
+    // The mesh mirrored left for right (x to -x), made once per mesh; the kit must hold the mesh.
+    MeshRef Mirrored(const MeshRef& mesh);
     MaterialRef Paint(Color colour);
-    std::size_t meshCount() const { return meshes_.size(); }
+    std::size_t meshCount() const { return meshes_.size() + mirrored_.size(); }
 
 private:
     std::map<std::string, MeshRef> meshes_;
+    std::map<const Mesh*, MeshRef> mirrored_;
     std::map<std::tuple<int, int, int, int>, MaterialRef> paints_;
 };
 
