@@ -15,12 +15,17 @@ std::string DrawName(const std::vector<std::string>& names, const char* list, co
 
 }  // namespace
 
+void DynamicSkins::Awake() {
+    animator = GetComponent<Animator>();
+}
+
 void DynamicSkins::Setup() {
     const int g = Random::Range(0, 2);
     gender_ = g == kFemale ? kFemale : kMale;
     const bool female = gender_ == kFemale;
     if (femaleModel) femaleModel->SetActive(female);
     if (maleModel) maleModel->SetActive(!female);
+    if (animator) animator->avatar = female ? femaleAvatar : maleAvatar;
     customerName_ =
         DrawName(female ? femaleNames : maleNames, female ? "femaleNames" : "maleNames", gameObject().name);
     const int index =
@@ -29,7 +34,7 @@ void DynamicSkins::Setup() {
         ActivateFeMale(index);
     else
         ActivateMale(index);
-    dressed.Invoke(gender_, customerName_, female ? femaleAvatar : maleAvatar);
+    dressed.Invoke(gender_, customerName_);
 }
 
 int DynamicSkins::DrawPreset(const std::vector<Preset>& presets, const char* list) {

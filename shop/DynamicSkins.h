@@ -1,9 +1,9 @@
 #pragma once
 // Every customer looks different. On its first frame (Start, after the spawner has spawned and
 // initialized it) DynamicSkins picks a gender, shows that gender's body model and hides the other,
-// hands the gender and the rig on, names the customer from the designers' list for that gender and
-// dresses it with one of that gender's clothing presets. The draws come in this order: gender, name,
-// preset, each uniform. The look never changes afterwards.
+// gives the animator that model's avatar, names the customer from the designers' list for that gender
+// and dresses it with one of that gender's clothing presets. The draws come in this order: gender,
+// name, preset, each uniform. The look never changes afterwards.
 //
 // Until then the customer's gender reads -1 and its name is empty; both are only read once it can be
 // served, long after its first frame. An empty name or preset list is a designer's mistake: it is
@@ -15,6 +15,8 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Avatar.h"
 #include "shop/Preset.h"
 
 class DynamicSkins : public Behaviour {
@@ -22,21 +24,22 @@ public:
     static constexpr int kMale = 0;
     static constexpr int kFemale = 1;
 
+    // Looked up on the same object at creation.
+    Ref<Animator> animator;
     std::vector<std::string> maleNames;
     std::vector<std::string> femaleNames;
-    // The rig each model is driven by: the root joint (Hips) of its skeleton.
-    Ref<Transform> maleAvatar;
-    Ref<Transform> femaleAvatar;
+    std::shared_ptr<const Avatar> maleAvatar;
+    std::shared_ptr<const Avatar> femaleAvatar;
     Ref<GameObject> maleModel;
     Ref<GameObject> femaleModel;
     std::vector<Preset> malePresets;
     std::vector<Preset> femalePresets;
 
-    // Raised once by Setup with the drawn gender (0 male, 1 female), the drawn name (empty when the list
-    // is) and the chosen model's avatar. The customer template binds it to the customer's `gender` and
-    // `customerName` and to the animator's avatar on the same object.
-    Event<int, const std::string&, Ref<Transform>> dressed;
+    // Raised once by Setup with the drawn gender (0 male, 1 female) and the drawn name (empty when the
+    // list is): the customer template binds it to the customer's `gender` and `customerName`.
+    Event<int, const std::string&> dressed;
 
+    void Awake() override;
     void Start() override { Setup(); }
     void Setup();
 

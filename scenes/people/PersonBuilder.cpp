@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Transform.h"
+#include "platform/anim/Avatar.h"
 #include "platform/render/MeshRenderer.h"
 #include "shop/DynamicSkins.h"
 
@@ -716,8 +717,8 @@ DynamicSkins& BuildCustomerLooks(Scene& scene, GameObject& customer, const Wardr
     DynamicSkins& skins = customer.AddComponent<DynamicSkins>();
     skins.maleNames = names.male;
     skins.femaleNames = names.female;
-    skins.maleAvatar = *male.hips;
-    skins.femaleAvatar = *female.hips;
+    skins.maleAvatar = Avatar::Humanoid(male.root->transform());
+    skins.femaleAvatar = Avatar::Humanoid(female.root->transform());
     skins.maleModel = *male.root;
     skins.femaleModel = *female.root;
     skins.malePresets = male.presets;

@@ -80,8 +80,8 @@ PersonModel BuildPersonModel(Scene& scene, Transform* parent, int gender, const 
 // One person in one outfit, dressed and shown (a line-up, a figure in a scene).
 PersonModel BuildPerson(Scene& scene, Transform* parent, int gender, const Outfit& outfit, PersonKit& kit);
 
-// A walk-in customer's looks on its object: both models (hidden until it picks one) and the
-// DynamicSkins that picks gender, name and outfit on its first frame. The caller binds `dressed` to the
-// customer and its animator.
+// A walk-in customer's looks on its object: both models (hidden until it picks one), each with its
+// avatar, and the DynamicSkins that picks gender, name and outfit on its first frame. Add the Animator
+// to the object before this, so DynamicSkins finds it; bind `dressed` to the customer.
 DynamicSkins& BuildCustomerLooks(Scene& scene, GameObject& customer, const Wardrobe& wardrobe,
                                  const CustomerNames& names, PersonKit& kit);

@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Avatar.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/people/PersonBuilder.h"
 #include "scenes/people/Wardrobe.h"
@@ -100,6 +102,7 @@ TEST_F(PeopleTest, EveryJointHangsFromItsParentAndTheBodyStandsOnItsSoles) {
             }
         }
         Transform& root = person.root->transform();
+        EXPECT_TRUE(Avatar::Humanoid(root)->isHuman()) << "the animator finds every joint it moves";
         const auto at = [&](const char* name) {
             return root.InverseTransformPoint(FindJoint(root, name)->position());
         };
@@ -220,15 +223,14 @@ TEST_F(PeopleTest, ACustomerIsNobodyUntilItsFirstFrameThenOneOfTheDrawnGenderNam
     };
     for (const Case c : {Case{0, 3, 1}, Case{1, 13, 4}, Case{1, 0, 0}}) {
         GameObject& customer = CreateGameObject("Customer");
+        Animator& animator = customer.AddComponent<Animator>();
         DynamicSkins& skins = BuildCustomerLooks(rt.activeScene(), customer, wardrobe, names, kit);
         int raised = 0, toldGender = -1;
         std::string toldName;
-        Ref<Transform> toldAvatar;
-        skins.dressed.AddListener([&](int g, const std::string& n, Ref<Transform> avatar) {
+        skins.dressed.AddListener([&](int g, const std::string& n) {
             ++raised;
             toldGender = g;
             toldName = n;
-            toldAvatar = avatar;
         });
         EXPECT_EQ(skins.gender(), -1);
         EXPECT_TRUE(skins.customerName().empty());
@@ -244,7 +246,12 @@ TEST_F(PeopleTest, ACustomerIsNobodyUntilItsFirstFrameThenOneOfTheDrawnGenderNam
         EXPECT_EQ(toldGender, c.gender);
         EXPECT_EQ(skins.customerName(), name);
         EXPECT_EQ(toldName, name);
-        EXPECT_EQ(toldAvatar, (female ? skins.femaleAvatar : skins.maleAvatar).get());
+        ASSERT_TRUE(animator.avatar);
+        EXPECT_EQ(animator.avatar, female ? skins.femaleAvatar : skins.maleAvatar);
+        EXPECT_TRUE(animator.avatar->isHuman());
+        EXPECT_TRUE(animator.avatar->Find("Head")->transform->IsChildOf(
+            (female ? skins.femaleModel : skins.maleModel)->transform()))
+            << "the avatar moves the model that is shown";
         EXPECT_EQ(skins.femaleModel->activeSelf(), female);
         EXPECT_EQ(skins.maleModel->activeSelf(), !female);
         const Preset& chosen =
