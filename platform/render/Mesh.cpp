@@ -48,6 +48,46 @@ std::shared_ptr<Mesh> Lathe(const std::string& name, const std::vector<glm::vec2
         }
     return m;
 }
+
+// A flat convex face with its own vertices; it is turned to face away from `inside`, a point within
+// the solid, so callers need not keep track of winding.
+void AddFace(Mesh& m, const std::vector<glm::vec3>& given, glm::vec3 inside) {
+    // Corners that coincide (a pyramid's tip, a pole) would make triangles of no area.
+    std::vector<glm::vec3> corners;
+    for (const glm::vec3& c : given)
+        if (corners.empty() || glm::distance(c, corners.back()) > 1e-7f) corners.push_back(c);
+    while (corners.size() > 1 && glm::distance(corners.front(), corners.back()) <= 1e-7f)
+        corners.pop_back();
+    if (corners.size() < 3) return;
+    glm::vec3 n(0.0f);
+    // Newell's normal: robust for any planar polygon, degenerate corners included.
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3& a = corners[i];
+        const glm::vec3& b = corners[(i + 1) % corners.size()];
+        n += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+    if (glm::length(n) < 1e-12f) return;  // a face of no area (a pyramid's tip) draws nothing
+    n = glm::normalize(n);
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners)
+        centre += c;
+    centre /= static_cast<float>(corners.size());
+    const bool flip = glm::dot(n, centre - inside) < 0.0f;
+    if (flip) n = -n;
+    const unsigned base = static_cast<unsigned>(m.positions.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        m.positions.push_back(corners[i]);
+        m.normals.push_back(n);
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(corners.size());
+        m.uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (unsigned i = 1; i + 1 < corners.size(); ++i) {
+        if (flip)
+            m.indices.insert(m.indices.end(), {base, base + i + 1, base + i});
+        else
+            m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
+    }
+}
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::Box(glm::vec3 size) {
@@ -108,6 +148,101 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments) {
         profile.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     return Lathe("Sphere", profile, segments);
+}
+
+std::shared_ptr<Mesh> Mesh::TaperedBox(glm::vec2 bottom, glm::vec2 top, float height, glm::vec2 topOffset) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "TaperedBox";
+    const float h = height * 0.5f;
+    const glm::vec2 b = bottom * 0.5f, t = top * 0.5f;
+    // Corners counter-clockwise seen from above: (-x,-z), (+x,-z), (+x,+z), (-x,+z).
+    const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    glm::vec3 lo[4], hi[4];
+    for (int i = 0; i < 4; ++i) {
+        lo[i] = {signs[i].x * b.x, -h, signs[i].y * b.y};
+        hi[i] = {topOffset.x + signs[i].x * t.x, h, topOffset.y + signs[i].y * t.y};
+    }
+    const glm::vec3 inside(topOffset.x * 0.5f, 0.0f, topOffset.y * 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        AddFace(*m, {lo[i], lo[j], hi[j], hi[i]}, inside);
+    }
+    AddFace(*m, {lo[0], lo[1], lo[2], lo[3]}, inside);
+    AddFace(*m, {hi[0], hi[1], hi[2], hi[3]}, inside);
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Frustum(glm::vec2 bottomRadii, glm::vec2 topRadii, float height, int segments) {
+    segments = std::max(3, segments);
+    auto m = std::make_shared<Mesh>();
+    m->name = "Frustum";
+    const float h = height * 0.5f;
+    std::vector<glm::vec3> lo, hi;
+    for (int s = 0; s < segments; ++s) {
+        // Half a step round, so an even count puts a flat side (not an edge) at the front.
+        const float a = 2.0f * kPi * (static_cast<float>(s) + 0.5f) / static_cast<float>(segments);
+        lo.push_back({bottomRadii.x * std::sin(a), -h, bottomRadii.y * std::cos(a)});
+        hi.push_back({topRadii.x * std::sin(a), h, topRadii.y * std::cos(a)});
+    }
+    const glm::vec3 inside(0.0f);
+    for (int s = 0; s < segments; ++s) {
+        const size_t i = static_cast<size_t>(s), j = static_cast<size_t>((s + 1) % segments);
+        AddFace(*m, {lo[i], lo[j], hi[j], hi[i]}, inside);
+    }
+    AddFace(*m, lo, inside);
+    AddFace(*m, hi, inside);
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Ellipsoid(glm::vec3 radii, int segments) {
+    segments = std::max(3, segments);
+    const int rings = std::max(2, segments / 2);
+    auto m = std::make_shared<Mesh>();
+    m->name = "Ellipsoid";
+    auto at = [&](int ring, int s) {
+        const float lat = -kPi / 2 + kPi * static_cast<float>(ring) / static_cast<float>(rings);
+        const float lon = 2.0f * kPi * (static_cast<float>(s) + 0.5f) / static_cast<float>(segments);
+        return glm::vec3(radii.x * std::cos(lat) * std::sin(lon), radii.y * std::sin(lat),
+                         radii.z * std::cos(lat) * std::cos(lon));
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+            if (r == 0)
+                AddFace(*m, {a, c, d}, glm::vec3(0.0f));  // the bottom pole's corners coincide
+            else if (r == rings - 1)
+                AddFace(*m, {a, b, c}, glm::vec3(0.0f));
+            else
+                AddFace(*m, {a, b, c, d}, glm::vec3(0.0f));
+        }
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Merge(const std::vector<Placed>& parts, std::string name) {
+    auto m = std::make_shared<Mesh>();
+    m->name = std::move(name);
+    for (const Placed& part : parts) {
+        if (!part.mesh) continue;
+        const Mesh& src = *part.mesh;
+        const unsigned base = static_cast<unsigned>(m->positions.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+        const bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.0f;
+        for (size_t i = 0; i < src.positions.size(); ++i) {
+            m->positions.push_back(glm::vec3(part.transform * glm::vec4(src.positions[i], 1.0f)));
+            const glm::vec3 n = i < src.normals.size() ? normalMatrix * src.normals[i] : glm::vec3(0, 1, 0);
+            m->normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0));
+            m->uvs.push_back(i < src.uvs.size() ? src.uvs[i] : glm::vec2(0.0f));
+        }
+        for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+            const unsigned a = base + src.indices[i], b = base + src.indices[i + 1],
+                           c = base + src.indices[i + 2];
+            if (mirrored)
+                m->indices.insert(m->indices.end(), {a, c, b});
+            else
+                m->indices.insert(m->indices.end(), {a, b, c});
+        }
+    }
+    return m;
 }
 
 void Mesh::Bounds(glm::vec3& min, glm::vec3& max) const {

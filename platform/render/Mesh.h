@@ -25,6 +25,27 @@ struct Mesh {
     // Upright capsule (along Y) centred on the origin; `height` includes the caps.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12);
+
+    // Faceted shapes (every face flat-shaded with its own vertices), for the low-poly look of people and
+    // small props. All are centred on the origin like the shapes above.
+    // A box whose bottom face is `bottom` (x, z) and whose top face is `top`, shifted by `topOffset`
+    // (x, z): a limb, a shoe, a torso. A zero-sized face makes a pyramid.
+    static std::shared_ptr<Mesh> TaperedBox(glm::vec2 bottom, glm::vec2 top, float height,
+                                            glm::vec2 topOffset = glm::vec2(0.0f));
+    // An upright prism with elliptic ends of radii (x, z), `bottomRadii` below and `topRadii` above, with
+    // `segments` flat sides and flat caps.
+    static std::shared_ptr<Mesh> Frustum(glm::vec2 bottomRadii, glm::vec2 topRadii, float height,
+                                         int segments = 8);
+    // An ellipsoid of semi-axes `radii`, `segments` facets round and half as many from pole to pole.
+    static std::shared_ptr<Mesh> Ellipsoid(glm::vec3 radii, int segments = 8);
+
+    struct Placed {
+        std::shared_ptr<const Mesh> mesh;
+        glm::mat4 transform{1.0f};
+    };
+    // One mesh made of several placed ones (pieces of one colour drawn as one: a head with its nose and
+    // ears). A mirroring transform keeps its triangles facing outward.
+    static std::shared_ptr<Mesh> Merge(const std::vector<Placed>& parts, std::string name = "Merged");
     // Smallest box holding every position.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
 };
