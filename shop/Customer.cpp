@@ -45,7 +45,10 @@ void Customer::SetupCustomer(int type) {
     Product* product = stock ? stock->GetRandomItem() : nullptr;
     productToTrade = product;
     if (!product) return;  // logged by the stock; the spawner sends this customer away at once
-    if (SpriteRenderer* icon = productGraphics.get()) icon->sprite = product->productIcon.SpriteName();
+    if (SpriteRenderer* icon = productGraphics.get()) {
+        icon->sprite = product->productIcon.SpriteName();
+        icon->color = product->productIcon.body;
+    }
     const int price = product->price;
     int a = 0;
     const char* label = nullptr;

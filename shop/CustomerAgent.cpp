@@ -6,6 +6,8 @@
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "shop/Customer.h"
 #include "shop/CustomerAnimation.h"
 
@@ -46,7 +48,24 @@ void CustomerAgent::Leave() {
     stuck_ = 0.0f;
     bestRemaining_ = 1e30f;
     StartCoroutine(CRWaitAndGo());
-    Destroy(gameObject(), kRemovalDelay);
+    CancelInvoke(&CustomerAgent::RemoveWhenUnseen);
+    Invoke(&CustomerAgent::RemoveWhenUnseen, kRemovalDelay, "RemoveWhenUnseen");
+}
+
+void CustomerAgent::RemoveWhenUnseen() {
+    bool seen = false;
+    if (const Camera* eye = Camera::main()) {
+        const glm::vec3 head = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 v = Camera::WorldToViewport(eye->pose(), Screen::aspect(), head);
+        const float away = glm::distance(eye->transform().position(), head);
+        seen = v.z > 0.0f && v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f && away < 40.0f;
+    }
+    const bool home = glm::distance(transform().position(), startingPosition) < 1.0f;
+    if (!seen || home || !canMove) {
+        Destroy(gameObject());
+        return;
+    }
+    Invoke(&CustomerAgent::RemoveWhenUnseen, 0.5f, "RemoveWhenUnseen");
 }
 
 void CustomerAgent::StandStill(bool standing) {
@@ -58,6 +77,7 @@ void CustomerAgent::StandStill(bool standing) {
         if (NavMeshObstacle* o = obstacle.get()) o->SetEnabled(false);
         if (NavMeshAgent* a = agent.get()) a->SetEnabled(true);
     }
+    this->standing.Invoke(standing);
 }
 
 void CustomerAgent::HandleAnimations(float f) {

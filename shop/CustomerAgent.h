@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Behaviour.h"
+#include "platform/Event.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -31,6 +32,9 @@ public:
     bool canMove = false;
     glm::vec3 startingPosition{0.0f};
     Ref<Transform> target;
+    // Raised with true when the customer takes its stand at a counter and false when it walks again
+    // (the template rests its hands on the counter meanwhile).
+    Event<bool> standing;
 
     // How long a customer may stand stuck near its place before it counts as there, how near that is,
     // and how long a walk may take before it gives up and goes home.
@@ -59,6 +63,9 @@ public:
 
 private:
     void Arrive();
+    // Removal after leaving: at once when the customer is home or out of the player's sight, else a
+    // little later, so nobody vanishes in plain view.
+    void RemoveWhenUnseen();
     void ExtraRotation(float dt);
 
     bool leaving_ = false;

@@ -1,5 +1,7 @@
 #include "shop/DynamicSkins.h"
 
+#include "shop/Customer.h"
+
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -17,6 +19,7 @@ std::string DrawName(const std::vector<std::string>& names, const char* list, co
 
 void DynamicSkins::Awake() {
     animator = GetComponent<Animator>();
+    customer = GetComponent<Customer>();
 }
 
 void DynamicSkins::Setup() {
@@ -34,6 +37,10 @@ void DynamicSkins::Setup() {
         ActivateFeMale(index);
     else
         ActivateMale(index);
+    if (Customer* c = customer.get()) {
+        c->gender = gender_;
+        c->customerName = customerName_;
+    }
     dressed.Invoke(gender_, customerName_);
 }
 

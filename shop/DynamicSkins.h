@@ -19,6 +19,8 @@
 #include "platform/anim/Avatar.h"
 #include "shop/Preset.h"
 
+class Customer;
+
 class DynamicSkins : public Behaviour {
 public:
     static constexpr int kMale = 0;
@@ -32,11 +34,13 @@ public:
     std::shared_ptr<const Avatar> femaleAvatar;
     Ref<GameObject> maleModel;
     Ref<GameObject> femaleModel;
+    // Looked up on the same object at creation; takes the drawn gender and name.
+    Ref<Customer> customer;
     std::vector<Preset> malePresets;
     std::vector<Preset> femalePresets;
 
     // Raised once by Setup with the drawn gender (0 male, 1 female) and the drawn name (empty when the
-    // list is): the customer template binds it to the customer's `gender` and `customerName`.
+    // list is), after the customer (if any) has taken them.
     Event<int, const std::string&> dressed;
 
     void Awake() override;

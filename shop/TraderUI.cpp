@@ -23,7 +23,7 @@ void SetColour(const Ref<Text>& t, Color c) {
     if (Text* text = t.get()) text->color = c;
 }
 void SetIcon(const Ref<Image>& image, const Product& product) {
-    if (Image* i = image.get()) i->sprite = product.productIcon.SpriteName();
+    if (Image* i = image.get()) product.productIcon.ApplyTo(*i);
 }
 // Up for a price above the catalogue price (or equal to it), down for one below it.
 void SetArrow(const Ref<Image>& arrow, int percent, Color colour) {

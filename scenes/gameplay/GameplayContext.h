@@ -40,3 +40,5 @@ void BuildShop(GameplayContext& ctx);
 void BuildPlayer(GameplayContext& ctx);
 // The trade window, the trade manager and the trade shot (after the display and the station).
 void BuildTrade(GameplayContext& ctx);
+// The customer spawner and the customer template (after the station, whose spawn places it uses).
+void BuildCustomers(GameplayContext& ctx);

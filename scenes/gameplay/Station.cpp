@@ -427,7 +427,9 @@ void PlacesAndPaths(StationBuilder& b) {
     b.Empty("RoadSpawnPoint2", {112.0f, 0.0f, kLaneWest}, p).transform().localRotation = Yaw(180.0f);
     b.Empty("RoadEndEast", {114.0f, 0.0f, kLaneEast}, p);
     b.Empty("RoadEndWest", {-114.0f, 0.0f, kLaneWest}, p);
-    const glm::vec3 customers[] = {{24.0f, 0.0f, -9.6f}, {-1.0f, 0.0f, -11.0f}, {20.5f, 0.0f, 11.5f}};
+    // On the walkable ground outside the shop: the east end of its walkway and two spots across the
+    // forecourt.
+    const glm::vec3 customers[] = {{19.0f, 0.15f, -2.6f}, {-1.0f, 0.25f, -11.0f}, {5.0f, 0.2f, -9.0f}};
     for (int i = 0; i < 3; ++i)
         b.Empty("CustomerSpawn" + std::to_string(i), customers[i], p);
     const glm::vec3 litter[] = {{-12.0f, 0.1f, -8.8f}, {-3.0f, 0.1f, -0.8f}, {2.0f, 0.1f, -9.0f},

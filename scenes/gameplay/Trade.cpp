@@ -66,6 +66,8 @@ PanelParts BuildPanel(UiBuilder& ui, GameObject& window, const std::string& n, c
                                Color::Rgb(236, 232, 220));
     p.icon = &ui.Panel(n + "ProductIcon", iconBack.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {170, 170}},
                        Color::White());
+    ui.Panel(n + "ProductIconLabel", p.icon->gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {170, 170}},
+             Color::Black());  // the icon's label in its accent colour
     p.product = &ui.Label(n + "ProductName", panel, Place{{0.0f, 1.0f}, {300, -170}, {730, 70}}, "", 48.0f,
                           palette::kText, Text::Align::Left);
     p.worth = &ui.Label(n + "Worth", panel, Place{{0.0f, 1.0f}, {300, -245}, {730, 60}}, "", 42.0f,

@@ -1,0 +1,150 @@
+// Walk-in customers: the spawner with its starting places outside the shop, and the customer template
+// it copies (a person on a skeleton with its animator and hand IK, a navigation agent and obstacle,
+// the trading behaviour and the head-up demand with its patience cue).
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Runtime.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/FullBodyIKSolver.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/gameplay/GameplayContext.h"
+#include "scenes/people/PersonBuilder.h"
+#include "scenes/people/Wardrobe.h"
+#include "shop/Customer.h"
+#include "shop/CustomerAgent.h"
+#include "shop/CustomerDemandTextRotation.h"
+#include "shop/DynamicSkins.h"
+#include "shop/PatienceCue.h"
+#include "shop/Spawner.h"
+#include "shop/StateIK.h"
+
+#ifndef ROADSTOP_ASSETS_DIR
+#define ROADSTOP_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+// What every copy of the template shares, loaded once when the scene is built.
+struct CustomerData {
+    Wardrobe wardrobe;
+    CustomerNames names;
+    PersonKit kit;
+    std::shared_ptr<const AnimatorController> controller;
+};
+
+// The head-up over a waiting customer: its wish ("Wanna Buy: " / "Wanna Sell: ") with the product's
+// icon beside it, and the patience ring; it turns to the player.
+void BuildHeadUp(Scene& scene, UiBuilder& ui, GameObject& root, Customer& customer) {
+    GameObject& headUp = scene.CreateObject("HeadUp", &root.transform());
+    headUp.transform().localPosition = {0.0f, 2.05f, 0.0f};
+    headUp.AddComponent<CustomerDemandTextRotation>();
+    Canvas& canvas = headUp.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.referenceResolution = {420.0f, 110.0f};
+    canvas.worldScale = 0.004f;
+    ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, {420, 110}}, Color::Rgb(16, 24, 36, 215));
+    Text& info = ui.Label("HeadUpText", headUp, Place{{0.0f, 0.5f}, {14, 0}, {250, 90}}, "", 40.0f,
+                          palette::kText, Text::Align::Left);
+    Image& ringBack =
+        ui.Panel("PatienceRingBack", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::Rgb(60, 70, 84));
+    ringBack.sprite = "Circle";
+    Image& ring = ui.Panel("PatienceRing", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::White());
+    ring.sprite = "Circle";
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    Text& warning = ui.Label("PatienceWarning", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, "", 60.0f,
+                             palette::kText);
+    PatienceCue& cue = headUp.AddComponent<PatienceCue>();
+    cue.customer = customer;
+    cue.ring = ring;
+    cue.warning = warning;
+
+    // The product's icon, a flat picture in the world just above the text box (the box is drawn over
+    // the world, so the picture keeps clear of it), turned with the head-up toward the player.
+    GameObject& icon = scene.CreateObject("ProductIcon", &headUp.transform());
+    icon.transform().localPosition = {-0.25f, 0.42f, 0.0f};
+    icon.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    SpriteRenderer& sprite = icon.AddComponent<SpriteRenderer>();
+    sprite.size = {0.42f, 0.42f};
+
+    customer.headUp = headUp;
+    customer.info = info;
+    customer.productGraphics = sprite;
+}
+
+GameObject& BuildCustomer(Scene& scene, CustomerData& data) {
+    UiBuilder ui(scene);
+    GameObject& root = scene.CreateObject("Customer");
+    root.tag = "Customer";
+    // The probe finds the customer by this collider, on the object that carries its behaviour.
+    BoxCollider& body = root.AddComponent<BoxCollider>();
+    body.size = {0.62f, 1.8f, 0.5f};
+    body.center = {0.0f, 0.9f, 0.0f};
+
+    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+    agent.radius = 0.32f;
+    agent.height = 1.8f;
+    agent.speed = 1.3f;
+    agent.acceleration = 6.0f;
+    agent.stoppingDistance = 0.3f;
+    agent.updateRotation = false;  // the walk turns the customer itself, toward the path
+    NavMeshObstacle& obstacle = root.AddComponent<NavMeshObstacle>();
+    obstacle.SetEnabled(false);
+
+    Animator& animator = root.AddComponent<Animator>();
+    animator.controller = data.controller;
+    Customer& customer = root.AddComponent<Customer>();
+    CustomerAgent& walker = root.AddComponent<CustomerAgent>();
+    walker.agent = agent;
+    walker.animator = animator;
+    walker.obstacle = obstacle;
+    customer.ai = walker;
+
+    GameObject& lookAt = scene.CreateObject("LookAt", &root.transform());
+    lookAt.transform().localPosition = {0.0f, 1.55f, 0.0f};
+    customer.lookAt = lookAt.transform();
+
+    BuildCustomerLooks(scene, root, data.wardrobe, data.names, data.kit);
+
+    // While it waits at a counter its hands rest on the counter top in front of it.
+    FullBodyIKSolver& ik = root.AddComponent<FullBodyIKSolver>();
+    StateIK& rest = root.AddComponent<StateIK>();
+    rest.ikSolver = ik;
+    GameObject& left = scene.CreateObject("LeftHandRest", &root.transform());
+    left.transform().localPosition = {-0.24f, 1.02f, 0.5f};
+    GameObject& right = scene.CreateObject("RightHandRest", &root.transform());
+    right.transform().localPosition = {0.24f, 1.02f, 0.5f};
+    rest.leftHand = left.transform();
+    rest.rightHand = right.transform();
+    rest.SetEnabled(false);
+    StateIK* restPtr = &rest;
+    walker.standing.AddListener(rest, [restPtr](bool standing) { restPtr->SetEnabled(standing); });
+
+    BuildHeadUp(scene, ui, root, customer);
+    return root;
+}
+
+}  // namespace
+
+void BuildCustomers(GameplayContext& ctx) {
+    Scene& scene = ctx.scene;
+    auto data = std::make_shared<CustomerData>();
+    data->wardrobe = Wardrobe::Load(Wardrobe::DefaultFile());
+    data->names = CustomerNames::Load(CustomerNames::DefaultFile());
+    data->controller = Runtime::Current().Get<AnimatorSystem>().Load(
+        std::filesystem::path(ROADSTOP_ASSETS_DIR) / "animations" / "customer.json");
+
+    GameObject& spawnerObject = scene.CreateObject("Spawner");
+    Spawner& spawner = spawnerObject.AddComponent<Spawner>();
+    spawner.customerTemplate =
+        Template{"Customer", [data](Scene& s) -> GameObject& { return BuildCustomer(s, *data); }};
+    for (const char* name : {"CustomerSpawn0", "CustomerSpawn1", "CustomerSpawn2"})
+        if (GameObject* place = scene.FindAny(name))
+            spawner.startingPositions.emplace_back(&place->transform());
+    ctx.hub.spawner = spawner;
+}
