@@ -49,7 +49,7 @@ void Spawner::Spawn() {
             const glm::vec3 position = at ? at->position() : transform().position();
             // The template keeps its own rotation; only the place changes.
             GameObject& customer = Instantiate(customerTemplate, static_cast<Transform*>(nullptr));
-            customer.name = "Customer " + std::to_string(++spawnCount_);
+            customer.name = customer.scene()->NextSpawnName("Customer");
             customer.transform().SetPosition(position);
             if (Customer* c = customer.GetComponent<Customer>()) c->Initialize();
             spawned.emplace_back(&customer);

@@ -9,8 +9,8 @@
 // forgotten (RemoveCustomer). The countdown runs in Update on the frame's scaled step, and the start
 // delay waits game time, so a paused game freezes the spawning.
 //
-// Spawned customers are named "Customer 1", "Customer 2", ... in spawn order (scenarios address them
-// by those names).
+// Spawned customers are named "Customer 1", "Customer 2", ... in spawn order within the scene
+// (scenarios address them by those names).
 #include <string>
 #include <vector>
 
@@ -48,6 +48,5 @@ public:
     void Update() override;
 
 private:
-    int spawnCount_ = 0;  // customers made so far, for their names
     bool loggedNoPositions_ = false;
 };

@@ -198,6 +198,7 @@ class SpawnerTest : public CustomerTest {
 protected:
     void SetUp() override {
         CustomerTest::SetUp();
+        hub->spawner->Stop();  // the scene's own spawner keeps out of the way
         GameObject& o = CreateGameObject("TestSpawner");
         spawner = &o.AddComponent<Spawner>();
         GameObject& a = CreateGameObject("SpawnA");
