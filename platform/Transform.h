@@ -105,6 +105,9 @@ public:
     }
     void AddListener(TransformListener* listener);
     void RemoveListener(TransformListener* listener);
+    // Tells the listeners here and below that what sits above them changed (also when a component
+    // that matters to them, such as a rigid body, came or went on this object).
+    void TellHierarchyChanged();
 
     // Quaternion from Euler angles in degrees, applied Z, then X, then Y.
     static glm::quat Euler(const glm::vec3& degrees);
@@ -123,7 +126,6 @@ private:
     // Marks this subtree's world values stale (and tells its listeners); stops at a stale transform,
     // as everything below a stale transform is stale already.
     void Invalidate();
-    void TellHierarchyChanged();
     // Brings the world values up to date from the parent chain.
     void Update() const {
         if (stale_) Recompute();

@@ -5,6 +5,7 @@
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 

@@ -13,10 +13,19 @@
 
 using namespace physics_glue;
 
-Collider::Collider() = default;
+Collider::Collider(Kind kind) : kind_(kind) {}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this, false);
+}
+
+void Collider::TransformMoved() {
+    if (world_) world_->Queue(*this);
+}
+
+void Collider::HierarchyChanged() {
+    bodyKnown_ = false;
+    if (world_) world_->Queue(*this);
 }
 
 void Collider::OnEnable() {
@@ -28,6 +37,16 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (world_ && bodyKnown_) return body_;
+    Rigidbody* rb = FindBody();
+    if (world_) {
+        body_ = rb;
+        bodyKnown_ = true;
+    }
+    return rb;
+}
+
+Rigidbody* Collider::FindBody() const {
     for (Transform* t = &transform(); t; t = t->parent())
         for (auto& c : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
@@ -60,7 +79,7 @@ bool BoxCollider::ContainsPoint(const glm::vec3& world) const {
 
 // ---------------------------------------------------------------- mesh
 
-MeshCollider::MeshCollider() = default;
+MeshCollider::MeshCollider() : Collider(Kind::Mesh) {}
 MeshCollider::~MeshCollider() = default;
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& lossyScale) const {
