@@ -27,12 +27,31 @@ class PhysicsWorld;
 class btCollisionObject;
 class btCollisionShape;
 
+class Collider;
+
+// A field of a collider that the physics world must hear of when it changes (the trigger flag, a
+// box's centre and size): reads as the value; a write that changes it has the collider looked at again.
+template <class T>
+class ColliderField {
+public:
+    ColliderField(Collider& owner, const T& value) : value_(value), owner_(&owner) {}
+    ColliderField(const ColliderField&) = delete;
+    ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+    ColliderField& operator=(const T& value);
+    operator const T&() const { return value_; }
+    const T& value() const { return value_; }
+
+private:
+    T value_;
+    Collider* owner_;
+};
+
 class Collider : public Behaviour, private TransformListener {
 public:
     ~Collider() override;
 
     // A trigger detects overlaps (OnTriggerEnter/Stay/Exit) instead of blocking.
-    bool isTrigger = false;
+    ColliderField<bool> isTrigger{*this, false};
     // Excludes this collider from Physics::Raycast (triggers are hit otherwise).
     bool ignoreRaycast = false;
 
@@ -60,6 +79,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    template <class T>
+    friend class ColliderField;
+    void FieldChanged();
     void TransformMoved() override;
     void HierarchyChanged() override;
     Rigidbody* FindBody() const;
@@ -77,6 +99,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     glm::vec4 builtKey_{-1.0f};
     glm::vec3 builtScale_{0.0f};
+    glm::vec3 builtCenter_{0.0f};
     bool inWorld_ = false;
     bool builtTrigger_ = false;
     int builtGroup_ = 0;
@@ -88,3 +111,12 @@ private:
     // The body whose shape it was last part of.
     Ref<Rigidbody> builtBody_;
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+    if (value != value_) {
+        value_ = value;
+        owner_->FieldChanged();
+    }
+    return *this;
+}

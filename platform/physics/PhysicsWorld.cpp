@@ -190,6 +190,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.bodyKnown_ = false;
     c.transform().AddListener(&c);
     c.listening_ = true;
+    if (c.kind_ != Collider::Kind::Box) unwatched_.push_back(&c);
     c.builtKey_ = glm::vec4(-1.0f);  // force a fresh shape and placement
     SyncCollider(c);
     if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
@@ -204,6 +205,7 @@ void PhysicsWorld::Remove(Collider& c, bool exits) {
     if (c.queued_) std::erase(queued_, &c);
     c.queued_ = false;
     std::erase(triggers_, &c);
+    if (c.kind_ != Collider::Kind::Box) std::erase(unwatched_, &c);
     // The transform outlives its components, so this is safe from a destructor too.
     if (c.listening_) c.transform().RemoveListener(&c);
     c.listening_ = false;
@@ -276,6 +278,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = c.transform();
     const glm::vec3 scale = t.lossyScale();
     const glm::vec4 key = c.ShapeKey();
+    c.builtCenter_ = c.LocalCenter();
     Rigidbody* rb = c.attachedRigidbody();
     if (rb != c.builtBody_.get()) {
         // Reparented from one body to another, or its body came or went: both shapes change.
@@ -439,11 +442,11 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
 }
 
 bool PhysicsWorld::FieldsChanged(const Collider& c) const {
-    return c.isTrigger != c.builtTrigger_ || c.ShapeKey() != c.builtKey_;
+    return c.ShapeKey() != c.builtKey_ || c.LocalCenter() != c.builtCenter_;
 }
 
 void PhysicsWorld::SyncColliders() {
-    for (Collider* c : colliders_)
+    for (Collider* c : unwatched_)
         if (!c->queued_ && FieldsChanged(*c)) Queue(*c);
     // Looking at a collider reads transforms and never writes one, so nothing joins meanwhile.
     for (Collider* c : queued_) {

@@ -89,7 +89,8 @@ private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // slot indices: a stable order
 
     void SyncCollider(Collider& c);
-    // Looks at the colliders whose transforms moved, and at every collider's flags and shape fields.
+    // Looks at the colliders whose transforms or fields changed, and at the shape fields of the
+    // character controllers and mesh colliders (plain fields, and only a few such colliders).
     void SyncColliders();
     bool FieldsChanged(const Collider& c) const;
     void SyncBody(Rigidbody& b);
@@ -107,6 +108,8 @@ private:
     std::vector<Collider*> colliders_;
     // Colliders whose transforms changed since they were last looked at.
     std::vector<Collider*> queued_;
+    // The colliders other than boxes, whose shape fields are compared at every sync.
+    std::vector<Collider*> unwatched_;
     // The triggers in the world, tested for contacts at every step.
     std::vector<Collider*> triggers_;
     std::vector<Rigidbody*> bodies_;
