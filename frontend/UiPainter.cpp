@@ -243,7 +243,7 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
         ImGui::DestroyContext();
         return false;
     }
-    BuildFonts(1.0f);
+    // The font atlas waits for the first frame, which knows the window's size and so the scale in use.
     // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
     // phone's) would have to store its tiles there and load them again for the UI.
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -309,7 +309,12 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     if (flush_) flush_();
     window_ = window;
     ImGuiIO& io = ImGui::GetIO();
-    if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
+    if (fontScale_ <= 0.0f) {
+        // Built once at the scale the screen canvases take in this window (ImGui's GL back end makes
+        // its texture from it in the NewFrame below).
+        BuildFonts(ui_layout::CanvasScale(window, {1920.0f, 1080.0f}));
+        wantedFontScale_ = fontScale_;
+    } else if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         BuildFonts(wantedFontScale_);
         ImGui_ImplOpenGL3_CreateFontsTexture();

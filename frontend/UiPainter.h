@@ -9,11 +9,12 @@
 // Images and buttons catch taps; a tap on a caption or icon inside a button goes to the button.
 //
 // Texts are DejaVu Sans (bold inside buttons and for <b>), at the label's size in reference pixels
-// times the canvas scale (UiLayout.h); the font atlas is rebuilt when the scale changes much, so text
-// stays crisp from 720p to 4K. Rich-text tags are drawn (RichText.h); lines wrap at the rect's width
-// and are centred vertically. A text's parsed and wrapped lines are kept from frame to frame and made
-// again only when something they depend on changes: its string, size, colour, alignment or rich-text
-// flag, its rect, whether it is a button's caption, the canvas scale or the fonts.
+// times the canvas scale (UiLayout.h); the font atlas is built at the first frame for the window's
+// scale and rebuilt only when the scale changes much, so text stays crisp from 720p to 4K. Rich-text tags are
+// drawn (RichText.h); lines wrap at the rect's width and are centred vertically. A text's parsed and wrapped
+// lines are kept from frame to frame and made again only when something they depend on changes: its string,
+// size, colour, alignment or rich-text flag, its rect, whether it is a button's caption, the canvas scale or
+// the fonts.
 //
 // On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
 // building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
@@ -159,7 +160,7 @@ private:
         ImFont* bold;
     };
     std::vector<FontSize> fonts_;
-    float fontScale_ = 0.0f;
+    float fontScale_ = 0.0f;  // 0: no atlas built yet
     float wantedFontScale_ = 1.0f;
     int fontGeneration_ = 0;
     float lastScale_ = 1.0f;
