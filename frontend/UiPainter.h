@@ -21,6 +21,8 @@
 // is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below.
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -36,6 +38,7 @@
 class Renderer;
 class Runtime;
 struct ImFont;
+struct ImFontAtlas;
 struct ImDrawList;
 
 // ImGui's anti-aliased filled shapes, covering exactly the same pixels with exactly the same colours
@@ -53,6 +56,10 @@ void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, 
 
 class UiPainter {
 public:
+    UiPainter();
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
     struct Hit {
         enum class Kind { None, Blocked, Button, Slider, Controls };
         Kind kind = Kind::None;
@@ -147,7 +154,6 @@ private:
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
     void LayOut(TextLayout& layout) const;
     ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
-    void BuildFonts(float scale);
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
@@ -159,8 +165,21 @@ private:
         ImFont* regular;
         ImFont* bold;
     };
+    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL).
+    struct Fonts {
+        std::unique_ptr<ImFontAtlas> atlas;
+        std::vector<FontSize> sizes;
+        float scale = 0.0f;
+        bool fallback = false;  // DejaVu Sans missing: ImGui's own font
+    };
+    static Fonts MakeFonts(float scale);
+    void UseFonts(Fonts fonts);
+    // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
+    std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
+    // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
+    std::future<Fonts> firstFonts_;
     std::vector<FontSize> fonts_;
-    float fontScale_ = 0.0f;  // 0: no atlas built yet
+    float fontScale_ = 0.0f;  // 0: no atlas in use yet
     float wantedFontScale_ = 1.0f;
     int fontGeneration_ = 0;
     float lastScale_ = 1.0f;
