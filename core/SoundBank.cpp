@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -186,31 +187,26 @@ void Fricative(Track& tr, double start, double length, double hz, double q, doub
 }
 
 // "Ugh, no!": loud, rough and falling.
-ClipRef Angry(const Speaker& w, const char* name) {
-    Track tr(0.9);
+void Angry(Track& tr, const Speaker& w) {
     Speak(tr, w, {0.02, 0.25, kUh, kAh, 1.45, 1.65, 1.2, 1.0, 0.08, false, 0.3, 0.012, 0.03});
     Speak(tr, w, {0.33, 0.07, kHum, kHum, 1.4, 1.4, 1.38, 0.55, 0.03, true, 0.0, 0.01, 0.01});
     Speak(tr, w, {0.39, 0.40, kOh, kOo, 1.4, 1.3, 0.8, 1.0, 0.08, false, 0.3, 0.01, 0.12});
     tr.Normalize(0.8f);
     tr.FadeEdges(0.003);
-    return tr.ToClip(name);
 }
 
 // "Hmph! ...haah": a huff through the nose, a puff, and a low, breathy, falling sigh.
-ClipRef Insulted(const Speaker& w, const char* name) {
-    Track tr(1.3);
+void Insulted(Track& tr, const Speaker& w) {
     Fricative(tr, 0.0, 0.07, 1200, 0.7, 0.25, w.seed + 1);
     Speak(tr, w, {0.05, 0.32, kHum, kHum, 1.25, 1.15, 0.85, 0.8, 0.1, true, 0.0, 0.02, 0.05});
     Fricative(tr, 0.37, 0.11, 1500, 0.8, 0.45, w.seed + 2);
     Speak(tr, w, {0.62, 0.6, kAh, kUh, 0.98, 0.92, 0.72, 0.45, 0.45, false, 0.0, 0.08, 0.3});
     tr.Normalize(0.75f);
     tr.FadeEdges(0.003);
-    return tr.ToClip(name);
 }
 
 // "Thank you!": bright, rising into the first syllable and gently falling on the second.
-ClipRef Thanks(const Speaker& w, const char* name) {
-    Track tr(0.85);
+void Thanks(Track& tr, const Speaker& w) {
     Fricative(tr, 0.0, 0.07, 5500, 1.2, 0.22, w.seed + 3);
     Speak(tr, w, {0.06, 0.17, kAe, kAe, 1.25, 1.4, 1.45, 0.95, 0.05, false, 0.0, 0.015, 0.02});
     Speak(tr, w, {0.23, 0.05, kHum, kHum, 1.45, 1.45, 1.45, 0.5, 0.03, true, 0.0, 0.005, 0.015});
@@ -218,27 +214,23 @@ ClipRef Thanks(const Speaker& w, const char* name) {
     Speak(tr, w, {0.33, 0.38, kEe, kOo, 1.58, 1.48, 1.05, 0.95, 0.05, false, 0.0, 0.02, 0.14});
     tr.Normalize(0.75f);
     tr.FadeEdges(0.003);
-    return tr.ToClip(name);
 }
 
 // ------------------------------------------------------------------ the effects
 
-ClipRef Finish(Track& tr, const char* name, float peak) {
+void Finish(Track& tr, float peak) {
     tr.Normalize(peak);
     tr.FadeEdges(0.002);
-    return tr.ToClip(name);
 }
 
-ClipRef SoftBlip() {
-    Track tr(0.15);
+void SoftBlip(Track& tr) {
     Partial(tr, 0.0, 880, 0.5, 0.03, 0.15, 0.003);
-    return Finish(tr, "soft-blip", 0.4f);
+    Finish(tr, 0.4f);
 }
 
 // A hinge creaking under a swinging leaf (stick-slip pulses ringing the wood), the air it moves, and
 // the leaf settling against its stop.
-ClipRef DoorSwing() {
-    Track tr(1.1);
+void DoorSwing(Track& tr) {
     std::array<Biquad, 2> wood{Biquad(Biquad::Kind::BandPass, 950, 9),
                                Biquad(Biquad::Kind::BandPass, 2150, 12)};
     const long count = tr.Index(0.78);
@@ -259,12 +251,11 @@ ClipRef DoorSwing() {
                [](double t) { return synth::Gate(t, 0.3, 0.3, 0.7); });
     Thump(tr, 0.8, 120, 70, 0.5, 0.045);
     Click(tr, 0.8, 0.25, 900, 102);
-    return Finish(tr, "door-swing", 0.7f);
+    Finish(tr, 0.7f);
 }
 
 // "Ta-ta-ta-taaa, ta-taaa!" on two brass voices, a cymbal swell under the last chord.
-ClipRef Fanfare() {
-    Track tr(2.5);
+void Fanfare(Track& tr) {
     struct Note {
         double at, length, midi;
     };
@@ -279,12 +270,11 @@ ClipRef Fanfare() {
     NoiseBurst(tr, 0.9, 1.5, Biquad(Biquad::Kind::HighPass, 5000, 0.7), 0.12, 201,
                [](double t) { return synth::Pluck(t, 0.08, 0.35); });
     Thump(tr, 0.95, 90, 60, 0.4, 0.15);
-    return Finish(tr, "fanfare", 0.8f);
+    Finish(tr, 0.8f);
 }
 
 // The desk bell on the counter: a bright strike and the slightly beating modes of a small dome.
-ClipRef CounterBell() {
-    Track tr(1.6);
+void CounterBell(Track& tr) {
     Click(tr, 0.0, 0.3, 4000, 301);
     const double f = 1568.0;
     Partial(tr, 0.0, f, 0.6, 0.42, 1.6);
@@ -292,19 +282,17 @@ ClipRef CounterBell() {
     Partial(tr, 0.0, f * 2.32, 0.3, 0.2, 1.2);
     Partial(tr, 0.0, f * 4.25, 0.16, 0.09, 0.6);
     Partial(tr, 0.0, f * 6.63, 0.08, 0.05, 0.4);
-    return Finish(tr, "counter-bell", 0.7f);
+    Finish(tr, 0.7f);
 }
 
-ClipRef Chime() {
-    Track tr(0.8);
+void Chime(Track& tr) {
     Partial(tr, 0.0, 1047, 0.4, 0.18, 0.8);
     Partial(tr, 0.12, 1319, 0.4, 0.22, 0.68);
-    return Finish(tr, "chime", 0.5f);
+    Finish(tr, 0.5f);
 }
 
 // A cash register: the key's clack, the drawer rolling out, the bell ringing over it.
-ClipRef Till() {
-    Track tr(1.3);
+void Till(Track& tr) {
     Click(tr, 0.0, 0.6, 3000, 401);
     NoiseBurst(tr, 0.0, 0.06, Biquad(Biquad::Kind::BandPass, 420, 1.5), 0.8, 402,
                [](double t) { return synth::Pluck(t, 0.001, 0.012); });
@@ -317,30 +305,27 @@ ClipRef Till() {
     Partial(tr, 0.12, f * 1.004, 0.3, 0.28, 1.1);
     Partial(tr, 0.12, f * 2.1, 0.18, 0.12, 0.6);
     Partial(tr, 0.12, 3520.0, 0.25, 0.25, 1.0);
-    return Finish(tr, "till", 0.75f);
+    Finish(tr, 0.75f);
 }
 
-ClipRef Pop() {
-    Track tr(0.12);
+void Pop(Track& tr) {
     Thump(tr, 0.0, 320, 150, 0.6, 0.015);
-    return Finish(tr, "pop", 0.5f);
+    Finish(tr, 0.5f);
 }
 
 // A product picked in the market: a soft rising "bloop" with a tick.
-ClipRef MarketPick() {
-    Track tr(0.18);
+void MarketPick(Track& tr) {
     double phase = 0.0;
     tr.Render(0.0, 0.16, [&](double t) {
         phase += (520.0 + 480.0 * std::min(1.0, t / 0.05)) / tr.rate();
         return 0.5 * synth::Pluck(t, 0.004, 0.035) * synth::Sine(phase);
     });
     Click(tr, 0.0, 0.12, 3500, 501);
-    return Finish(tr, "market-pick", 0.5f);
+    Finish(tr, 0.5f);
 }
 
 // Air sweeping past: noise through a band that climbs and falls, with a low rush under it.
-ClipRef LoadingWhoosh() {
-    Track tr(1.3);
+void LoadingWhoosh(Track& tr) {
     Biquad band(Biquad::Kind::BandPass, 300, 1.6);
     Biquad rush(Biquad::Kind::LowPass, 260, 0.7);
     const double length = 1.2;
@@ -356,12 +341,11 @@ ClipRef LoadingWhoosh() {
         const double env = std::sin(synth::kPi * std::pow(t / length, 0.7));
         tr.Add(n, static_cast<float>(env * env * (band.Process(x) + 0.6 * rush.Process(x))));
     }
-    return Finish(tr, "loading-whoosh", 0.65f);
+    Finish(tr, 0.65f);
 }
 
 // A newly unlocked counter: a rising shimmer of glassy notes over a swelling chord.
-ClipRef UnlockReveal() {
-    Track tr(2.4);
+void UnlockReveal(Track& tr) {
     const double notes[] = {72, 76, 79, 84, 86, 88, 91, 96};
     for (int i = 0; i < 8; ++i) {
         const double at = 0.1 + i * 0.09;
@@ -377,22 +361,20 @@ ClipRef UnlockReveal() {
             return 0.12 * env * (synth::Triangle(phase) + 0.3 * synth::Sine(2 * phase));
         });
     }
-    return Finish(tr, "unlock-reveal", 0.7f);
+    Finish(tr, 0.7f);
 }
 
 // A panel button: a crisp tick with a small body.
-ClipRef PanelClick() {
-    Track tr(0.07);
+void PanelClick(Track& tr) {
     Click(tr, 0.0, 0.5, 5000, 701);
     Partial(tr, 0.0, 1800, 0.35, 0.006, 0.05, 0.0005);
     Partial(tr, 0.0, 620, 0.3, 0.012, 0.06, 0.0005);
-    return Finish(tr, "panel-click", 0.45f);
+    Finish(tr, 0.45f);
 }
 
 // The nozzle lifted from the pump: a heavy clack of metal, the hollow ring of the spout, and the
 // holster's latch letting go.
-ClipRef NozzleClunk() {
-    Track tr(0.6);
+void NozzleClunk(Track& tr) {
     Click(tr, 0.0, 0.7, 2500, 801);
     Thump(tr, 0.0, 180, 110, 0.7, 0.03);
     Partial(tr, 0.0, 523, 0.35, 0.07, 0.5);
@@ -400,23 +382,21 @@ ClipRef NozzleClunk() {
     Partial(tr, 0.0, 2780, 0.15, 0.03, 0.3);
     Click(tr, 0.09, 0.35, 3200, 802);
     Partial(tr, 0.09, 1910, 0.12, 0.03, 0.2);
-    return Finish(tr, "nozzle-clunk", 0.75f);
+    Finish(tr, 0.75f);
 }
 
 // Coins dropping into the cash: two quick bright notes, the second left to ring.
-ClipRef CashCoin() {
-    Track tr(0.5);
+void CashCoin(Track& tr) {
     Partial(tr, 0.0, 988, 0.35, 0.03, 0.08, 0.001);
     Partial(tr, 0.0, 988 * 3, 0.08, 0.02, 0.06, 0.001);
     Partial(tr, 0.07, 1319, 0.4, 0.11, 0.43, 0.001);
     Partial(tr, 0.07, 1319 * 3, 0.09, 0.05, 0.3, 0.001);
     Partial(tr, 0.07, 1319 * 2.76, 0.05, 0.04, 0.2, 0.001);
-    return Finish(tr, "cash-coin", 0.55f);
+    Finish(tr, 0.55f);
 }
 
 // A bag of litter hitting the bottom of the bin: a dull low thud and the plastic rattling after.
-ClipRef BinThud() {
-    Track tr(0.5);
+void BinThud(Track& tr) {
     Thump(tr, 0.0, 95, 52, 0.9, 0.06);
     NoiseBurst(tr, 0.0, 0.2, Biquad(Biquad::Kind::LowPass, 500, 0.7), 0.8, 901,
                [](double t) { return synth::Pluck(t, 0.001, 0.03); });
@@ -424,7 +404,7 @@ ClipRef BinThud() {
         NoiseBurst(tr, at, 0.06, Biquad(Biquad::Kind::BandPass, 1300, 2.0), at == 0.0 ? 0.3 : 0.15,
                    902 + static_cast<std::uint64_t>(at * 100),
                    [](double t) { return synth::Pluck(t, 0.001, 0.012); });
-    return Finish(tr, "bin-thud", 0.8f);
+    Finish(tr, 0.8f);
 }
 
 // ------------------------------------------------------------------ the music
@@ -506,8 +486,7 @@ private:
     std::map<std::uint64_t, Track> notes_;
 };
 
-ClipRef StationLoop() {
-    Track tr(kBars * 4 * kBeat, true);
+void StationLoop(Track& tr) {
     NoteCache notes;
     const double bar = 4 * kBeat;
     auto piano = [&](int midi, double beats) -> const Track& {
@@ -594,38 +573,63 @@ ClipRef StationLoop() {
         }
     }
     tr.Normalize(0.55f);
-    return tr.ToClip("music-station-loop");
+}
+
+// A clip made on demand from a recipe that fills a track of the given length.
+ClipRef Recipe(const char* name, double seconds, bool loop, std::function<void(Track&)> fill) {
+    return AudioClip::OnDemand(name, synth::kSampleRate, Track::FramesFor(seconds),
+                               [seconds, loop, fill = std::move(fill)] {
+                                   Track tr(seconds, loop);
+                                   fill(tr);
+                                   return tr.TakeClamped();
+                               });
+}
+
+}  // namespace
+
+namespace {
+
+// Every clip, made into recipes at once on first use (effects first, then the music), so a sound
+// device's worker sees them all together and makes the short ones first.
+struct Bank {
+    std::vector<ClipRef> effects, music;
+};
+
+const Bank& TheBank() {
+    static const Bank bank{
+        {
+            Recipe("soft-blip", 0.15, false, SoftBlip),
+            Recipe("door-swing", 1.1, false, DoorSwing),
+            Recipe("customer-angry-female", 0.9, false, [](Track& tr) { Angry(tr, kFemale); }),
+            Recipe("customer-angry-male", 0.9, false, [](Track& tr) { Angry(tr, kMale); }),
+            Recipe("customer-insulted-female", 1.3, false, [](Track& tr) { Insulted(tr, kFemale); }),
+            Recipe("customer-insulted-male", 1.3, false, [](Track& tr) { Insulted(tr, kMale); }),
+            Recipe("customer-thanks-female", 0.85, false, [](Track& tr) { Thanks(tr, kFemale); }),
+            Recipe("customer-thanks-male", 0.85, false, [](Track& tr) { Thanks(tr, kMale); }),
+            Recipe("fanfare", 2.5, false, Fanfare),
+            Recipe("counter-bell", 1.6, false, CounterBell),
+            Recipe("chime", 0.8, false, Chime),
+            Recipe("till", 1.3, false, Till),
+            Recipe("pop", 0.12, false, Pop),
+            Recipe("market-pick", 0.18, false, MarketPick),
+            Recipe("loading-whoosh", 1.3, false, LoadingWhoosh),
+            Recipe("unlock-reveal", 2.4, false, UnlockReveal),
+            Recipe("panel-click", 0.07, false, PanelClick),
+            Recipe("nozzle-clunk", 0.6, false, NozzleClunk),
+            Recipe("cash-coin", 0.5, false, CashCoin),
+            Recipe("bin-thud", 0.5, false, BinThud),
+        },
+        {Recipe("music-station-loop", kBars * 4 * kBeat, true, StationLoop)},
+    };
+    return bank;
 }
 
 }  // namespace
 
 const std::vector<ClipRef>& SoundBank::Effects() {
-    static const std::vector<ClipRef> effects = {
-        SoftBlip(),
-        DoorSwing(),
-        Angry(kFemale, "customer-angry-female"),
-        Angry(kMale, "customer-angry-male"),
-        Insulted(kFemale, "customer-insulted-female"),
-        Insulted(kMale, "customer-insulted-male"),
-        Thanks(kFemale, "customer-thanks-female"),
-        Thanks(kMale, "customer-thanks-male"),
-        Fanfare(),
-        CounterBell(),
-        Chime(),
-        Till(),
-        Pop(),
-        MarketPick(),
-        LoadingWhoosh(),
-        UnlockReveal(),
-        PanelClick(),
-        NozzleClunk(),
-        CashCoin(),
-        BinThud(),
-    };
-    return effects;
+    return TheBank().effects;
 }
 
 const std::vector<ClipRef>& SoundBank::MusicTracks() {
-    static const std::vector<ClipRef> tracks = {StationLoop()};
-    return tracks;
+    return TheBank().music;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The game's sounds, made in code the first time a scene asks for them (no sound files ship with the
-// game): one clip per sound-effect index and the music tracks. The scene builders hand these lists to
-// the audio controller; the clips are shared, made once per run, and identical on every run.
+// The game's sounds, made in code (no sound files ship with the game): one clip per sound-effect index
+// and the music tracks. The scene builders hand these lists to the audio controller; the clips are
+// shared, made once per run, and identical on every run. Each is a recipe until its samples are
+// needed (AudioClip::OnDemand): a headless run never synthesizes a sound, a window has them made on
+// the sound device's worker while the game starts.
 //
 // Effect indices (what each clip is for; AudioController.h lists who plays them):
 //    0 soft blip (not played by the game)     10 chime (not played by the game)

@@ -372,6 +372,7 @@ bool Renderer::Init(std::string& error) {
         gl::GenVertexArrays(1, &s->vao);
         gl::GenBuffers(1, &s->vbo);
         gl::GenBuffers(1, &s->ibo);
+        s->vboBytes = s->iboBytes = 0;
         gl::BindVertexArray(s->vao);
         gl::BindBuffer(GL_ARRAY_BUFFER, s->vbo);
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
@@ -555,13 +556,26 @@ void Renderer::CollectGarbage() {
     }
 }
 
+namespace {
+// Refills a stream buffer: orphaned and refilled when what it holds fits (the driver hands out fresh
+// storage if the GPU still reads the old, with no stall and no new buffer object), grown by half
+// again when it does not.
+void Refill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    gl::BindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity + capacity / 2);
+        gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else if (bytes > 0) {
+        gl::BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) gl::BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+}  // namespace
+
 void Renderer::Upload(Stream& s) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(Vertex)),
-                   s.vertices.data(), GL_STREAM_DRAW);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
-                   s.indices.data(), GL_STREAM_DRAW);
+    Refill(GL_ARRAY_BUFFER, s.vbo, s.vboBytes, s.vertices.data(), s.vertices.size() * sizeof(Vertex));
+    Refill(GL_ELEMENT_ARRAY_BUFFER, s.ibo, s.iboBytes, s.indices.data(),
+           s.indices.size() * sizeof(std::uint32_t));
 }
 
 void Renderer::DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex) {
@@ -692,6 +706,7 @@ void Renderer::RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& ey
     gl::BindBuffer(GL_ARRAY_BUFFER, still_.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(still_.vertices.size() * sizeof(Vertex)),
                    still_.vertices.data(), GL_STATIC_DRAW);
+    still_.vboBytes = still_.vertices.size() * sizeof(Vertex);
     gl::BindVertexArray(stillShadowVao_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillShadowIbo_);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -726,10 +741,8 @@ void Renderer::CullStillBatch(const glm::mat4& viewProj, const glm::vec3& eye) {
     stillVisibleSunlit_ = stillVisible_.size();
     stillVisible_.insert(stillVisible_.end(), stillShadeSide_.begin(), stillShadeSide_.end());
     gl::BindVertexArray(still_.vao);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, still_.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(stillVisible_.size() * sizeof(std::uint32_t)),
-                   stillVisible_.data(), GL_STREAM_DRAW);
+    Refill(GL_ELEMENT_ARRAY_BUFFER, still_.ibo, still_.iboBytes, stillVisible_.data(),
+           stillVisible_.size() * sizeof(std::uint32_t));
     gl::BindVertexArray(0);
 }
 
@@ -742,16 +755,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     const auto planes = FrustumPlanes(viewProj);
 
     // ---- gather
-    struct Single {
-        MeshRenderer* renderer;
-        glm::mat4 model;
-        float depth;
-    };
-    struct Blend {
-        MeshRenderer* renderer;
-        glm::mat4 model;
-        float depth;
-    };
+    using Single = DrawItem;
+    using Blend = DrawItem;
     const Light* sun = Light::sun();
     glm::vec3 sunTravel = glm::normalize(glm::vec3(-0.45f, -0.8f, 0.4f));
     Color sunColor = Color::Rgb(255, 244, 226);
@@ -763,8 +768,12 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         sunIntensity = sun->intensity;
         castShadows = castShadows && sun->shadows;
     }
-    std::vector<Single> singles, opaques;
-    std::vector<Blend> blends;
+    std::vector<Single>& singles = singles_;
+    std::vector<Single>& opaques = opaques_;
+    std::vector<Blend>& blends = blends_;
+    singles.clear();
+    opaques.clear();
+    blends.clear();
     opaque_.Clear();
     blended_.Clear();
     lines_.Clear();
@@ -829,7 +838,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     // Moving surfaces: near things first, so the depth test spares the shading of what they hide.
     std::sort(opaques.begin(), opaques.end(),
               [](const Single& a, const Single& b) { return a.depth < b.depth; });
-    std::vector<std::uint32_t> shadowFaces;
+    std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
+    shadowFaces.clear();
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
                o.renderer->castShadows && castShadows ? &shadowFaces : nullptr);

@@ -34,6 +34,8 @@ struct RenderStats {
     int culled = 0;
 };
 
+class MeshRenderer;
+
 class Renderer {
 public:
     Renderer();
@@ -79,6 +81,8 @@ private:
         std::vector<Vertex> vertices;
         std::vector<std::uint32_t> indices;
         GLuint vao = 0, vbo = 0, ibo = 0;
+        // Bytes the GL buffers hold: they grow, never shrink, and are refilled in place each frame.
+        std::size_t vboBytes = 0, iboBytes = 0;
         void Clear() {
             vertices.clear();
             indices.clear();
@@ -130,8 +134,16 @@ private:
     std::vector<std::uint32_t> stillTriangles_;  // every face of the batch, member by member
     std::vector<glm::vec4> stillPlanes_;         // each face's plane (outward normal, offset)
     std::vector<std::uint8_t> stillSunlit_;      // whether the sun reaches each face
-    std::vector<std::uint32_t> stillVisible_;    // this frame's faces: visible members, facing the eye,
-    std::size_t stillVisibleSunlit_ = 0;         // ... those in the sun first
+    // What a frame gathers to draw, kept from frame to frame so gathering allocates nothing.
+    struct DrawItem {
+        MeshRenderer* renderer;
+        glm::mat4 model;
+        float depth;
+    };
+    std::vector<DrawItem> singles_, opaques_, blends_;
+    std::vector<std::uint32_t> shadowFaces_;
+    std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
+    std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first
     std::vector<std::uint32_t> stillShadeSide_;
     GLuint stillShadowVao_ = 0, stillShadowIbo_ = 0;
     std::size_t stillShadowIndices_ = 0;

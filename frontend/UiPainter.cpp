@@ -230,10 +230,14 @@ void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, 
 
 }  // namespace ui_draw
 
+UiPainter::UiPainter() = default;
+UiPainter::~UiPainter() = default;
+
 bool UiPainter::Init(Renderer& renderer, std::string& error) {
     renderer_ = &renderer;
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    firstAtlas_ = std::make_unique<ImFontAtlas>();
+    ImGui::CreateContext(firstAtlas_.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -241,9 +245,16 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     if (!ImGui_ImplOpenGL3_Init(gl::IsEs() ? "#version 300 es" : "#version 330 core")) {
         error = "the UI painter's GL back end did not start";
         ImGui::DestroyContext();
+        firstAtlas_.reset();
         return false;
     }
-    BuildFonts(1.0f);
+    // The font atlas (the longest part of the start) is built while the game boots, at the scale of
+    // the window as it is now; the first frame takes it, or builds another if the window changed much.
+    // Nothing else uses ImGui until then, so the worker has it to itself.
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
+    const float scale = w > 0 && h > 0 ? ui_layout::CanvasScale(glm::vec2(w, h), {1920.0f, 1080.0f}) : 1.0f;
+    firstFonts_ = std::async(std::launch::async, [scale] { return MakeFonts(scale); });
     // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
     // phone's) would have to store its tiles there and load them again for the UI.
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -256,24 +267,29 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
 
 void UiPainter::Shutdown() {
     if (!ready_) return;
+    if (firstFonts_.valid()) firstFonts_.wait();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
+    fonts_.clear();
+    atlas_.reset();
+    firstAtlas_.reset();
+    fontScale_ = 0.0f;
     ready_ = false;
 }
 
-void UiPainter::BuildFonts(float scale) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    fonts_.clear();
+UiPainter::Fonts UiPainter::MakeFonts(float scale) {
+    Fonts out;
+    out.atlas = std::make_unique<ImFontAtlas>();
+    out.scale = scale;
+    ImFontAtlas& atlas = *out.atlas;
     const std::filesystem::path folder = FontFolder();
     const std::string regular = (folder / "DejaVuSans.ttf").string();
     const std::string bold = (folder / "DejaVuSans-Bold.ttf").string();
     const bool haveFiles = std::filesystem::exists(regular) && std::filesystem::exists(bold);
     if (!haveFiles) {
-        Debug::LogError("DejaVu Sans was not found in " + folder.string() +
-                        "; texts use the built-in font (install fonts-dejavu-core or set ROADSTOP_FONT_DIR)");
-        ImFont* f = io.Fonts->AddFontDefault();
-        fonts_.push_back({13.0f, f, f});
+        out.fallback = true;
+        ImFont* f = atlas.AddFontDefault();
+        out.sizes.push_back({13.0f, f, f});
     } else {
         std::vector<float> sizes;
         for (float ref : {20.0f, 28.0f, 38.0f, 52.0f, 72.0f, 100.0f, 140.0f}) {
@@ -286,13 +302,27 @@ void UiPainter::BuildFonts(float scale) {
             config.OversampleV = 1;
             config.PixelSnapH = true;
             const ImWchar* ranges = px <= 64 ? kWideRanges : kNarrowRanges;
-            ImFont* r = io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, ranges);
-            ImFont* b = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, ranges);
-            if (r && b) fonts_.push_back({px, r, b});
+            ImFont* r = atlas.AddFontFromFileTTF(regular.c_str(), px, &config, ranges);
+            ImFont* b = atlas.AddFontFromFileTTF(bold.c_str(), px, &config, ranges);
+            if (r && b) out.sizes.push_back({px, r, b});
         }
     }
-    io.Fonts->Build();
-    fontScale_ = scale;
+    atlas.Build();
+    // The GL back end uploads these pixels; making them here keeps that off the GL thread too.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    return out;
+}
+
+void UiPainter::UseFonts(Fonts fonts) {
+    if (fonts.fallback)
+        Debug::LogError("DejaVu Sans was not found in " + FontFolder().string() +
+                        "; texts use the built-in font (install fonts-dejavu-core or set ROADSTOP_FONT_DIR)");
+    ImGui::GetIO().Fonts = fonts.atlas.get();
+    atlas_ = std::move(fonts.atlas);
+    fonts_ = std::move(fonts.sizes);
+    fontScale_ = fonts.scale;
     ++fontGeneration_;  // the texts' layouts point at the old fonts
 }
 
@@ -309,9 +339,17 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     if (flush_) flush_();
     window_ = window;
     ImGuiIO& io = ImGui::GetIO();
-    if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
+    if (fontScale_ <= 0.0f) {
+        // The atlas built since Init, at the scale the screen canvases take in this window (ImGui's GL
+        // back end makes its texture from it in the NewFrame below).
+        const float scale = ui_layout::CanvasScale(window, {1920.0f, 1080.0f});
+        Fonts fonts = firstFonts_.valid() ? firstFonts_.get() : Fonts{};
+        if (!fonts.atlas || std::abs(fonts.scale - scale) > 0.12f * scale) fonts = MakeFonts(scale);
+        UseFonts(std::move(fonts));
+        wantedFontScale_ = fontScale_;
+    } else if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
-        BuildFonts(wantedFontScale_);
+        UseFonts(MakeFonts(wantedFontScale_));
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     io.DisplaySize = ImVec2(window.x, window.y);

@@ -9,17 +9,20 @@
 // Images and buttons catch taps; a tap on a caption or icon inside a button goes to the button.
 //
 // Texts are DejaVu Sans (bold inside buttons and for <b>), at the label's size in reference pixels
-// times the canvas scale (UiLayout.h); the font atlas is rebuilt when the scale changes much, so text
-// stays crisp from 720p to 4K. Rich-text tags are drawn (RichText.h); lines wrap at the rect's width
-// and are centred vertically. A text's parsed and wrapped lines are kept from frame to frame and made
-// again only when something they depend on changes: its string, size, colour, alignment or rich-text
-// flag, its rect, whether it is a button's caption, the canvas scale or the fonts.
+// times the canvas scale (UiLayout.h); the font atlas is built at the first frame for the window's
+// scale and rebuilt only when the scale changes much, so text stays crisp from 720p to 4K. Rich-text tags are
+// drawn (RichText.h); lines wrap at the rect's width and are centred vertically. A text's parsed and wrapped
+// lines are kept from frame to frame and made again only when something they depend on changes: its string,
+// size, colour, alignment or rich-text flag, its rect, whether it is a button's caption, the canvas scale or
+// the fonts.
 //
 // On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
 // building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
 // is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below.
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -35,6 +38,7 @@
 class Renderer;
 class Runtime;
 struct ImFont;
+struct ImFontAtlas;
 struct ImDrawList;
 
 // ImGui's anti-aliased filled shapes, covering exactly the same pixels with exactly the same colours
@@ -52,6 +56,10 @@ void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, 
 
 class UiPainter {
 public:
+    UiPainter();
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
     struct Hit {
         enum class Kind { None, Blocked, Button, Slider, Controls };
         Kind kind = Kind::None;
@@ -146,7 +154,6 @@ private:
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
     void LayOut(TextLayout& layout) const;
     ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
-    void BuildFonts(float scale);
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
@@ -158,8 +165,21 @@ private:
         ImFont* regular;
         ImFont* bold;
     };
+    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL).
+    struct Fonts {
+        std::unique_ptr<ImFontAtlas> atlas;
+        std::vector<FontSize> sizes;
+        float scale = 0.0f;
+        bool fallback = false;  // DejaVu Sans missing: ImGui's own font
+    };
+    static Fonts MakeFonts(float scale);
+    void UseFonts(Fonts fonts);
+    // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
+    std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
+    // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
+    std::future<Fonts> firstFonts_;
     std::vector<FontSize> fonts_;
-    float fontScale_ = 0.0f;
+    float fontScale_ = 0.0f;  // 0: no atlas in use yet
     float wantedFontScale_ = 1.0f;
     int fontGeneration_ = 0;
     float lastScale_ = 1.0f;

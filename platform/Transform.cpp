@@ -56,19 +56,73 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
     return glm::quatLookAtLH(f, u);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+Transform::Transform() = default;
+
+void Transform::Recompute() const {
+    const glm::vec3& p = localPosition;
+    const glm::quat& q = localRotation;
+    const glm::vec3& k = localScale;
+    const glm::mat4 local =
+        glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), k);
+    if (parent_) {
+        parent_->Update();
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * q);
+        lossyScale_ = parent_->lossyScale_ * k;
+    } else {
+        world_ = local;
+        worldRotation_ = q;
+        lossyScale_ = k;
+    }
+    stale_ = false;
+    inverseStale_ = true;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    ++changes_;
+    for (TransformListener* l : listeners_)
+        l->TransformMoved();
+    for (Transform* c : children_)
+        c->Invalidate();
+}
+
+void Transform::TellHierarchyChanged() {
+    for (TransformListener* l : listeners_)
+        l->HierarchyChanged();
+    for (Transform* c : children_)
+        c->TellHierarchyChanged();
+}
+
+void Transform::AddListener(TransformListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+    Update();  // from now on every change is told
+}
+
+void Transform::RemoveListener(TransformListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    Update();
+    return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    Update();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition;
-    return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f));
+    Update();
+    return glm::vec3(world_[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -76,7 +130,9 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+    if (!parent_) return localRotation;
+    Update();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -98,7 +154,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    if (!parent_) return localScale;
+    Update();
+    return lossyScale_;
 }
 
 glm::vec3 Transform::forward() const {
@@ -127,7 +185,7 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = Euler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation = glm::normalize(localRotation * q);
+        localRotation = glm::normalize(localRotation.value() * q);
     } else {
         SetRotation(q * rotation());
     }
@@ -155,6 +213,8 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Invalidate();
+    TellHierarchyChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -169,6 +229,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        Invalidate();
+        TellHierarchyChanged();
         Scene* target = newParent->gameObject().scene();
         if (target && target != self.scene() && Runtime::HasCurrent())
             Runtime::Current().MoveToScene(self, *target);

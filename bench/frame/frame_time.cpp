@@ -3,7 +3,8 @@
 // and measured in one run. Each frame ends with glFinish, so a software rasteriser's deferred work is
 // counted in the frame that asked for it. Prints the median frame time of each loop and their ratio,
 // and the processor time per frame of every thread together (steadier than the clock when the machine
-// is busy with other work).
+// is busy with other work), and the heap allocations of a gameplay frame (an operator new below
+// counts them; the rasteriser's own threads are counted too when they allocate through it).
 //
 //   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
+#include "bench/alloc/CountingNew.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -74,20 +76,24 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     struct Result {
         double medianMs;
-        double cpuMs;  // per frame, all threads
+        double cpuMs;        // per frame, all threads
+        double allocations;  // median per frame
     };
     auto measure = [&](auto&& frame) {
         for (int i = 0; i < 30; ++i)
             frame();  // warm-up: first uploads, font atlas, caches
         const double cpuStart = CpuMs();
-        std::vector<double> ms;
+        std::vector<double> ms, allocations;
         ms.reserve(static_cast<std::size_t>(frames));
+        allocations.reserve(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i) {
+            const long long before = HeapAllocations();
             const auto start = Clock::now();
             frame();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            allocations.push_back(static_cast<double>(HeapAllocations() - before));
         }
-        return Result{Median(ms), (CpuMs() - cpuStart) / frames};
+        return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
     };
     const Result game = measure([&] {
         window.PumpEvents();
@@ -114,6 +120,9 @@ int main(int argc, char** argv) {
         "gameplay scene      median {:.3f} ms/frame, {:.3f} ms processor time  ({} world draws, {} "
         "triangles)\n",
         game.medianMs, game.cpuMs, stats.drawCalls, stats.triangles);
+    std::cout << fmt::format(
+        "heap allocations    {:.0f} per gameplay frame (median), {:.0f} per bare frame\n", game.allocations,
+        bare.allocations);
     std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame, {:.3f} ms processor time\n",
                              bare.medianMs, bare.cpuMs);
     std::cout << fmt::format("ratio               {:.2f} (processor time {:.2f})\n",

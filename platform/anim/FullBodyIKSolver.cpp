@@ -23,8 +23,8 @@ glm::quat Between(const glm::vec3& from, const glm::vec3& to) {
 }
 
 glm::mat4 Local(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-           glm::scale(glm::mat4(1.0f), t.localScale);
+    return glm::translate(glm::mat4(1.0f), t.localPosition.value()) *
+           glm::mat4_cast(t.localRotation.value()) * glm::scale(glm::mat4(1.0f), t.localScale.value());
 }
 
 }  // namespace
@@ -70,11 +70,11 @@ void FullBodyIKSolver::SolveArm(const Arm& arm, const IKEffector& e) {
     const glm::mat4 chestM = chest ? chest->localToWorldMatrix() : glm::mat4(1.0f);
     const glm::quat chestR = chest ? chest->rotation() : glm::quat(1, 0, 0, 0);
     glm::mat4 upperM = chestM * Local(upper);
-    glm::quat upperR = glm::normalize(chestR * upper.localRotation);
+    glm::quat upperR = glm::normalize(chestR * upper.localRotation.value());
     glm::mat4 lowerM = upperM * Local(lower);
-    glm::quat lowerR = glm::normalize(upperR * lower.localRotation);
+    glm::quat lowerR = glm::normalize(upperR * lower.localRotation.value());
     // The animated hand rotation, kept for the rotation weight (the arm's turns below move it).
-    const glm::quat animatedHand = glm::normalize(lowerR * hand.localRotation);
+    const glm::quat animatedHand = glm::normalize(lowerR * hand.localRotation.value());
 
     if (wp > 0.0f) {
         const glm::vec3 s(upperM[3]);
@@ -112,7 +112,7 @@ void FullBodyIKSolver::SolveArm(const Arm& arm, const IKEffector& e) {
             if (glm::length(handNow) > 1e-5f) {
                 upperR = glm::normalize(Between(handNow, toGoal) * upperR);
                 upper.localRotation = glm::normalize(glm::inverse(chestR) * upperR);
-                lowerR = glm::normalize(upperR * lower.localRotation);
+                lowerR = glm::normalize(upperR * lower.localRotation.value());
             }
         }
     }

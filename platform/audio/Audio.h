@@ -1,22 +1,62 @@
 #pragma once
-// Sound as behaviours use it: clips (mono float samples, synthesized in code at start-up) played by
-// AudioSource components. The sources talk to the current AudioDevice: a real one in the front end
-// (SDL2_mixer), or the null device, which plays nothing but keeps time so isPlaying() answers as a
-// real device would (headless runs and tests).
+// Sound as behaviours use it: clips (mono float samples, synthesized in code) played by AudioSource
+// components. A synthesized clip is made on demand: its name and length exist at once, its samples
+// when first asked for, or ahead of that on the sound device's worker thread while a window plays, so
+// a headless run never makes any and a window's first frame never waits for them. The sources talk
+// to the current AudioDevice: a real one in the front end (SDL2_mixer), or the null device, which
+// plays nothing but keeps time so isPlaying() answers as a real device would (headless runs and
+// tests).
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 
+struct AudioClip;
+using ClipRef = std::shared_ptr<const AudioClip>;
+
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // mono, -1..1
-    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    // Mono, -1..1. Empty for a clip made on demand: read those through Samples().
+    std::vector<float> samples;
+
+    // A clip whose `frames` samples `make` produces when they are first needed (on any thread, once).
+    static ClipRef OnDemand(std::string name, int sampleRate, std::size_t frames,
+                            std::function<std::vector<float>()> make);
+
+    std::size_t frames() const { return pending_ ? pending_->frames : samples.size(); }
+    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    bool onDemand() const { return pending_ != nullptr; }
+    // The samples are there (always, for a clip made from samples).
+    bool ready() const { return !pending_ || pending_->ready.load(std::memory_order_acquire); }
+    // The samples, made now if they are not yet (a caller on another thread making them is waited for).
+    const std::vector<float>& Samples() const;
+
+    // Clips made on demand that no maker has taken yet, oldest first; a maker (the front end's sound
+    // device) takes them, waiting until there are some or `stop` is asked for.
+    static std::vector<ClipRef> TakeWaiting(std::stop_token stop);
+    // The same without waiting (none, if there are none).
+    static std::vector<ClipRef> TakeWaiting();
+    // Puts a clip made on demand back among the waiting ones (for a maker started after it was taken).
+    static void Requeue(const ClipRef& clip);
+
+private:
+    struct Pending {
+        std::size_t frames = 0;
+        std::function<std::vector<float>()> make;
+        std::once_flag once;
+        std::atomic<bool> ready{false};
+        std::vector<float> samples;
+    };
+    std::shared_ptr<Pending> pending_;
 };
-using ClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioDevice {
 public:

@@ -17,7 +17,11 @@ const std::array<float, kSineTableSize + 1> kSineTable = [] {
 }  // namespace detail
 
 Track::Track(double seconds, bool loop, int rate)
-    : rate_(rate), loop_(loop), samples_(static_cast<size_t>(std::max(1.0, seconds * rate)), 0.0f) {}
+    : rate_(rate), loop_(loop), samples_(FramesFor(seconds, rate), 0.0f) {}
+
+std::size_t Track::FramesFor(double seconds, int rate) {
+    return static_cast<std::size_t>(std::max(1.0, seconds * rate));
+}
 
 void Track::Mix(const Track& source, double start, float gain) {
     const long first = Index(start);
@@ -64,6 +68,14 @@ void Track::LowPass(double cutoffHz) {
             if (p == passes - 1) s = static_cast<float>(y);
         }
     }
+}
+
+std::vector<float> Track::TakeClamped() {
+    std::vector<float> out = std::move(samples_);
+    samples_.clear();
+    for (float& s : out)
+        s = std::clamp(s, -1.0f, 1.0f);
+    return out;
 }
 
 ClipRef Track::ToClip(std::string name) const {

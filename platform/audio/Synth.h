@@ -1,5 +1,5 @@
 #pragma once
-// A small sound synthesizer for clips made in code at start-up: a mix buffer to render notes into,
+// A small sound synthesizer for clips made in code: a mix buffer to render notes into,
 // table oscillators, a fixed noise signal and the usual filters. It knows nothing of the game; the
 // game's own sounds are designed from these pieces (core/SoundBank). Everything here is deterministic:
 // the same code makes the same samples on every run and device.
@@ -21,6 +21,8 @@ inline constexpr double kPi = 3.14159265358979323846;
 class Track {
 public:
     explicit Track(double seconds, bool loop = false, int rate = kSampleRate);
+    // How many samples a track of that length holds (known before making it).
+    static std::size_t FramesFor(double seconds, int rate = kSampleRate);
 
     int rate() const { return rate_; }
     bool loop() const { return loop_; }
@@ -59,6 +61,8 @@ public:
     // A gentle one-pole low-pass over the whole track (a loop is filtered around its seam).
     void LowPass(double cutoffHz);
     ClipRef ToClip(std::string name) const;
+    // The samples clamped to -1..1, moved out (the track is empty afterwards).
+    std::vector<float> TakeClamped();
 
 private:
     int rate_;

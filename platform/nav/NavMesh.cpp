@@ -156,7 +156,7 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
             if (auto* b = dynamic_cast<BoxCollider*>(c)) {
                 Mesh scaled = *box;
                 for (glm::vec3& p : scaled.positions)
-                    p *= b->size;
+                    p *= b->size.value();
                 soup.Add(scaled, object->transform(), b->center, ground);
                 anyGround |= ground;
             } else if (auto* m = dynamic_cast<MeshCollider*>(c); m && m->sharedMesh) {

@@ -5,8 +5,9 @@
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
+    BoxCollider() : Collider(Kind::Box) {}
+    ColliderField<glm::vec3> center{*this, glm::vec3(0.0f)};
+    ColliderField<glm::vec3> size{*this, glm::vec3(1.0f)};
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) const override;

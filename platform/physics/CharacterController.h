@@ -14,6 +14,7 @@ enum class CollisionFlags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4
 
 class CharacterController : public Collider {
 public:
+    CharacterController() : Collider(Kind::Character) {}
     float radius = 0.5f;
     float height = 2.0f;  // including the caps
     glm::vec3 center{0.0f, 1.0f, 0.0f};

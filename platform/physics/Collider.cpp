@@ -13,10 +13,23 @@
 
 using namespace physics_glue;
 
-Collider::Collider() = default;
+Collider::Collider(Kind kind) : kind_(kind) {}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this, false);
+}
+
+void Collider::FieldChanged() {
+    if (world_) world_->Queue(*this);
+}
+
+void Collider::TransformMoved() {
+    if (world_) world_->Queue(*this);
+}
+
+void Collider::HierarchyChanged() {
+    bodyKnown_ = false;
+    if (world_) world_->Queue(*this);
 }
 
 void Collider::OnEnable() {
@@ -28,6 +41,16 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (world_ && bodyKnown_) return body_;
+    Rigidbody* rb = FindBody();
+    if (world_) {
+        body_ = rb;
+        bodyKnown_ = true;
+    }
+    return rb;
+}
+
+Rigidbody* Collider::FindBody() const {
     for (Transform* t = &transform(); t; t = t->parent())
         for (auto& c : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
@@ -41,7 +64,7 @@ glm::vec3 Collider::WorldCenter() const {
 // ---------------------------------------------------------------- box
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const glm::vec3& lossyScale) const {
-    const glm::vec3 half = glm::max(glm::abs(size * lossyScale) * 0.5f, glm::vec3(1e-3f));
+    const glm::vec3 half = glm::max(glm::abs(size.value() * lossyScale) * 0.5f, glm::vec3(1e-3f));
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     // Thin boxes (floors, panels) would otherwise be rounded by the default margin.
     shape->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
@@ -49,18 +72,18 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const glm::vec3& lossy
 }
 
 glm::vec4 BoxCollider::ShapeKey() const {
-    return glm::vec4(size, 0.0f);
+    return glm::vec4(size.value(), 0.0f);
 }
 
 bool BoxCollider::ContainsPoint(const glm::vec3& world) const {
-    const glm::vec3 local = transform().InverseTransformPoint(world) - center;
-    const glm::vec3 half = glm::abs(size) * 0.5f;
+    const glm::vec3 local = transform().InverseTransformPoint(world) - center.value();
+    const glm::vec3 half = glm::abs(size.value()) * 0.5f;
     return std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z;
 }
 
 // ---------------------------------------------------------------- mesh
 
-MeshCollider::MeshCollider() = default;
+MeshCollider::MeshCollider() : Collider(Kind::Mesh) {}
 MeshCollider::~MeshCollider() = default;
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& lossyScale) const {

@@ -5,10 +5,14 @@
 // Colliders follow their transforms without being told: showing the object or enabling the collider
 // puts it into the world, hiding or disabling takes it out (and ends its trigger contacts at once),
 // and every physics step, ray cast and character move first picks up moved, rescaled or reparented
-// colliders and changed flags (`isTrigger`, a BoxCollider's `center`/`size`).
+// colliders and changed flags (`isTrigger`, a BoxCollider's `center`/`size`). Only what changed is
+// looked at again: a collider hears from its transform when it moved (TransformListener).
 //
 // A collider belongs to the nearest Rigidbody on its object or a parent (attachedRigidbody); ray casts
-// then report that body's object, and trigger contacts also reach that object's behaviours.
+// then report that body's object, and trigger contacts also reach that object's behaviours. The
+// answer is kept while the collider is in the world, until a parent changes or a body above it comes
+// or goes.
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -16,19 +20,38 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "platform/Transform.h"
 
 class Rigidbody;
 class PhysicsWorld;
 class btCollisionObject;
 class btCollisionShape;
 
-class Collider : public Behaviour {
+class Collider;
+
+// A field of a collider that the physics world must hear of when it changes (the trigger flag, a
+// box's centre and size): reads as the value; a write that changes it has the collider looked at again.
+template <class T>
+class ColliderField {
 public:
-    Collider();
+    ColliderField(Collider& owner, const T& value) : value_(value), owner_(&owner) {}
+    ColliderField(const ColliderField&) = delete;
+    ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+    ColliderField& operator=(const T& value);
+    operator const T&() const { return value_; }
+    const T& value() const { return value_; }
+
+private:
+    T value_;
+    Collider* owner_;
+};
+
+class Collider : public Behaviour, private TransformListener {
+public:
     ~Collider() override;
 
     // A trigger detects overlaps (OnTriggerEnter/Stay/Exit) instead of blocking.
-    bool isTrigger = false;
+    ColliderField<bool> isTrigger{*this, false};
     // Excludes this collider from Physics::Raycast (triggers are hit otherwise).
     bool ignoreRaycast = false;
 
@@ -41,6 +64,10 @@ public:
     glm::vec3 WorldCenter() const;
 
 protected:
+    // What shape family a collider is, so the world can tell them apart without a cast.
+    enum class Kind : std::uint8_t { Box, Mesh, Character };
+    explicit Collider(Kind kind);
+
     // The shape in the object's local space, scaled by the object's lossy scale, and its centre in local
     // space. Called when `ShapeKey` changes.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& lossyScale) const = 0;
@@ -52,16 +79,44 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    template <class T>
+    friend class ColliderField;
+    void FieldChanged();
+    void TransformMoved() override;
+    void HierarchyChanged() override;
+    Rigidbody* FindBody() const;
+
+    const Kind kind_;
+    // Waiting in the world's list of colliders to look at again.
+    bool queued_ = false;
+    bool listening_ = false;
+    // The body found last, while `bodyKnown_`.
+    mutable Rigidbody* body_ = nullptr;
+    mutable bool bodyKnown_ = false;
+    // Where it sits in the world's list.
+    std::size_t index_ = 0;
     std::unique_ptr<btCollisionObject> object_;
     std::unique_ptr<btCollisionShape> shape_;
     glm::vec4 builtKey_{-1.0f};
     glm::vec3 builtScale_{0.0f};
+    glm::vec3 builtCenter_{0.0f};
     bool inWorld_ = false;
     bool builtTrigger_ = false;
     int builtGroup_ = 0;
+    // Moves with a body or is a character: its trigger contacts count.
+    bool builtMoves_ = false;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     PhysicsWorld* world_ = nullptr;
     // The body whose shape it was last part of.
     Ref<Rigidbody> builtBody_;
 };
+
+template <class T>
+ColliderField<T>& ColliderField<T>::operator=(const T& value) {
+    if (value != value_) {
+        value_ = value;
+        owner_->FieldChanged();
+    }
+    return *this;
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/physics/BulletGlue.h"
@@ -15,12 +17,99 @@
 
 using namespace physics_glue;
 
+namespace {
+
+// Bullet's world walks every collision object at every step (bounds, islands, kinematic state),
+// though only bodies move by themselves there: our colliders are never simulated and update their own
+// bounds when they move. These walks go over the bodies only, so a step costs the same however many
+// walls, floors and shelves stand around.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Every rigid body, kinematic ones too (Bullet counts a kinematic body of no mass as static).
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        bodies_.push_back(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        bodies_.push_back(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        std::erase(bodies_, body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
+    // The walks below go in the order of Bullet's own walk over every object, so the broadphase sees
+    // bounds move, and islands are numbered, as they always were: contacts come out the same.
+    void updateAabbs() override {
+        for (btRigidBody* b : InWorldOrder())
+            if (b->isActive()) updateSingleAabb(b);
+    }
+
+    void saveKinematicState(btScalar timeStep) override {
+        for (btRigidBody* b : InWorldOrder())
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+                b->saveKinematicState(timeStep);
+    }
+
+    // As Bullet's own, over the bodies instead of every object (a collider is never in an island: its
+    // tag stays -1 from its construction).
+    void calculateSimulationIslands() override {
+        btSimulationIslandManager& islands = *getSimulationIslandManager();
+        int index = 0;
+        for (btRigidBody* b : InWorldOrder()) {
+            if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
+            b->setCompanionId(-1);
+            b->setHitFraction(1.0f);
+        }
+        islands.initUnionFind(index);
+        islands.findUnions(getDispatcher(), this);
+        btUnionFind& find = islands.getUnionFind();
+        auto unite = [&](const btCollisionObject* a, const btCollisionObject* b) {
+            if (a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+                find.unite(a->getIslandTag(), b->getIslandTag());
+        };
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            unite(m_predictiveManifolds[i]->getBody0(), m_predictiveManifolds[i]->getBody1());
+        for (int i = 0; i < m_constraints.size(); ++i)
+            if (m_constraints[i]->isEnabled())
+                unite(&m_constraints[i]->getRigidBodyA(), &m_constraints[i]->getRigidBodyB());
+        index = 0;
+        for (btRigidBody* b : bodies_) {
+            if (!b->isStaticOrKinematicObject()) {
+                b->setIslandTag(find.find(index));
+                // Where the island builder finds the object again.
+                find.getElement(index).m_sz = b->getWorldArrayIndex();
+                b->setCompanionId(-1);
+                ++index;
+            } else {
+                b->setIslandTag(-1);
+                b->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    const std::vector<btRigidBody*>& InWorldOrder() {
+        std::sort(bodies_.begin(), bodies_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        return bodies_;
+    }
+
+    std::vector<btRigidBody*> bodies_;
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 namespace {
@@ -38,14 +127,12 @@ Collider* ColliderOf(const btCollisionObject* o) {
     return o && o->getUserIndex() == kTagCollider ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
 
-bool MovesWithBodyOrIsCharacter(Collider& c) {
-    return c.attachedRigidbody() != nullptr || dynamic_cast<CharacterController*>(&c) != nullptr;
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_unique<Bullet>()) {
     gDeactivationTime = kSleepDelay;  // Bullet keeps this one for every world
+    // Colliders update their own bounds when they move; a still world costs nothing per step.
+    bt_->world.setForceUpdateAllAabbs(false);
     SetGravity(gravity_);
     runtime_.registry<Rigidbody>().SetObserver(this);
 }
@@ -54,6 +141,9 @@ PhysicsWorld::~PhysicsWorld() {
     runtime_.registry<Rigidbody>().SetObserver(nullptr);
     for (Collider* c : colliders_) {
         bt_->world.removeCollisionObject(c->object_.get());
+        if (c->listening_) c->transform().RemoveListener(c);
+        c->listening_ = false;
+        c->queued_ = false;
         c->inWorld_ = false;
         c->world_ = nullptr;
     }
@@ -95,22 +185,37 @@ void PhysicsWorld::WakeNear(const btCollisionObject& o, const Rigidbody* except)
 void PhysicsWorld::Add(Collider& c) {
     if (c.inWorld_) return;
     c.world_ = this;
+    c.index_ = colliders_.size();
     colliders_.push_back(&c);
+    c.bodyKnown_ = false;
+    c.transform().AddListener(&c);
+    c.listening_ = true;
+    if (c.kind_ != Collider::Kind::Box) unwatched_.push_back(&c);
     c.builtKey_ = glm::vec4(-1.0f);  // force a fresh shape and placement
     SyncCollider(c);
     if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
 }
 
 void PhysicsWorld::Remove(Collider& c, bool exits) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-    if (it == colliders_.end()) return;
-    colliders_.erase(it);
+    if (c.world_ != this || c.index_ >= colliders_.size() || colliders_[c.index_] != &c) return;
+    Collider* last = colliders_.back();
+    colliders_[c.index_] = last;
+    last->index_ = c.index_;
+    colliders_.pop_back();
+    if (c.queued_) std::erase(queued_, &c);
+    c.queued_ = false;
+    std::erase(triggers_, &c);
+    if (c.kind_ != Collider::Kind::Box) std::erase(unwatched_, &c);
+    // The transform outlives its components, so this is safe from a destructor too.
+    if (c.listening_) c.transform().RemoveListener(&c);
+    c.listening_ = false;
     if (c.inWorld_) {
         if (c.builtGroup_ == kGroupStatic) WakeNear(*c.object_);
         bt_->world.removeCollisionObject(c.object_.get());
     }
     c.inWorld_ = false;
     c.world_ = nullptr;
+    c.bodyKnown_ = false;
     if (exits) {
         if (Rigidbody* rb = c.attachedRigidbody()) ShapesChanged(rb);
         ShapesChanged(c.builtBody_.get());
@@ -127,13 +232,12 @@ void PhysicsWorld::Remove(Collider& c, bool exits) {
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
-    if (std::find(bodies_.begin(), bodies_.end(), &b) != bodies_.end()) return;
+    if (b.world_ == this) return;
     b.world_ = this;
     bodies_.push_back(&b);
     b.shapeDirty_ = true;
-    // The colliders below it now belong to it: they leave the static group.
-    for (Collider* c : colliders_)
-        if (c->attachedRigidbody() == &b) c->builtKey_ = glm::vec4(-1.0f);
+    // The colliders below it now belong to it: they leave the static group at the next sync.
+    b.transform().TellHierarchyChanged();
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
@@ -146,12 +250,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     }
     b.inWorld_ = false;
     b.world_ = nullptr;
-    // Its colliders go back to the static group or to a body further up.
-    for (Collider* c : colliders_)
-        if (c->builtBody_.get() == &b) {
-            c->builtKey_ = glm::vec4(-1.0f);
-            c->builtBody_ = nullptr;
-        }
+    // Its colliders go back to the static group or to a body further up at the next sync.
+    b.transform().TellHierarchyChanged();
 }
 
 void PhysicsWorld::Add(SpringJoint& j) {
@@ -166,12 +266,19 @@ void PhysicsWorld::ShapesChanged(Rigidbody* body) {
     if (body) body->shapeDirty_ = true;
 }
 
+void PhysicsWorld::Queue(Collider& c) {
+    if (c.queued_ || c.world_ != this) return;
+    c.queued_ = true;
+    queued_.push_back(&c);
+}
+
 // ---------------------------------------------------------------- keeping up with the transforms
 
 void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = c.transform();
     const glm::vec3 scale = t.lossyScale();
     const glm::vec4 key = c.ShapeKey();
+    c.builtCenter_ = c.LocalCenter();
     Rigidbody* rb = c.attachedRigidbody();
     if (rb != c.builtBody_.get()) {
         // Reparented from one body to another, or its body came or went: both shapes change.
@@ -179,8 +286,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         ShapesChanged(rb);
         c.builtBody_ = rb;
     }
-    const int group =
-        (c.isTrigger || rb || dynamic_cast<CharacterController*>(&c)) ? kGroupQuery : kGroupStatic;
+    const bool moves = rb || c.kind_ == Collider::Kind::Character;
+    const int group = (c.isTrigger || moves) ? kGroupQuery : kGroupStatic;
+    c.builtMoves_ = moves;
     const bool rebuild = key != c.builtKey_ || scale != c.builtScale_;
     if (rebuild || group != c.builtGroup_ || c.isTrigger != c.builtTrigger_) {
         // Only static colliders hold bodies up: what rested on the old one or rests on the new one wakes.
@@ -202,8 +310,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (group == kGroupQuery) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object_->setCollisionFlags(flags);
+        // Never simulated: Bullet leaves its bounds alone, and they are updated here when it moves.
+        c.object_->forceActivationState(ISLAND_SLEEPING);
         c.builtGroup_ = group;
         c.builtTrigger_ = c.isTrigger;
+        const bool listed = std::find(triggers_.begin(), triggers_.end(), &c) != triggers_.end();
+        if (c.isTrigger && !listed) triggers_.push_back(&c);
+        if (!c.isTrigger && listed) std::erase(triggers_, &c);
         c.syncedPosition_ = c.WorldCenter();
         c.syncedRotation_ = t.rotation();
         c.object_->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
@@ -238,9 +351,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     const glm::quat inv = glm::inverse(bt.rotation());
     const glm::vec3 origin = bt.position();
     for (Collider* c : colliders_) {
-        if (c->attachedRigidbody() != &b || c->isTrigger || dynamic_cast<MeshCollider*>(c) ||
-            dynamic_cast<CharacterController*>(c))
-            continue;
+        if (c->kind_ != Collider::Kind::Box || c->isTrigger || c->attachedRigidbody() != &b) continue;
         auto part = c->BuildShape(c->transform().lossyScale());
         const glm::vec3 local = inv * (c->WorldCenter() - origin);
         const glm::quat rot = inv * c->transform().rotation();
@@ -330,11 +441,25 @@ void PhysicsWorld::WriteBack(Rigidbody& b) {
     b.writtenRotation_ = t.rotation();
 }
 
+bool PhysicsWorld::FieldsChanged(const Collider& c) const {
+    return c.ShapeKey() != c.builtKey_ || c.LocalCenter() != c.builtCenter_;
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (Collider* c : unwatched_)
+        if (!c->queued_ && FieldsChanged(*c)) Queue(*c);
+    // Looking at a collider reads transforms and never writes one, so nothing joins meanwhile.
+    for (Collider* c : queued_) {
+        c->queued_ = false;
+        SyncCollider(*c);
+    }
+    queued_.clear();
+}
+
 void PhysicsWorld::Sync() {
     for (Rigidbody* b : bodies_)
         SyncBody(*b);
-    for (Collider* c : colliders_)
-        SyncCollider(*c);
+    SyncColliders();
 }
 
 // ---------------------------------------------------------------- the step
@@ -357,8 +482,7 @@ void PhysicsWorld::FixedStep(float dt) {
     bt_->world.stepSimulation(dt, 0);
     for (Rigidbody* b : bodies_)
         WriteBack(*b);
-    for (Collider* c : colliders_)
-        SyncCollider(*c);
+    SyncColliders();
 
     std::map<Key, Pair> now;
     FindTriggerPairs(now);
@@ -388,10 +512,14 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
     struct Overlaps : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self = nullptr;
+        bool selfMoves = false;
         std::vector<Collider*> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && ColliderOf(o) != nullptr;
+            if (o == self) return false;
+            // Two static colliders never touch: not worth a contact test.
+            const Collider* c = ColliderOf(o);
+            return c && (selfMoves || c->builtMoves_);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
@@ -403,16 +531,17 @@ void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
             return 0;
         }
     };
-    for (Collider* t : colliders_) {
-        if (!t->isTrigger || !t->inWorld_) continue;
+    for (Collider* t : triggers_) {
+        if (!t->inWorld_) continue;
         Overlaps cb;
         cb.self = t->object_.get();
+        cb.selfMoves = t->builtMoves_;
         bt_->world.contactTest(t->object_.get(), cb);
         Rigidbody* tb = t->attachedRigidbody();
         for (Collider* o : cb.found) {
             if (!o->inWorld_) continue;
             if (tb && o->attachedRigidbody() == tb) continue;
-            if (!MovesWithBodyOrIsCharacter(*t) && !MovesWithBodyOrIsCharacter(*o)) continue;
+            if (!t->builtMoves_ && !o->builtMoves_) continue;
             Collider* a = t;
             Collider* b = o;
             if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
@@ -518,8 +647,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     Rigidbody* rb = c.attachedRigidbody();
     hit.rigidbody = rb;
     hit.transform = rb ? &rb->transform() : &c.transform();
-    if (auto* mesh = dynamic_cast<MeshCollider*>(&c); mesh && cb.triangle >= 0)
-        hit.textureCoord = mesh->TextureCoordAt(cb.triangle, hit.point);
+    if (c.kind_ == Collider::Kind::Mesh && cb.triangle >= 0)
+        hit.textureCoord = static_cast<MeshCollider&>(c).TextureCoordAt(cb.triangle, hit.point);
     return true;
 }
 

@@ -74,6 +74,8 @@ public:
     void Add(SpringJoint& j);
     void Remove(SpringJoint& j);
     void ShapesChanged(Rigidbody* body);
+    // A collider's transform moved or its parents changed: it is looked at again at the next sync.
+    void Queue(Collider& c);
 
     // Number of trigger pairs touching now (tests and diagnostics).
     std::size_t touchingPairs() const { return touching_.size(); }
@@ -87,6 +89,10 @@ private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // slot indices: a stable order
 
     void SyncCollider(Collider& c);
+    // Looks at the colliders whose transforms or fields changed, and at the shape fields of the
+    // character controllers and mesh colliders (plain fields, and only a few such colliders).
+    void SyncColliders();
+    bool FieldsChanged(const Collider& c) const;
     void SyncBody(Rigidbody& b);
     void RebuildBody(Rigidbody& b);
     void WriteBack(Rigidbody& b);
@@ -100,6 +106,12 @@ private:
     Runtime& runtime_;
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
+    // Colliders whose transforms changed since they were last looked at.
+    std::vector<Collider*> queued_;
+    // The colliders other than boxes, whose shape fields are compared at every sync.
+    std::vector<Collider*> unwatched_;
+    // The triggers in the world, tested for contacts at every step.
+    std::vector<Collider*> triggers_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SpringJoint*> joints_;
     std::map<Key, Pair> touching_;

@@ -251,7 +251,7 @@ TEST_F(AnimatorTest, PlainTransformsPlayTheirNamedStatesAndHoldTheLastFrame) {
         rt.RunGameSeconds(c.seconds, 0.02f);
         EXPECT_EQ(animator.currentState(), c.state);
         EXPECT_LT(AngleBetween(object.transform().localRotation, rest * Transform::Euler(c.euler)), 0.01f);
-        EXPECT_LT(glm::distance(object.transform().localPosition, glm::vec3(1, 2, 3)), 1e-5f);
+        EXPECT_LT(glm::distance(object.transform().localPosition.value(), glm::vec3(1, 2, 3)), 1e-5f);
         Destroy(object);
         rt.Step(0.02f);
     }

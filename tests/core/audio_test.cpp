@@ -135,7 +135,7 @@ TEST_F(AudioTest, AFirstRunSwitchesOnAPlayerMadeBeforeIt) {
 
 // The fundamental of the loudest stretch of a voice, by autocorrelation over 70..500 Hz.
 double Pitch(const AudioClip& clip) {
-    const auto& s = clip.samples;
+    const auto& s = clip.Samples();
     const int window = clip.sampleRate / 20;
     size_t best = 0;
     double bestEnergy = -1;
@@ -156,6 +156,28 @@ double Pitch(const AudioClip& clip) {
     return static_cast<double>(clip.sampleRate) / bestLag;
 }
 
+TEST(AudioClipTest, AClipMadeOnDemandIsMadeOnceAndOnlyWhenItsSamplesAreRead) {
+    int made = 0;
+    const ClipRef clip = AudioClip::OnDemand("hum", 1000, 500, [&made] {
+        ++made;
+        return std::vector<float>(480, 0.25f);  // a recipe a little short of its promise
+    });
+    EXPECT_FALSE(clip->ready());
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5) << "the length is known before any sample";
+    {
+        Runtime rt;
+        AudioSource& source = rt.CreateObject("Speaker").AddComponent<AudioSource>();
+        source.clip = clip;
+        source.Play();
+        EXPECT_TRUE(source.isPlaying());
+    }
+    EXPECT_EQ(made, 0) << "the null device plays it without its samples";
+    ASSERT_EQ(clip->Samples().size(), 500u) << "padded to the promised length";
+    EXPECT_FLOAT_EQ(clip->Samples()[0], 0.25f);
+    EXPECT_TRUE(clip->ready());
+    EXPECT_EQ(made, 1);
+}
+
 TEST(SoundBankTest, EveryIndexHasAUsableClip) {
     const auto& effects = SoundBank::Effects();
     ASSERT_EQ(effects.size(), static_cast<size_t>(SoundBank::kEffectCount));
@@ -164,13 +186,13 @@ TEST(SoundBankTest, EveryIndexHasAUsableClip) {
         EXPECT_GT(c.length(), 0.05) << c.name;
         EXPECT_LT(c.length(), 3.0) << c.name << " is an effect, not a track";
         float peak = 0;
-        for (float v : c.samples) {
+        for (float v : c.Samples()) {
             ASSERT_TRUE(std::isfinite(v)) << c.name;
             peak = std::max(peak, std::abs(v));
         }
         EXPECT_GT(peak, 0.2f) << c.name << " is audible";
         EXPECT_LE(peak, 1.0f) << c.name;
-        EXPECT_LT(std::abs(c.samples.front()) + std::abs(c.samples.back()), 0.01f) << c.name << " clicks";
+        EXPECT_LT(std::abs(c.Samples().front()) + std::abs(c.Samples().back()), 0.01f) << c.name << " clicks";
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(effects[j]->name, c.name);
     }
@@ -191,7 +213,7 @@ TEST(SoundBankTest, FemaleVoicesSpeakHigherThanMaleOnes) {
 TEST(SoundBankTest, MusicLoopsWithoutASeam) {
     const AudioClip& music = *SoundBank::MusicTracks().at(0);
     EXPECT_GE(music.length(), 60.0);
-    const auto& s = music.samples;
+    const auto& s = music.Samples();
     float largestStep = 0;
     for (size_t i = 1; i < s.size(); ++i)
         largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));

@@ -98,7 +98,8 @@ TEST_F(PeopleTest, EveryJointHangsFromItsParentAndTheBodyStandsOnItsSoles) {
             const std::string parent = j.parent ? j.parent : person.root->name;
             EXPECT_EQ(joint->parent()->gameObject().name, parent) << j.name;
             if (j.parent) {
-                EXPECT_LT(glm::length(joint->localPosition), 0.5f) << j.name << " is far from its parent";
+                EXPECT_LT(glm::length(joint->localPosition.value()), 0.5f)
+                    << j.name << " is far from its parent";
             }
         }
         Transform& root = person.root->transform();

@@ -394,7 +394,13 @@ TEST_F(SleepTest, EverythingThatShouldMoveASleepingCrateWakesIt) {
         {"its floor lowered", nullptr,
          [&](Stand& s) { s.floor->transform().SetPosition(s.floor->transform().position() - up * 0.5f); },
          Then::Falls},
-        {"its floor made thinner", nullptr, [&](Stand& s) { s.floor->size.y = 0.2f; }, Then::Falls},
+        {"its floor made thinner", nullptr,
+         [&](Stand& s) {
+             glm::vec3 thinner = s.floor->size;
+             thinner.y = 0.2f;
+             s.floor->size = thinner;
+         },
+         Then::Falls},
         {"its floor made a trigger", nullptr, [&](Stand& s) { s.floor->isTrigger = true; }, Then::Falls},
         {"the kinematic pallet under it hidden", pallet,
          [&](Stand& s) { s.other->gameObject().SetActive(false); }, Then::Falls},

@@ -336,7 +336,7 @@ TEST(TransformTest, EulerConventionsAndHierarchy) {
     child.transform().SetPosition({10, 0, 5});
     child.transform().SetParent(&parent.transform());
     EXPECT_NEAR(child.transform().position().z, 5.0f, 1e-4f);
-    EXPECT_NEAR(child.transform().localPosition.x, -5.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().localPosition.value().x, -5.0f, 1e-4f);
     child.transform().LookAt(glm::vec3(10, 0, 100));
     EXPECT_NEAR(child.transform().forward().z, 1.0f, 1e-5f);
     EXPECT_EQ(parent.transform().Find("C"), &child.transform());

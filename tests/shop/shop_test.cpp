@@ -32,7 +32,7 @@ protected:
         return device.Count(SoundBank::Effects()[static_cast<int>(SoundEffect::DoorOpens)]->name);
     }
     static bool SamePose(const Ref<Transform>& leaf, glm::vec3 euler) {
-        return std::abs(glm::dot(leaf->localRotation, Transform::Euler(euler))) > 0.9999f;
+        return std::abs(glm::dot(leaf->localRotation.value(), Transform::Euler(euler))) > 0.9999f;
     }
     bool LeavesAt(glm::vec3 left, glm::vec3 right) {
         return SamePose(Leaves().leftDoor, left) && SamePose(Leaves().rightDoor, right);
@@ -106,7 +106,7 @@ TEST_F(ShopTest, ANewSwingTakesTheLeavesOverAndTheLampNeverShowsOverClosingLeave
     const glm::quat midway = Leaves().leftDoor->localRotation;
     Door().Toggle(true);
     rt.Step(0.02f);
-    EXPECT_GT(std::abs(glm::dot(Leaves().leftDoor->localRotation, midway)), 0.999f)
+    EXPECT_GT(std::abs(glm::dot(Leaves().leftDoor->localRotation.value(), midway)), 0.999f)
         << "no jump back to closed";
     rt.RunGameSeconds(1.0, 0.02f);
     Door().Toggle(false);

@@ -84,7 +84,7 @@ TEST_F(TweenTest, RotationAndPositionOfOneTransformRunSideBySide) {
     rt.RunFrames(30, 0.02f);
     EXPECT_EQ(done, 2);
     EXPECT_NEAR(flap.localEulerAngles().y, 60.0f, 0.01f);
-    EXPECT_NEAR(flap.localPosition.y, 0.1f, 1e-6f);
+    EXPECT_NEAR(flap.localPosition.value().y, 0.1f, 1e-6f);
 }
 
 TEST_F(TweenTest, EulerGoalsTurnTheShortWayRound) {
@@ -151,7 +151,7 @@ TEST_F(TweenTest, KilledTweenStopsWithoutCallbackAndACallbackMayStartTheNextTwee
         Tween::LocalMove(leaf, {0, 0, 0}, 0.2f).OnComplete([&] { back = true; });
     });
     rt.RunFrames(11, 0.02f);
-    EXPECT_NEAR(leaf.localPosition.y, 2.0f, 0.25f);
+    EXPECT_NEAR(leaf.localPosition.value().y, 2.0f, 0.25f);
     rt.RunFrames(12, 0.02f);
     EXPECT_TRUE(back);
     EXPECT_EQ(leaf.localPosition, glm::vec3(0.0f));
