@@ -40,3 +40,6 @@ void BuildShop(GameplayContext& ctx);
 void BuildPlayer(GameplayContext& ctx);
 // The trade window, the trade manager and the trade shot (after the display and the station).
 void BuildTrade(GameplayContext& ctx);
+// The forecourt: the bay, the nozzle and hose, the pump panel, customer cars and traffic (after the
+// station and the player).
+void BuildForecourt(GameplayContext& ctx);
