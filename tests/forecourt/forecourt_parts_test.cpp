@@ -59,7 +59,8 @@ TEST_F(ForecourtParts, TheCarLimitFollowsTheLevelAsThresholds) {
     struct Row {
         int level, limit;
     };
-    for (const Row r : {Row{0, 2}, Row{1, 2}, Row{3, 2}, Row{4, 4}, Row{5, 4}, Row{6, 6}, Row{7, 6}, Row{30, 6}})
+    for (const Row r :
+         {Row{0, 2}, Row{1, 2}, Row{3, 2}, Row{4, 4}, Row{5, 4}, Row{6, 6}, Row{7, 6}, Row{30, 6}})
         EXPECT_EQ(CarSpawningSystem::LimitForLevel(r.level), r.limit) << "level " << r.level;
 }
 
@@ -120,7 +121,8 @@ TEST_F(ForecourtParts, AWeakInstanceIsTakenOverByTheNextScenesSpawner) {
     ASSERT_EQ(CarSpawningSystem::Instance.get(), first.GetComponent<CarSpawningSystem>());
     CarSpawningSystem& second = CreateGameObject("Spawner2").AddComponent<CarSpawningSystem>();
     rt.Step(kStep);
-    EXPECT_EQ(CarSpawningSystem::Instance.get(), first.GetComponent<CarSpawningSystem>()) << "the first one wins";
+    EXPECT_EQ(CarSpawningSystem::Instance.get(), first.GetComponent<CarSpawningSystem>())
+        << "the first one wins";
     Destroy(first);
     rt.Step(kStep);
     CarSpawningSystem& third = CreateGameObject("Spawner3").AddComponent<CarSpawningSystem>();

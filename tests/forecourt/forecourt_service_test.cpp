@@ -10,6 +10,7 @@
 #include "forecourt/CarInteract.h"
 #include "forecourt/CarSpawningSystem.h"
 #include "forecourt/FuelTypes.h"
+#include "forecourt/LitreMeter.h"
 #include "forecourt/OpenTank.h"
 #include "forecourt/ParkSPace.h"
 #include "forecourt/PickObjects.h"
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         Random::ClearScript();
-        Returning({{"TutorialFinish", 1}, {"normal", 100}, {"highoctane", 100}, {"diesel", 100}, {"C_CASH", 1000}});
+        Returning(
+            {{"TutorialFinish", 1}, {"normal", 100}, {"highoctane", 100}, {"diesel", 100}, {"C_CASH", 1000}});
         Start();
         pump = hub->fuelTypes.get();
         bay = hub->parkSPace.get();
@@ -105,7 +107,8 @@ TEST_F(ServiceTest, TheSettlementTable) {
         Prefs::SetInt(PrefKey::kCurrentXp, 0);
         CarCustomer& car = ArrivedCar(r.wish, r.litresWanted);
         Begin(car);
-        void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel, &FuelTypes::Diesel};
+        void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel,
+                                          &FuelTypes::Diesel};
         (pump->*choose[r.chosen])();
         if (r.steps > 0)
             for (int i = 0; i < r.steps; ++i)
@@ -117,8 +120,10 @@ TEST_F(ServiceTest, TheSettlementTable) {
         EXPECT_EQ(Cash() - cash, r.cash);
         EXPECT_EQ(Xp() - xp, r.xp);
         EXPECT_EQ(stock - Stock(keys[r.chosen]), r.stockTaken);
-        if (r.log) EXPECT_TRUE(Debug::CapturedContains(r.log));
-        else EXPECT_FALSE(Debug::CapturedContains("Customer was not", true));
+        if (r.log)
+            EXPECT_TRUE(Debug::CapturedContains(r.log));
+        else
+            EXPECT_FALSE(Debug::CapturedContains("Customer was not", true));
         EXPECT_FALSE(car.parked()) << "the car drives on";
         EXPECT_EQ(Shown("WrongFuelNotice"), r.log != nullptr);
         // A second Finish changes nothing.
@@ -211,7 +216,8 @@ TEST_F(ServiceTest, TheNozzleInTheFillerStaysAndPickingUpEndsAFlight) {
     CarCustomer& car = ArrivedCar(2, 25);
     Begin(car);
     auto& travel = *hub->Slerper;
-    EXPECT_EQ(travel.target(), &FillerOf(car).transform()) << "switching its collider off did not send it home";
+    EXPECT_EQ(travel.target(), &FillerOf(car).transform())
+        << "switching its collider off did not send it home";
     rt.RunGameSeconds(2.5, kStep);
     EXPECT_LT(glm::distance(nozzle->transform().position(), FillerOf(car).transform().position()), 1e-3f);
     Click("MeterCloseButton");
@@ -232,6 +238,49 @@ TEST_F(ServiceTest, TheHighlightPulsesIn21StepsAndStopsWithTheFiller) {
     EXPECT_NE(hub->carSpawningSystem->spawnees[0].name, "") << "the template's own material is not touched";
     Destroy(car.gameObject());
     rt.RunFrames(30, 0.01f);  // the routines die with it; nothing is written to a freed material
+}
+
+}  // namespace
+
+namespace {
+
+// One car from arrival to removal, on the scene's own paths and triggers.
+TEST_F(ServiceTest, ACarIsServedFromArrivalToTheRoadsEnd) {
+    // Wait for the first car to park (it comes 15 s in and drives to the bay).
+    for (int i = 0; i < 60 * 60 && !(bay->car && bay->car->parked()); ++i)
+        rt.Step(kStep);
+    ASSERT_TRUE(bay->car) << "no car parked";
+    CarCustomer& car = *bay->car;
+    EXPECT_EQ(car.gameObject().name, "Car 1");
+    EXPECT_TRUE(car.demandCanvas->activeSelf());
+    // The seeded wish.
+    car.randomLitre = 25;
+    car.fuelT = "Diesel";
+    EXPECT_NEAR(glm::distance(car.transform().position(), bay->transform().position()), 0.0f, 1.0f);
+
+    const int cash = Cash(), xp = Xp(), diesel = Stock("diesel");
+    Begin(car);
+    EXPECT_NEAR(Transform::ToEuler(hub->litreMeter->customerNeedle->localRotation).z, 84.875f, 1e-3f);
+    EXPECT_TRUE(Click("DieselButton"));
+    pump->EnableSpeed();
+    for (int i = 0; i < 60 * 20 && TextOf("LitresCounter") != "25"; ++i)
+        rt.Step(kStep);
+    pump->DisableSpeed();
+    EXPECT_EQ(TextOf("LitresCounter"), "25");
+    EXPECT_TRUE(Click("FinishButton"));
+    EXPECT_EQ(Cash() - cash, 42);
+    EXPECT_EQ(Xp() - xp, 100);
+    EXPECT_EQ(diesel - Stock("diesel"), 25);
+    EXPECT_FALSE(Shown("MeterPanel"));
+    rt.RunGameSeconds(2.5, kStep);
+    EXPECT_LT(glm::distance(nozzle->transform().position(), Object("PumpHolder").transform().position()),
+              1e-2f);
+    EXPECT_FALSE(car.demandCanvas->activeSelf()) << "the bubble goes as the car leaves the bay";
+    EXPECT_EQ(bay->car.get(), nullptr);
+    Ref<GameObject> gone(car.gameObject());
+    for (int i = 0; i < 60 * 60 && gone; ++i)
+        rt.Step(kStep);
+    EXPECT_FALSE(gone) << "removed at the road's end";
 }
 
 }  // namespace
