@@ -11,6 +11,7 @@
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "forecourt/PickObjects.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
@@ -25,6 +26,7 @@
 Ref<GameManager> GameManager::instance;
 
 void GameManager::Awake() {
+    if (GameObject* n = nozzle.get()) pickObjects = n->GetComponent<PickObjects>();
     if (maxXptext) maxXptext->text = std::to_string(maxXp);
     instance = this;
     saveManager->Initialize();

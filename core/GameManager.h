@@ -32,6 +32,13 @@ class ShopManager;
 class Product;
 class Spawner;
 class TradeManager;
+class CarSpawningSystem;
+class LitreMeter;
+class ParkSPace;
+class Slerper;
+class FuelTypes;
+class PickObjects;
+class BoxCollider;
 
 class GameManager : public Behaviour {
 public:
@@ -64,6 +71,17 @@ public:
     Ref<GameObject> fpCamera;
     Ref<GameObject> meter;
     int levelNum = 0;
+    // The forecourt: the car spawner, the pump's demand gauge, the bay, the nozzle with its travel,
+    // pick-up and pump controller, the hand holder it hangs from and the holder's collider at the pump.
+    Ref<CarSpawningSystem> carSpawningSystem;
+    Ref<LitreMeter> litreMeter;
+    Ref<ParkSPace> parkSPace;
+    Ref<::Slerper> Slerper;
+    Ref<GameObject> nozzle;
+    Ref<FuelTypes> fuelTypes;
+    Ref<PickObjects> pickObjects;
+    Ref<Transform> gunContainer;
+    Ref<BoxCollider> nozzlePlacementCollider;
     Ref<GameObject> xpTextObject;
     Ref<Text> xpText;
     Ref<Transform> player;

@@ -42,4 +42,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildPlayer(ctx);
     BuildTrade(ctx);
     BuildCustomers(ctx);
+    BuildForecourt(ctx);
 }

@@ -42,3 +42,6 @@ void BuildPlayer(GameplayContext& ctx);
 void BuildTrade(GameplayContext& ctx);
 // The customer spawner and the customer template (after the station, whose spawn places it uses).
 void BuildCustomers(GameplayContext& ctx);
+// The forecourt: the bay, the nozzle and hose, the pump panel, customer cars and traffic (after the
+// station and the player).
+void BuildForecourt(GameplayContext& ctx);

@@ -146,15 +146,10 @@ void BuildHud(GameplayContext& ctx) {
     Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", *body,
                                           Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Continue", {});
 
-    GameObject& meter = ui.Dialog("MeterPanel", hud, "Fuel Pump", {900, 640}, body);
-    Button& meterClose = ui.MakeButton("MeterCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
-                                       "Close", {}, palette::kButtonDark);
-
     // Wiring.
     hub.xpfillimage = xpBar;
     hub.maxXptext = maxXp;
     hub.levelText = xpLevel;
-    hub.meter = meter;
     hub.xpTextObject = xpPopupText->transform().parent()->gameObject();
     hub.xpText = *xpPopupText;
 
@@ -187,14 +182,12 @@ void BuildHud(GameplayContext& ctx) {
     OnClick(settingsClose, hub, [](GameManager& h) { h.OpenSettings(false); });
     OnClick(energyButton, hub, [](GameManager& h) { h.OpenHungerPanel(true); });
     OnClick(energyClose, hub, [](GameManager& h) { h.OpenHungerPanel(false); });
-    OnClick(meterClose, hub, [](GameManager& h) { h.CloseMeter(); });
     ctx.escape.pauseButton = pauseButton;
     ctx.escape.panels.push_back({paused, resume});
     ctx.escape.panels.push_back({store, storeClose});
     ctx.escape.panels.push_back({settings, settingsClose});
     ctx.escape.panels.push_back({energy, energyClose});
     ctx.escape.panels.push_back({unlocked, unlockedClose});
-    ctx.escape.panels.push_back({meter, meterClose});
     GameObject* unlockedScreen = &unlocked;
     unlockedClose.onClick.AddListener(unlocked, [unlockedScreen] { unlockedScreen->SetActive(false); });
 }

@@ -1,0 +1,62 @@
+#include "forecourt/CarSpawningSystem.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/PrefKeys.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+
+Ref<CarSpawningSystem> CarSpawningSystem::Instance;
+
+int CarSpawningSystem::LimitForLevel(int levelNum) {
+    if (levelNum >= 6) return 6;
+    if (levelNum >= 4) return 4;
+    return 2;
+}
+
+bool CarSpawningSystem::TutorialRunning() {
+    return Prefs::GetInt(PrefKey::kTutorialFinish, 0) == 0;
+}
+
+void CarSpawningSystem::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void CarSpawningSystem::Start() {
+    InvokeRepeating(&CarSpawningSystem::RandomSpawner, kFirstSpawn, kSpawnPeriod, "RandomSpawner");
+}
+
+void CarSpawningSystem::SpawnCars() {
+    // A second schedule of the same call; the runtime keeps both.
+    InvokeRepeating(&CarSpawningSystem::RandomSpawner, kRushFirst, kRushPeriod, "RandomSpawner");
+}
+
+void CarSpawningSystem::Update() {
+    if (!TutorialRunning()) {
+        const GameManager* hub = GameManager::instance.get();
+        amountOfcars = LimitForLevel(hub ? hub->levelNum : Prefs::GetInt(PrefKey::kLevelXp, 0));
+    } else if (!OneTimeCar) {
+        amountOfcars = 1;
+    }
+}
+
+void CarSpawningSystem::RandomSpawner() {
+    if (count > amountOfcars || OneTimeCar) {
+        Debug::Log(std::to_string(count));
+        return;
+    }
+    if (spawnees.empty()) return;
+    randomInt = Random::Range(0, static_cast<int>(spawnees.size()));
+    const Template& tpl = spawnees[static_cast<std::size_t>(randomInt)];
+    if (!tpl) return;
+    GameObject& made = Instantiate(tpl, nullptr);
+    if (Scene* scene = gameObject().scene()) made.name = scene->NextSpawnName("Car");
+    if (Transform* at = spawnPoint.get()) made.transform().SetPosition(at->position());
+    car = made;
+    ++count;
+    OneTimeCar = TutorialRunning();
+}

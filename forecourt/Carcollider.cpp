@@ -1,0 +1,20 @@
+#include "forecourt/Carcollider.h"
+
+#include "forecourt/CarBrakes.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+
+void Carcollider::Start() {
+    brakes_ = gameObject().GetComponentInParent<CarBrakes>();
+}
+
+void Carcollider::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("back")) return;
+    if (!brakes_ && !started()) Start();
+    if (CarBrakes* b = brakes_.get()) b->Apply(CarBrakes::Hold::Queued);
+}
+
+void Carcollider::OnTriggerExit(Collider& other) {
+    if (!other.gameObject().CompareTag("back")) return;
+    if (CarBrakes* b = brakes_.get()) b->Release(CarBrakes::Hold::Queued);
+}
