@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "app/Startup.h"
+#include "TestGameWindow.h"
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
-#include "frontend/GameWindow.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
@@ -47,18 +45,7 @@ Picture Load(const fs::path& file) {
 class CustomersScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() / ("roadstop-customers-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
-        WindowSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+        ASSERT_TRUE(game.Open("customers", WindowSettings{}, RegisterGameScenes, false));
         for (auto [key, value] : {std::pair{PrefKey::kFirstTime, 1},
                                   {PrefKey::kLevel, 2},
                                   {PrefKey::kCash, 1000},
@@ -66,13 +53,6 @@ protected:
                                   {PrefKey::kSfx, 1}})
             Prefs::SetInt(key, value);
         runtime->LoadSceneNow("Gameplay");
-    }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
     }
     fs::path Shot(const char* name, int frames) {
         window.Attach(*runtime);
@@ -88,9 +68,10 @@ protected:
         return file;
     }
 
-    fs::path folder;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 };
 
 TEST_F(CustomersScreenTest, WaitingCustomersAreSeenAtTheirCounters) {

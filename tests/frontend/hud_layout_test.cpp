@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
 #include "frontend/UiLayout.h"
@@ -56,32 +57,18 @@ struct Label {
 class HudLayoutTest : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() / ("roadstop-hud-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
         WindowSettings settings;
         settings.width = GetParam().x;
         settings.height = GetParam().y;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-        window.Attach(*runtime);
+        ASSERT_TRUE(game.Open("hud", settings, RegisterGameScenes));
         runtime->LoadSceneNow("Gameplay");
     }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { game.Close(); }
 
-    fs::path folder;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 };
 
 TEST_P(HudLayoutTest, EveryLabelSitsInItsOwnBoxAndCoversNoOther) {

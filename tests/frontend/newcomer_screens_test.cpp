@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
@@ -28,30 +29,14 @@ namespace fs = std::filesystem;
 class NewcomerScreensTest : public ::testing::Test {
 protected:
     void Open(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Debug::SetConsoleEcho(false);
-        folder = fs::temp_directory_path() / ("roadstop-newcomer-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
         WindowSettings settings;
         settings.width = width;
         settings.height = height;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-        window.Attach(*runtime);
+        ASSERT_TRUE(game.Open("newcomer", settings, RegisterGameScenes));
         runtime->LoadSceneNow("Gameplay");
         Frames(2);
     }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { game.Close(); }
     void Frames(int n, const char* shot = nullptr) {
         std::string error;
         for (int i = 0; i < n; ++i) {
@@ -78,9 +63,10 @@ protected:
         return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
     }
 
-    fs::path folder;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 };
 
 TEST_F(NewcomerScreensTest, TheMarketFitsAn800x600WindowAndLeavesTheCashBoxInSight) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
@@ -28,35 +29,19 @@ constexpr int kWidth = 1280, kHeight = 720;
 class PeopleLineupTest : public ::testing::TestWithParam<float> {
 public:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Debug::SetConsoleEcho(false);
-        folder = fs::temp_directory_path() / ("roadstop-lineup-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
+        const float distance = GetParam();
         WindowSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        const float distance = GetParam();
-        runtime = BootGame(BootSettings{"en_US", 0}, [distance](Runtime& r) {
+        ASSERT_TRUE(game.Open("lineup", settings, [distance](Runtime& r) {
             r.RegisterScene("PeopleLineup", [distance](Scene& scene) { BuildPeopleLineup(scene, distance); });
-        });
-        window.Attach(*runtime);
+        }));
         runtime->LoadSceneNow("PeopleLineup");
         const char* keep = std::getenv("ROADSTOP_LINEUP_SHOT");
         shot = (keep ? fs::path(keep) : folder) /
                ("lineup-" + std::to_string(static_cast<int>(distance * 10)) + ".png");
     }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { game.Close(); }
 
     void Draw(const fs::path& picture) {
         std::string error;
@@ -97,9 +82,11 @@ public:
         return std::max(d.x, std::max(d.y, d.z));
     }
 
-    fs::path folder, shot;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
+    fs::path shot;
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
 #include "frontend/Gl.h"
@@ -32,32 +33,19 @@ const Color kBlue = Color::Rgb(30, 40, 220);
 class RendererTest : public ::testing::Test {
 public:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() / ("roadstop-renderer-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
         WindowSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, [this](Runtime& r) {
+        ASSERT_TRUE(game.Open("renderer", settings, [this](Runtime& r) {
             r.RegisterScene("Boxes", [this](Scene& scene) { Build(scene); });
-        });
-        window.Attach(*runtime);
+        }));
         runtime->LoadSceneNow("Boxes");
     }
     void TearDown() override {
         RenderSettings::fog = true;
         std::error_code ec;
         fs::remove(shot, ec);
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
+        game.Close();
     }
 
     // A camera at the origin looking along +Z at two unlit boxes, one left and one right of centre,
@@ -104,10 +92,11 @@ public:
         return d.x <= 3 && d.y <= 3 && d.z <= 3;
     }
 
-    fs::path folder;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
     fs::path shot = fs::temp_directory_path() / ("roadstop-renderer-" + std::to_string(::getpid()) + ".png");
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
     GameObject* left = nullptr;
     GameObject* right = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RichText.h"
@@ -21,27 +22,11 @@ namespace fs = std::filesystem;
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() / ("roadstop-window-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
-        WindowSettings settings;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-        window.Attach(*runtime);
+        ASSERT_TRUE(game.Open("window", WindowSettings{}, RegisterGameScenes));
         runtime->LoadSceneNow("Gameplay");
         Frames(3);
     }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { game.Close(); }
     void Frames(int n) {
         std::string error;
         for (int i = 0; i < n; ++i) {
@@ -75,9 +60,10 @@ protected:
     }
     bool Shown(const char* name) { return runtime->activeScene().FindAny(name)->activeInHierarchy(); }
 
-    fs::path folder;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 };
 
 TEST_F(WindowTest, ThePauseButtonPausesAndResumeResumesByClick) {

@@ -1,0 +1,50 @@
+#pragma once
+// The game in a real window for the front end's tests: SDL's offscreen video driver (EGL on Mesa's
+// llvmpipe) and its dummy sound driver, a fresh data folder of its own, and the game booted with the
+// scenes a test registers. Close (or the destructor) shuts the game down and removes the folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Startup.h"
+#include "frontend/GameWindow.h"
+#include "platform/Runtime.h"
+
+class TestGameWindow {
+public:
+    std::filesystem::path folder;
+    GameWindow window;
+    std::unique_ptr<Runtime> runtime;
+
+    // `tag` names the data folder; the game is attached to the window unless `attach` is false.
+    ::testing::AssertionResult Open(const std::string& tag, WindowSettings settings,
+                                    const std::function<void(Runtime&)>& registerScenes, bool attach = true) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder =
+            std::filesystem::temp_directory_path() / ("roadstop-" + tag + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::string error, note;
+        if (!PrepareDataFolder(folder, error)) return ::testing::AssertionFailure() << error;
+        settings.vsync = false;
+        if (!window.Open(settings, error, note)) return ::testing::AssertionFailure() << error;
+        runtime = BootGame(BootSettings{"en_US", 0}, registerScenes);
+        if (attach) window.Attach(*runtime);
+        return ::testing::AssertionSuccess();
+    }
+    void Close() {
+        if (runtime) runtime->Shutdown();
+        window.Detach();
+        window.Close();
+        runtime.reset();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+        folder.clear();
+    }
+    ~TestGameWindow() { Close(); }
+};
