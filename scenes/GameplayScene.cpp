@@ -41,4 +41,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildShop(ctx);
     BuildPlayer(ctx);
     BuildTrade(ctx);
+    BuildChores(ctx);
 }

@@ -40,3 +40,6 @@ void BuildShop(GameplayContext& ctx);
 void BuildPlayer(GameplayContext& ctx);
 // The trade window, the trade manager and the trade shot (after the display and the station).
 void BuildTrade(GameplayContext& ctx);
+// The chores: litter, the dustbin and its bay, the solar panels (after the player, whose camera carries
+// the bin).
+void BuildChores(GameplayContext& ctx);
