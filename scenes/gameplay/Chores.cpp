@@ -460,7 +460,8 @@ void BuildChores(GameplayContext& ctx) {
     // ---- the carried bin, bottom left of the view
     Transform* eye = hub.fpscam.get();
     GameObject& container = scene.CreateObject("GarbageContainer", eye);
-    container.transform().localPosition = {-0.42f, -0.38f, 0.85f};
+    container.transform().localPosition = {-0.2f, -0.34f, 0.8f};
+    container.transform().localScale = glm::vec3(0.75f);
     hub.garbageContainer = container.transform();
     GameObject& playerBin = scene.CreateObject("PlayerDustbin", &container.transform());
     Shape(scene, "PlayerDustbinBody", Mesh::Cylinder(0.11f, 0.24f, 16), b.Paint(colours::kBinGreen),
@@ -476,7 +477,7 @@ void BuildChores(GameplayContext& ctx) {
         GameObject& bit =
             Shape(scene, "BinFill" + std::to_string(i + 1), Mesh::Sphere(0.06f, 8), b.Paint(bitColours[i]),
                   &playerBin.transform(),
-                  {-0.03f + 0.03f * static_cast<float>(i), 0.09f + 0.035f * static_cast<float>(i), 0.0f},
+                  {-0.03f + 0.03f * static_cast<float>(i), 0.13f + 0.03f * static_cast<float>(i), 0.0f},
                   glm::quat(1, 0, 0, 0), {1.0f, 0.7f, 1.0f});
         bit.SetActive(false);
         fill.bits.emplace_back(bit);
@@ -529,7 +530,7 @@ void BuildChores(GameplayContext& ctx) {
     solid.ignoreRaycast = true;  // the probe looks for the bin's own collider behind it
     put.dustinBin = binModel;
     put.playerDustbin = playerBin;
-    Sign(scene, "DustbinSign", "DustbinSign", &bay.transform(), {0, 2.2f, 0}, 0.7f);
+    Sign(scene, "DustbinSign", "DustbinSign", &bay.transform(), {0, 1.9f, 0}, 0.6f);
 
     hub.garbageBincollider = binCollider;
     hub.putGarbageinContainer = put;
@@ -615,11 +616,11 @@ void BuildChores(GameplayContext& ctx) {
         // The readout floats over the panel's back edge.
         GameObject& readout = ctx.ui.Canvas("SolarPanel" + n + "Readout");
         readout.transform().SetParent(&stand.transform(), false);
-        readout.transform().localPosition = {0.0f, 1.85f, 0.4f};
+        readout.transform().localPosition = {0.0f, 0.45f, -0.75f};
         auto& canvas = *readout.GetComponent<Canvas>();
         canvas.renderMode = Canvas::RenderMode::WorldSpace;
         canvas.referenceResolution = {320.0f, 80.0f};
-        canvas.worldScale = 0.003f;
+        canvas.worldScale = 0.0016f;
         ctx.ui.Panel("SolarPanel" + n + "ReadoutBack", readout, Place{{0.5f, 0.5f}, {0, 0}, {300, 72}},
                      palette::kBadge);
         Text& label = ctx.ui.Label("SolarPanel" + n + "Dirt", readout, Place{{0.5f, 0.5f}, {0, 0}, {300, 72}},
