@@ -115,9 +115,9 @@ void BuildHud(GameplayContext& ctx) {
     binFullText->color = palette::kGold;
     GameObject& binFull = binFullText->transform().parent()->gameObject();
     binFull.GetComponent<PopupAnimation>()->length = 2.5f;
-    GameObject& putInBin = ui.Panel("PutGarbageInBinText", gameplay, Place{top, {0, -284}, {720, 56}},
-                                    palette::kBadge)
-                               .gameObject();
+    GameObject& putInBin =
+        ui.Panel("PutGarbageInBinText", gameplay, Place{top, {0, -284}, {720, 56}}, palette::kBadge)
+            .gameObject();
     ui.Label("PutGarbageInBinLabel", putInBin, Place{{0.5f, 0.5f}, {0, 0}, {700, 56}},
              "Take the full dustbin back to its bay", 34.0f, palette::kGold);
     putInBin.SetActive(false);
@@ -127,7 +127,8 @@ void BuildHud(GameplayContext& ctx) {
     binPicture.gameObject().SetActive(false);
     {
         GameObject* prompt = &putInBin;
-        binFull.GetComponent<PopupAnimation>()->onEnd.AddListener(putInBin, [prompt] { prompt->SetActive(true); });
+        binFull.GetComponent<PopupAnimation>()->onEnd.AddListener(putInBin,
+                                                                  [prompt] { prompt->SetActive(true); });
     }
     hub.dustbinFullText = binFull;
     hub.dustbinGarbageimg = binPicture.gameObject();
