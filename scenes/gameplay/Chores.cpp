@@ -74,7 +74,7 @@ constexpr glm::vec3 kBinBay{-1.4f, 0.0f, -1.6f};
 constexpr glm::vec3 kSolarArray{24.0f, 0.0f, 4.0f};
 // The panel's dirt mask keeps its pixels about square on the 2.3 × 1.3 m face.
 constexpr int kMaskWidth = 256, kMaskHeight = 144;
-constexpr int kBrushSize = 40;
+constexpr int kBrushSize = 48;
 
 glm::quat Euler(float x, float y, float z) {
     return Transform::Euler({x, y, z});
@@ -318,7 +318,7 @@ TextureRef Brush() {
         for (int x = 0; x < kBrushSize; ++x) {
             const float d =
                 std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
-            const float keep = std::clamp((d - 0.6f) / 0.4f, 0.0f, 1.0f);
+            const float keep = std::clamp((d - 0.75f) / 0.25f, 0.0f, 1.0f);
             t->SetPixel(x, y, Color{0.0f, keep, 0.0f, 1.0f});
         }
     return t;
