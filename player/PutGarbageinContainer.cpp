@@ -28,5 +28,5 @@ void PutGarbageinContainer::Interact() {
     if (GameManager::instance) GameManager::instance->AddXp(kXp);
     Show(playerDustbin, false);
     Show(dustinBin, true);
-    AudioController::PlayEffect(19);
+    AudioController::PlayEffect(SoundEffect::LitterInBin);
 }

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include <fmt/format.h>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -31,7 +29,7 @@ void SolarPanel::Awake() {
         left_ = total_;
     }
     if (material && dirtMaskTexture) material->SetTexture(Material::kDirtMask, dirtMaskTexture);
-    solarAnimation = GetComponent<SolarPanelClips>();
+    solarAnimation = GetComponent<Animator>();
     dirtAmountTotal = static_cast<float>(total_);
     dirtAmount = static_cast<float>(left_);
 }
@@ -102,25 +100,4 @@ void SolarPanel::Flip() {
     const bool wasFlipped = isFlipped;
     isFlipped = !isFlipped;
     if (solarAnimation) solarAnimation->Play(wasFlipped ? kFlipBackClip : kFlipClip);
-}
-
-bool SolarPanelClips::Play(const char* clip) {
-    const std::string name = clip;
-    if (name != SolarPanel::kFlipClip && name != SolarPanel::kFlipBackClip) return false;
-    if (!hasRest_) rest_ = transform().localRotation;
-    hasRest_ = true;
-    from_ = angle_;
-    to_ = name == SolarPanel::kFlipClip ? flippedAngle : 0.0f;
-    t_ = 0.0f;
-    playing_ = true;
-    return true;
-}
-
-void SolarPanelClips::Update() {
-    if (!playing_) return;
-    t_ += Time::deltaTime();
-    const float k = length > 0.0f ? std::min(1.0f, t_ / length) : 1.0f;
-    angle_ = from_ + (to_ - from_) * k * k * (3.0f - 2.0f * k);
-    transform().localRotation = rest_ * glm::angleAxis(glm::radians(angle_), glm::vec3(1.0f, 0.0f, 0.0f));
-    if (k >= 1.0f) playing_ = false;
 }

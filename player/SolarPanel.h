@@ -8,41 +8,21 @@
 // along y) does not paint again, so a resting finger scrubs once.
 //
 // Only a press that began in the world rubs (dragging the joystick must not scrub), and only the panel
-// the pointer's ray hits is painted. Space flips the panel over and back with its two clips
-// ("SolarPanelFlip", "SolarPanelFlipBack").
+// the pointer's ray hits is painted. Space flips the panel over and back with the two states of the
+// animator on its object ("SolarPanelFlip", "SolarPanelFlipBack"; assets/animations/solar_panel.json).
 //
 // The dirt counters are kept in double precision and the panel counts its dirty pixels, so the
 // remaining fraction follows the mask over a million pixels and is exactly 0 once every pixel is
 // clean. Nothing is saved; every load starts with the base dirt. No experience and no completion
 // event: GetDirtAmount is there for whatever shows the panel's state. Update, main thread.
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 
-// The panel's two clips until the game's animator plays them: each turns the panel about its own x axis
-// from where it is to the clip's end angle over `length` seconds of game time.
-class SolarPanelClips : public Behaviour {
-public:
-    float length = 0.8f;
-    float flippedAngle = 180.0f;
-    // False for a clip it does not have.
-    bool Play(const char* clip);
-    bool isPlaying() const { return playing_; }
-    void Update() override;
-
-private:
-    bool playing_ = false;
-    bool hasRest_ = false;
-    float t_ = 0.0f;
-    float angle_ = 0.0f;
-    float from_ = 0.0f;
-    float to_ = 0.0f;
-    glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
-};
+class Animator;
 
 class SolarPanel : public Behaviour {
 public:
@@ -51,7 +31,7 @@ public:
     MaterialRef material;
     TextureRef dirtMaskTexture;
     bool isFlipped = false;
-    Ref<SolarPanelClips> solarAnimation;
+    Ref<Animator> solarAnimation;
     float dirtAmountTotal = 0.0f;
     float dirtAmount = 0.0f;
     glm::ivec2 lastPaintPixelPosition{0, 0};

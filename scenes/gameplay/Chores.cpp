@@ -15,15 +15,19 @@
 // Escape closes. Space turns the panels over. Their mesh colliders are generated from their meshes.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "platform/Event.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -586,6 +590,8 @@ void BuildChores(GameplayContext& ctx) {
     GameObject& array = b.Empty("SolarPanels", kSolarArray);
     const TextureRef cells = PanelCells();
     const TextureRef brush = Brush();
+    const auto flips = Runtime::Current().Get<AnimatorSystem>().Load(
+        std::filesystem::path(ROADSTOP_ASSETS_DIR) / "animations/solar_panel.json");
     auto& hold = array.AddComponent<HoldViewWhileScrubbing>();
     if (GameObject* player = scene.FindAny("Player")) hold.inputs = player->GetComponent<PlayerInputs>();
     for (int i = 0; i < 3; ++i) {
@@ -606,7 +612,7 @@ void BuildChores(GameplayContext& ctx) {
                                   &stand.transform(), {0.0f, 0.95f, 0.0f}, Euler(-28.0f, 0.0f, 0.0f));
         b.Decor("SolarPanelFrame", Mesh::Box({2.36f, 0.05f, 1.36f}), colours::kMetal, {0, -0.03f, 0},
                 &panel.transform());
-        panel.AddComponent<SolarPanelClips>();
+        panel.AddComponent<Animator>().controller = flips;
         auto& solar = panel.AddComponent<SolarPanel>();
         solar.dirtMaskTextureBase = DirtMask(i + 1);
         solar.dirtBrush = brush;
@@ -645,6 +651,9 @@ void BuildChores(GameplayContext& ctx) {
         "Hold and drag over a panel to rub it clean.\nSpace turns the panels over.\nEsc closes this card.",
         30.0f);
     help.AddComponent<GoAwayAtEscapeKey>();
+    // Listed without a button: the card goes by itself when the key comes up, and while it is open
+    // Escape must not pause the game behind it.
+    ctx.escape.panels.push_back({help, nullptr});
     help.SetActive(false);
     GameObject& solarZone = b.Empty("SolarZone", {0, 0, 0}, &array.transform());
     TriggerBox(solarZone, {10.0f, 2.5f, 7.0f}, {0.0f, 1.25f, -1.5f});

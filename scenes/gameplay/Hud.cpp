@@ -122,7 +122,7 @@ void BuildHud(GameplayContext& ctx) {
              "Take the full dustbin back to its bay", 34.0f, palette::kGold);
     putInBin.SetActive(false);
     Image& binPicture =
-        ui.Panel("DustbinGarbageImg", gameplay, Place{{1.0f, 0.5f}, {-36, 120}, {132, 156}}, Color::White());
+        ui.Panel("DustbinGarbageImg", gameplay, Place{{1.0f, 0.5f}, {-36, -60}, {132, 156}}, Color::White());
     binPicture.sprite = "DustbinFull";
     binPicture.gameObject().SetActive(false);
     {

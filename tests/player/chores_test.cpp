@@ -9,6 +9,8 @@
 #include "core/AudioController.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
@@ -157,7 +159,8 @@ TEST_F(LitterChoreTest, ThreePiecesFillTheBinWhichPaysOnceWhenEmptied) {
     Object("PlayerDustbin").SetActive(true);
     Object("StationBinModel").SetActive(false);
     Object("PutGarbageInBinText").SetActive(true);
-    const std::string binSound = AudioController::instance->sfxClips.at(19)->name;
+    const std::string binSound =
+        AudioController::instance->sfxClips.at(static_cast<std::size_t>(SoundEffect::LitterInBin))->name;
     const int soundsBefore = device.Count(binSound);
     bin->Interact();
     rt.Step(0.02f);
@@ -207,7 +210,8 @@ protected:
         // Built as a scene builds it: the fields are set before the panel wakes.
         rt.CreationBatch([&] {
             GameObject& o = CreateGameObject(name);
-            o.AddComponent<SolarPanelClips>();
+            o.AddComponent<Animator>().controller = rt.Get<AnimatorSystem>().Load(
+                std::string(ROADSTOP_ASSETS_DIR) + "/animations/solar_panel.json");
             made = &o.AddComponent<SolarPanel>();
             made->dirtMaskTextureBase = std::move(mask);
             made->dirtBrush = std::move(brush);
@@ -358,11 +362,11 @@ TEST_F(PanelRubTest, SpaceFlipsEveryPanelOverAndBackEvenWhileAFingerRests) {
     for (SolarPanel* p : panels)
         EXPECT_TRUE(p->isFlipped);
     rt.input.pointerHeld = false;
-    rt.RunFrames(60, 0.02f);
+    rt.RunFrames(70, 0.02f);
     const glm::vec3 up = panels[0]->transform().up();
     EXPECT_NEAR(up.y, -1.0f, 1e-4f) << "turned face down";
     rt.input.Tap(KeyCode::Space);
-    rt.RunFrames(60, 0.02f);
+    rt.RunFrames(70, 0.02f);
     EXPECT_FALSE(panels[0]->isFlipped);
     EXPECT_NEAR(panels[0]->transform().up().y, 1.0f, 1e-4f);
 }
