@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -397,6 +398,33 @@ ScenarioAction ExpectFill(const ScenarioArgs& a) {
     };
 }
 
+// The first number written in a Text (a readout such as "Dirt 37%" or "3/6") lies within [LOW, HIGH].
+ScenarioAction ExpectNumber(const ScenarioArgs& a) {
+    a.Require(3);
+    std::string name = a.ObjectName(0);
+    const double low = a.Number(1, -1e12, 1e12, false, "a lowest number");
+    const double high = a.Number(2, -1e12, 1e12, false, "a highest number");
+    if (high < low) a.Bad(2, "a highest number not below the lowest");
+    return [name = std::move(name), low, high](ScenarioSession& s) {
+        const std::string expected =
+            fmt::format("{} number from {:g} to {:g}", ClipForMessage(name), low, high);
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        const Text* text = object->GetComponent<Text>();
+        if (!text) FailExpectation(expected, ObjectPath(*object) + " has no Text");
+        const std::string plain = text->PlainText();
+        const auto digit =
+            std::find_if(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digit == plain.end()) FailExpectation(expected, "no number in " + QuoteScenarioText(plain));
+        auto from = digit;
+        if (from != plain.begin() && *(from - 1) == '-') --from;
+        const double value = std::strtod(std::string(from, plain.end()).c_str(), nullptr);
+        if (value < low || value > high)
+            FailExpectation(expected, fmt::format("{:g} in {}", value, QuoteScenarioText(plain)));
+        ++s.expectations;
+    };
+}
+
 constexpr std::array kExpectNoKinds = {
     ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectNoLog},
 };
@@ -413,6 +441,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"near", "NAME OTHER DIST", ScenarioPhase::Game, ExpectNear},
     ScenarioCommand{"timescale", "X", ScenarioPhase::Game, ExpectTimeScale},
     ScenarioCommand{"fill", "NAME X", ScenarioPhase::Game, ExpectFill},
+    ScenarioCommand{"number", "NAME LOW HIGH", ScenarioPhase::Game, ExpectNumber},
     ScenarioCommand{"prompt", "\"TEXT\"|none", ScenarioPhase::Game, ExpectPrompt},
 };
 

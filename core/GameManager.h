@@ -38,6 +38,8 @@ class ParkSPace;
 class Slerper;
 class FuelTypes;
 class PickObjects;
+class GarbageSystem;
+class PutGarbageinContainer;
 class BoxCollider;
 
 class GameManager : public Behaviour {
@@ -90,6 +92,14 @@ public:
     Ref<GameObject> Enviorment;
     // The sound player; at the first frame this becomes the one surviving scene loads.
     Ref<AudioController> audioController;
+    // The litter chore (player/GarbageSystem.h): each litter behaviour reads these once at its Start.
+    Ref<GarbageSystem> garbageSystem;
+    Ref<Transform> garbageContainer;  // where the carried bin hangs in front of the camera
+    Ref<BoxCollider> garbageBincollider;
+    Ref<GameObject> dustbinFullText;
+    Ref<PutGarbageinContainer> putGarbageinContainer;
+    Ref<GameObject> dustbinGarbageimg;
+    Ref<GameObject> putgarbageinBin;
 
     // Experience. Every change is flushed at once, as cash is, so a crash keeps what was earned.
     void AddXp(int amount);

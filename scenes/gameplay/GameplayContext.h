@@ -45,3 +45,6 @@ void BuildCustomers(GameplayContext& ctx);
 // The forecourt: the bay, the nozzle and hose, the pump panel, customer cars and traffic (after the
 // station and the player).
 void BuildForecourt(GameplayContext& ctx);
+// The chores: litter, the dustbin and its bay, the solar panels (after the player, whose camera carries
+// the bin).
+void BuildChores(GameplayContext& ctx);

@@ -105,6 +105,35 @@ void BuildHud(GameplayContext& ctx) {
     Popup(ui, "CashPopup", gameplay, Place{topLeft, {24, -20 - 3 * badgeStep}, {300, 60}}, 24.0f,
           cashPopupText);
 
+    // The litter chore's notices: "full" pops up in the middle and goes by itself, then the prompt to
+    // take the bin back stays under the targets, with the full bin's picture at the right edge, until
+    // the bin is emptied.
+    Text* binFullText = nullptr;
+    Popup(ui, "DustbinFullText", gameplay, Place{{0.5f, 0.5f}, {0, 110}, {700, 90}}, 40.0f, binFullText);
+    binFullText->text = "The dustbin is full!";
+    binFullText->fontSize = 56.0f;
+    binFullText->color = palette::kGold;
+    GameObject& binFull = binFullText->transform().parent()->gameObject();
+    binFull.GetComponent<PopupAnimation>()->length = 2.5f;
+    GameObject& putInBin =
+        ui.Panel("PutGarbageInBinText", gameplay, Place{top, {0, -284}, {720, 56}}, palette::kBadge)
+            .gameObject();
+    ui.Label("PutGarbageInBinLabel", putInBin, Place{{0.5f, 0.5f}, {0, 0}, {700, 56}},
+             "Take the full dustbin back to its bay", 34.0f, palette::kGold);
+    putInBin.SetActive(false);
+    Image& binPicture =
+        ui.Panel("DustbinGarbageImg", gameplay, Place{{1.0f, 0.5f}, {-36, -60}, {132, 156}}, Color::White());
+    binPicture.sprite = "DustbinFull";
+    binPicture.gameObject().SetActive(false);
+    {
+        GameObject* prompt = &putInBin;
+        binFull.GetComponent<PopupAnimation>()->onEnd.AddListener(putInBin,
+                                                                  [prompt] { prompt->SetActive(true); });
+    }
+    hub.dustbinFullText = binFull;
+    hub.dustbinGarbageimg = binPicture.gameObject();
+    hub.putgarbageinBin = putInBin;
+
     // Screen buttons down the right.
     const glm::vec2 topRight{1.0f, 1.0f};
     Button& pauseButton = ui.MakeButton("PauseButton", gameplay, Place{topRight, {-24, -20}, {96, 76}}, "II",

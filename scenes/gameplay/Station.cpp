@@ -1,8 +1,9 @@
 // The station's static world, as the player finds it: a two-lane road along the south, the forecourt
 // path that leaves it, runs past the pump under the canopy and rejoins it; the bay beside the pump;
-// the shop's shell to the north-east (its interior, doorway and door sign are Shop.cpp's); the station
-// bin, the solar panels, the places things spawn at, the paths cars drive, and the player's start with
-// the first-person camera. Behaviours come with their parts; here everything is placed and named.
+// the shop's shell to the north-east (its interior, doorway and door sign are Shop.cpp's); the places
+// things spawn at, the paths cars drive, and the player's start with the first-person camera (the
+// station bin and the solar panels come with their chores). Behaviours come with their parts; here
+// everything is placed and named.
 //
 // Units are metres; +X east, +Z north, +Y up. The road runs along X at z = -16 (eastbound lane at
 // z = -14.25, westbound at z = -17.75); the shop's front wall stands at z = 0.
@@ -50,11 +51,9 @@ constexpr Color kMetal = Color::Rgb(170, 176, 184);
 constexpr Color kDark = Color::Rgb(40, 44, 52);
 constexpr Color kScreen = Color::Rgb(110, 210, 240);
 constexpr Color kLamp = Color::Rgb(255, 246, 214);
-constexpr Color kBinGreen = Color::Rgb(58, 136, 78);
 constexpr Color kTrunk = Color::Rgb(120, 86, 58);
 constexpr Color kLeaves = Color::Rgb(74, 146, 72);
 constexpr Color kLeavesLight = Color::Rgb(104, 172, 84);
-constexpr Color kPanelBlue = Color::Rgb(40, 70, 132);
 }  // namespace colours
 
 constexpr float kRoadZ = -16.0f;
@@ -334,90 +333,6 @@ void Shop(StationBuilder& b) {
     // The doorway, its leaves and the door sign come with the shop's interior (Shop.cpp).
 }
 
-void StationBin(StationBuilder& b) {
-    GameObject& bin = b.Block("StationBin", {0.7f, 1.0f, 0.7f}, colours::kBinGreen, {-1.4f, 0.55f, -1.6f});
-    bin.GetComponent<MeshRenderer>()->mesh = Mesh::Cylinder(0.36f, 1.0f, 16);
-    b.Decor("StationBinLid", Mesh::Cylinder(0.4f, 0.08f, 16), colours::kDark, {0, 0.54f, 0},
-            &bin.transform());
-    b.Decor("StationBinBand", Mesh::Cylinder(0.375f, 0.12f, 16), colours::kPaint, {0, 0.2f, 0},
-            &bin.transform());
-}
-
-// A dirt mask for a panel: blotches of grime, heavier toward the lower edge where rain leaves it.
-TextureRef DirtMask(int seed) {
-    constexpr int kSize = 128;
-    auto t = Texture2D::Create(kSize, kSize);
-    t->name = "SolarDirt" + std::to_string(seed);
-    t->wrapMode = Texture2D::WrapMode::Clamp;
-    auto hash = [seed](int x, int y) {
-        unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
-                     static_cast<unsigned>(seed) * 2246822519u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
-    };
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
-            // Smooth value noise at two scales.
-            auto noise = [&](float scale) {
-                const float fx = u * scale, fy = v * scale;
-                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-                const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-                const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-                const float a = hash(ix, iy), bb = hash(ix + 1, iy), c = hash(ix, iy + 1),
-                            d = hash(ix + 1, iy + 1);
-                return (a + (bb - a) * sx) + ((c + (d - c) * sx) - (a + (bb - a) * sx)) * sy;
-            };
-            const float n = noise(6.0f) * 0.65f + noise(17.0f) * 0.35f;
-            const float dirt = std::clamp((n - 0.3f) * 1.6f + (1.0f - v) * 0.25f, 0.0f, 1.0f);
-            t->SetPixel(x, y, Color{0.0f, dirt, 0.0f, 1.0f});
-        }
-    t->Apply();
-    return t;
-}
-
-// The cells of a solar panel: dark blue squares in a silver grid.
-TextureRef PanelCells() {
-    constexpr int kSize = 64;
-    auto t = Texture2D::Create(kSize, kSize);
-    t->name = "SolarCells";
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const bool line = x % 16 == 0 || y % 16 == 0;
-            t->SetPixel(x, y, line ? Color::Rgb(200, 210, 220) : Color::Rgb(255, 255, 255));
-        }
-    t->Apply();
-    return t;
-}
-
-void SolarPanels(StationBuilder& b) {
-    GameObject& array = b.Empty("SolarPanels", {24.0f, 0.0f, 4.0f});
-    const TextureRef cells = PanelCells();
-    for (int i = 0; i < 3; ++i) {
-        const float x = -2.6f + 2.6f * static_cast<float>(i);
-        GameObject& stand =
-            b.Empty("SolarPanelStand" + std::to_string(i), {x, 0.0f, 0.0f}, &array.transform());
-        for (float s : {-1.0f, 1.0f}) {
-            b.Block("SolarLegFront", {0.08f, 0.6f, 0.08f}, colours::kMetal, {s * 1.0f, 0.3f, -0.5f},
-                    &stand.transform());
-            b.Block("SolarLegBack", {0.08f, 1.2f, 0.08f}, colours::kMetal, {s * 1.0f, 0.6f, 0.5f},
-                    &stand.transform());
-        }
-        // The panel tilts toward the south sun; its top face carries the cells and the dirt.
-        GameObject& panel = b.Decor("SolarPanel" + std::to_string(i), Mesh::Box({2.3f, 0.06f, 1.3f}),
-                                    colours::kPanelBlue, {0.0f, 0.95f, 0.0f}, &stand.transform());
-        panel.transform().SetLocalEulerAngles({-28.0f, 0.0f, 0.0f});
-        auto material = Material::Create(colours::kPanelBlue);
-        material->name = "SolarPanel";
-        material->SetTexture(Material::kMainTex, cells);
-        material->mainTextureScale = 1.0f;
-        material->SetTexture(Material::kDirtMask, DirtMask(i + 1));
-        panel.GetComponent<MeshRenderer>()->material = material;
-        b.Decor("SolarPanelFrame", Mesh::Box({2.36f, 0.05f, 1.36f}), colours::kMetal, {0, -0.03f, 0},
-                &panel.transform());
-    }
-}
-
 // Where things appear and the paths cars drive, as empty places for the parts that use them.
 void PlacesAndPaths(StationBuilder& b) {
     GameObject& places = b.Empty("SpawnPlaces", {0, 0, 0});
@@ -532,8 +447,6 @@ void BuildStation(GameplayContext& ctx) {
     Forecourt(b);
     BayAndPump(b, ctx);
     Shop(b);
-    StationBin(b);
-    SolarPanels(b);
     PlacesAndPaths(b);
     Surroundings(b);
     PlayerStart(b);

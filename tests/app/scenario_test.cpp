@@ -114,6 +114,7 @@ expect active Panel/Close false
 expect active Label true
 expect active Nothing false
 expect fill Bar 0.25
+expect number CashText 20 30
 expect timescale 1
 expect file notes/today.txt "open\nlate"
 expect file notes/gone.txt missing
@@ -123,7 +124,7 @@ expect file preferences.json exists
 click PauseButton
 expect timescale 0.0001
 )");
-    EXPECT_EQ(result.message, "scenario passed: 17 expectations");
+    EXPECT_EQ(result.message, "scenario passed: 18 expectations");
     EXPECT_EQ(result.exitCode, 0);
 }
 
@@ -145,6 +146,14 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         {"prefs cash 3\nstart Till\nexpect prefs cash none", "till.scn:3: prefs cash none, saw 3"},
         {"start Till\nexpect fill Bar 0.3", "till.scn:2: Bar fill 0.3, saw 0.25"},
         {"start Till\nexpect timescale 0.0001", "till.scn:2: timescale 0.0001, saw 1"},
+        {"start Till\nexpect number CashText 1 5",
+         "till.scn:2: CashText number from 1 to 5, saw 0 in \"$0\""},
+        {"start Till\nexpect number Label 0 9",
+         "till.scn:2: Label number from 0 to 9, saw no number in \"Open\""},
+        {"start Till\nexpect number Bar 0 9",
+         "till.scn:2: Bar number from 0 to 9, saw Canvas/Bar has no Text"},
+        {"start Till\nexpect number CashText 5 1",
+         "till.scn:2: expect number needs a highest number not below the lowest, got '1'"},
         {"start Till\nexpect file preferences.json exists",
          "till.scn:2: file preferences.json exists, saw no such file"},
         {"file a \"x\"\nexpect file a missing", "till.scn:2: file a missing, saw the file there"},
@@ -179,10 +188,10 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
          "expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "prompt"},
+         "number, prompt"},
         {"start Till\nexpect colour Bar red",
          "till.scn:2: unknown expect 'colour' (one of: text, active, prefs, "
-         "file, log, no, count, near, timescale, fill, prompt)"},
+         "file, log, no, count, near, timescale, fill, number, prompt)"},
         {"start Till\nframes", "till.scn:2: usage: frames N (got 0 arguments)"},
         {"start Till\nexpect text CashText", "till.scn:2: usage: expect text NAME \"TEXT\" (got 1 argument)"},
         {"start Till\nframes -2", "till.scn:2: frames needs a whole number of frames (1 or more), got '-2'"},

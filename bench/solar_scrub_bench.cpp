@@ -1,0 +1,84 @@
+// One rub of a solar panel: a 256 × 256 brush on a 1024 × 1024 dirt mask, then the upload. The rub
+// runs inside a frame whenever the finger has moved, so the whole stroke should stay under 1 ms.
+//
+//   BM_ScrubStroke            the game's side: brush over the mask, counters, Apply (which marks
+//                             the mask for the renderer; headless this is all of the upload)
+//   BM_ScrubStrokeWithBytes   the same plus turning the whole mask into the RGBA8 bytes the
+//                             renderer sends to the GPU, as the front end does before drawing it
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "player/SolarPanel.h"
+
+namespace {
+
+TextureRef Filled(int size, float green) {
+    auto t = Texture2D::Create(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            t->SetPixel(x, y, Color{0.0f, green, 0.0f, 1.0f});
+    return t;
+}
+
+struct Bench {
+    Runtime rt;
+    SolarPanel* panel = nullptr;
+    Bench() {
+        Debug::SetConsoleEcho(false);
+        rt.CreationBatch([&] {
+            panel = &CreateGameObject("SolarPanel").AddComponent<SolarPanel>();
+            panel->dirtMaskTextureBase = Filled(1024, 0.8f);
+            panel->dirtBrush = Filled(256, 0.5f);
+            panel->material = Material::Create(Color::White());
+        });
+    }
+    // Far enough from the last rub every time, so each one paints.
+    void Rub(long long i) {
+        const float u = (i % 2 == 0) ? 0.3f : 0.7f;
+        panel->PaintAt({u, 0.5f});
+        Debug::ClearCaptured();
+    }
+};
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int>(v * 255.0f + 0.5f));
+}
+
+void BM_ScrubStroke(benchmark::State& state) {
+    Bench b;
+    long long i = 0;
+    for (auto _ : state) {
+        b.Rub(i++);
+        benchmark::DoNotOptimize(b.panel->dirtAmount);
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+BENCHMARK(BM_ScrubStroke)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrubStrokeWithBytes(benchmark::State& state) {
+    Bench b;
+    std::vector<std::uint8_t> bytes;
+    long long i = 0;
+    for (auto _ : state) {
+        b.Rub(i++);
+        const auto& pixels = b.panel->dirtMaskTexture->GetPixels();
+        bytes.resize(pixels.size() * 4);
+        std::uint8_t* out = bytes.data();
+        for (const Color& c : pixels) {
+            *out++ = Byte(c.r);
+            *out++ = Byte(c.g);
+            *out++ = Byte(c.b);
+            *out++ = Byte(c.a);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ScrubStrokeWithBytes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
