@@ -11,9 +11,11 @@
 
 int Spawner::MaxSpawnsFor(int level) {
     static constexpr std::array<int, 10> kTable{2, 2, 4, 6, 6, 6, 6, 8, 8, 12};
-    const int index = level - 1;
-    return index >= 0 && index < static_cast<int>(kTable.size()) ? kTable[static_cast<std::size_t>(index)]
-                                                                 : 12;
+    // In 64 bits: the lowest level there is would wrap below zero.
+    const long long index = static_cast<long long>(level) - 1;
+    return index >= 0 && index < static_cast<long long>(kTable.size())
+               ? kTable[static_cast<std::size_t>(index)]
+               : 12;
 }
 
 void Spawner::Initialize() {

@@ -107,9 +107,17 @@ TEST_F(ServiceTest, TheSettlementTable) {
         Prefs::SetInt(PrefKey::kCurrentXp, 0);
         CarCustomer& car = ArrivedCar(r.wish, r.litresWanted);
         Begin(car);
-        void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel,
-                                          &FuelTypes::Diesel};
-        (pump->*choose[r.chosen])();
+        switch (r.chosen) {
+            case 0:
+                pump->NormalFuel();
+                break;
+            case 1:
+                pump->HighOctanefuel();
+                break;
+            default:
+                pump->Diesel();
+                break;
+        }
         if (r.steps > 0)
             for (int i = 0; i < r.steps; ++i)
                 pump->Putfuel();
