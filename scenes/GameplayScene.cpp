@@ -43,4 +43,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildTrade(ctx);
     BuildCustomers(ctx);
     BuildForecourt(ctx);
+    BuildUnlockShow(ctx);
 }

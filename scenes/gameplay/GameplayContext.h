@@ -45,3 +45,6 @@ void BuildCustomers(GameplayContext& ctx);
 // The forecourt: the bay, the nozzle and hose, the pump panel, customer cars and traffic (after the
 // station and the player).
 void BuildForecourt(GameplayContext& ctx);
+// The counter manager's unlock show with its near and far shots, and the first-person shot on the
+// player's eye (after the player and the shop).
+void BuildUnlockShow(GameplayContext& ctx);
