@@ -57,8 +57,11 @@ Routine CounterManager::CRUnlockShow() {
         const TradeManager* trade = hub ? hub->tradeManager.get() : nullptr;
         return !trade || !trade->focusingOrOpen();
     }};
-    const double start = Time::time();
-    auto step = [start](int k) { return WaitUntil{[start, k] { return Time::time() >= start + kSteps[k]; }}; };
+    const double start = Time::timeAsDouble();
+    // Frame steps of float seconds add up just short of a step's time; a sliver that short counts as due.
+    auto step = [start](int k) {
+        return WaitUntil{[start, k] { return Time::timeAsDouble() >= start + kSteps[k] - 1e-5; }};
+    };
 
     if (UIBinding* display = Display()) display->Hold(UiHold::UnlockShow);
     if (GameObject* fp = FirstPersonShot()) fp->SetActive(false);

@@ -79,6 +79,6 @@ private:
 
     float startingPatience_ = 0.0f;
     bool served_ = false;
-    bool decided_ = false;       // accepted or rejected: a second press changes nothing
+    bool decided_ = false;  // accepted or rejected: a second press changes nothing
     bool priceZeroLogged_ = false;
 };

@@ -23,10 +23,10 @@
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
 #include "shop/Computer.h"
+#include "shop/Confetti.h"
 #include "shop/Counter.h"
 #include "shop/PhysicalDoor.h"
 #include "shop/ShopDoor.h"
-#include "shop/Confetti.h"
 #include "shop/ShopLocks.h"
 #include "shop/ShopManager.h"
 #include "stock/Catalogue.h"
@@ -387,7 +387,8 @@ BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const Cate
                                    b.Paint(confetti[2], true), b.Paint(confetti[3], true)};
     const MeshRef flake = Mesh::Box({0.09f, 0.06f, 0.012f});
     for (int k = 0; k < 36; ++k) {
-        GameObject& piece = b.Decor(n + "Confetti", flake, confetti[k % 4], {0, 1.1f, 0}, &sparks.transform());
+        GameObject& piece =
+            b.Decor(n + "Confetti", flake, confetti[k % 4], {0, 1.1f, 0}, &sparks.transform());
         MeshRenderer* look = piece.GetComponent<MeshRenderer>();
         look->material = glowing[k % 4];
         look->castShadows = false;

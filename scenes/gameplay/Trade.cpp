@@ -157,8 +157,8 @@ void BuildTrade(GameplayContext& ctx) {
     // so the window never closes behind the trade's back.
     TradeManager* t = &trade;
     Button& close = ui.MakeButton(
-        "TradeCloseButton", back.gameObject(), Place{{1.0f, 1.0f}, {-24, -24}, {170, 76}, {1.0f, 1.0f}}, "Close",
-        [t] { t->RollBack(); }, Color::Rgb(70, 84, 104));
+        "TradeCloseButton", back.gameObject(), Place{{1.0f, 1.0f}, {-24, -24}, {170, 76}, {1.0f, 1.0f}},
+        "Close", [t] { t->RollBack(); }, Color::Rgb(70, 84, 104));
     close.gameObject().GetComponentInChildren<Text>(true)->fontSize = 32.0f;
     ctx.escape.panels.push_back({back.gameObject(), close});
     back.gameObject().SetActive(false);

@@ -16,7 +16,8 @@ void BuildUnlockShow(GameplayContext& ctx) {
     if (Transform* eye = hub.fpscam.get()) {
         GameObject& shot = scene.CreateObject("FirstPersonShot", eye);
         VirtualCamera& cam = shot.AddComponent<VirtualCamera>();
-        if (const Camera* lens = eye->gameObject().GetComponent<Camera>()) cam.fieldOfView = lens->fieldOfView;
+        if (const Camera* lens = eye->gameObject().GetComponent<Camera>())
+            cam.fieldOfView = lens->fieldOfView;
         hub.fpCamera = shot;
     }
 
