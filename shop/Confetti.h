@@ -8,7 +8,7 @@
 class Confetti : public Behaviour {
 public:
     float baseHeight = 1.1f;  // where the pieces start, above the object
-    float height = 1.3f;      // how much higher the top of their flight is
+    float height = 1.0f;      // how much higher the top of their flight is
     float radius = 1.2f;      // how far out they drift
     float period = 1.7f;      // seconds of one piece's flight
     float spin = 420.0f;      // degrees per second of tumbling

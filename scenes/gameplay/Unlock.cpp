@@ -24,20 +24,21 @@ void BuildUnlockShow(GameplayContext& ctx) {
     CounterManager& manager = scene.CreateObject("CounterManager").AddComponent<CounterManager>();
     hub.counterManager = manager;
 
-    // Both shots look at the counter's foot from the customers' side (counters face -z). The near shot
-    // stands low and close, a little to one side, so the goods and the shower fill the frame; the far
-    // one takes in the counter, its shelves and the bays beside it.
+    // Both shots look at the counter's foot from the customers' side (counters face -z, the shop's front
+    // wall stands 6.8 m from them). The near shot stands close, a little to one side, so the goods and
+    // the shower fill the frame; the far one, from just inside the front wall, takes in the counter, its
+    // shelves and the bays beside it.
     GameObject& nearShot = scene.CreateObject("UnlockCameraNear");
     VirtualCamera& nearCam = nearShot.AddComponent<VirtualCamera>();
-    nearCam.followOffset = {0.9f, 0.9f, -3.0f};
-    nearCam.fieldOfView = 70.0f;
+    nearCam.followOffset = {0.9f, 1.5f, -3.4f};
+    nearCam.fieldOfView = 66.0f;
     manager.vCameraNear = nearCam;
     nearShot.SetActive(false);
 
     GameObject& farShot = scene.CreateObject("UnlockCameraFar");
     VirtualCamera& farCam = farShot.AddComponent<VirtualCamera>();
-    farCam.followOffset = {-1.8f, 1.6f, -6.8f};
-    farCam.fieldOfView = 60.0f;
+    farCam.followOffset = {-1.6f, 2.3f, -5.4f};
+    farCam.fieldOfView = 62.0f;
     manager.vCameraFar = farCam;
     farShot.SetActive(false);
 }
