@@ -146,7 +146,7 @@ TEST_F(UnlockShowTest, TheShowerMovesWhileShown) {
     rt.Step(kDt);
     const glm::vec3 before = piece.localPosition;
     rt.Step(kDt);
-    EXPECT_GT(glm::length(piece.localPosition - before), 1e-3f);
+    EXPECT_GT(glm::length(piece.localPosition.value() - before), 1e-3f);
 }
 
 // The trade's own +50 levels up: the show begins while the trade's reaction shot still lingers, takes
