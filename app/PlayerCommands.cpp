@@ -147,31 +147,35 @@ ScenarioAction LookAt(const ScenarioArgs& a) {
     };
 }
 
+void InteractAs(ScenarioSession& s, const std::string& command, GameObject& target) {
+    const std::string name = target.name;
+    Ref<GameObject> alive(target);
+    Walk(s, command, target, kInteractStand);
+    if (!alive) FailExpectation(command + ": " + name, "it was destroyed on the way");
+    Look(s, command, target);
+    Interactor* probe = Probe(s, command);
+    Ref<Interactor> probeRef(probe);
+    for (int i = 0; i < kProbeFrames && probeRef && !Prompt(*probeRef); ++i) {
+        if (alive) Look(s, command, *alive);
+        s.RunFrames(command, 1);
+    }
+    if (!probeRef || !Prompt(*probeRef))
+        FailExpectation(command + ": the interaction button",
+                        fmt::format("no button appeared after {} frames "
+                                    "looking at {}",
+                                    kProbeFrames, name));
+    Button* button = probeRef->interactionButton->GetComponent<Button>();
+    if (!button || !button->Press())
+        FailExpectation(command + ": the interaction button to react", "it did not (not interactable)");
+    s.RunFrames(command, 1);
+}
+
 ScenarioAction InteractWith(const ScenarioArgs& a) {
     a.Require(1);
     std::string name = a.ObjectName(0);
     return [name = std::move(name)](ScenarioSession& s) {
         const std::string command = "interact " + name;
-        GameObject& target = Target(s, command, name);
-        Ref<GameObject> alive(target);
-        Walk(s, command, target, kInteractStand);
-        if (!alive) FailExpectation(command + ": " + name, "it was destroyed on the way");
-        Look(s, command, target);
-        Interactor* probe = Probe(s, command);
-        Ref<Interactor> probeRef(probe);
-        for (int i = 0; i < kProbeFrames && probeRef && !Prompt(*probeRef); ++i) {
-            if (alive) Look(s, command, *alive);
-            s.RunFrames(command, 1);
-        }
-        if (!probeRef || !Prompt(*probeRef))
-            FailExpectation(command + ": the interaction button",
-                            fmt::format("no button appeared after {} frames "
-                                        "looking at {}",
-                                        kProbeFrames, name));
-        Button* button = probeRef->interactionButton->GetComponent<Button>();
-        if (!button || !button->Press())
-            FailExpectation(command + ": the interaction button to react", "it did not (not interactable)");
-        s.RunFrames(command, 1);
+        InteractAs(s, command, Target(s, command, name));
     };
 }
 

@@ -13,6 +13,7 @@
 #include "app/PlayerCommands.h"
 #include "app/PointerCommands.h"
 #include "app/ScenarioSession.h"
+#include "app/ShopCommands.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
@@ -443,6 +444,9 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"fill", "NAME X", ScenarioPhase::Game, ExpectFill},
     ScenarioCommand{"number", "NAME LOW HIGH", ScenarioPhase::Game, ExpectNumber},
     ScenarioCommand{"prompt", "\"TEXT\"|none", ScenarioPhase::Game, ExpectPrompt},
+    ScenarioCommand{"colour", "NAME red|green|white|#RRGGBB|#RRGGBBAA", ScenarioPhase::Game, ExpectColour},
+    ScenarioCommand{"shot", "NAME|none", ScenarioPhase::Game, ExpectShot},
+    ScenarioCommand{"stock", "TYPE ID UNITS", ScenarioPhase::Game, ExpectStock},
 };
 
 constexpr std::array kCommands = {
@@ -459,6 +463,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"walk-to", "NAME", ScenarioPhase::Game, WalkTo},
     ScenarioCommand{"look-at", "NAME", ScenarioPhase::Game, LookAt},
     ScenarioCommand{"interact", "NAME", ScenarioPhase::Game, InteractWith},
+    ScenarioCommand{"serve", "COUNTER", ScenarioPhase::Game, Serve},
     ScenarioCommand{"axis", "NAME VALUE SECONDS", ScenarioPhase::Game, HoldAxis},
     ScenarioCommand{"hold", "KEY SECONDS", ScenarioPhase::Game, HoldKey},
     ScenarioCommand{"press", "KEY", ScenarioPhase::Game, PressKey},

@@ -17,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "shop/Counter.h"
+#include "shop/CounterManager.h"
 #include "shop/ShopDoor.h"
 #include "shop/Spawner.h"
 #include "shop/TradeManager.h"
@@ -150,6 +151,8 @@ void GameManager::Reload() {
     level = saveManager->GetCurrentLevel();
     if (inventorySystem) inventorySystem->LevelBasedItems();
     ShowCounters();
+    // The view flies to the newest counter; after the highest level that is the last one again.
+    if (counterManager) counterManager->AnimateOnCounter(level - 1);
     if (levelManager) levelManager->UpdateTasks();
 }
 

@@ -27,6 +27,7 @@ class MarketPlace;
 class UIBinding;
 class FirstPersonController;
 class Counter;
+class CounterManager;
 class ShopDoor;
 class ShopManager;
 class Product;
@@ -51,6 +52,8 @@ public:
     Ref<InventorySystem> inventorySystem;
     Ref<MarketPlace> market;
     Ref<LevelManager> levelManager;
+    // Shows a newly unlocked counter after a level-up, then reloads the scene.
+    Ref<CounterManager> counterManager;
     Ref<UIBinding> uiBinding;
     // Runs the one trade with a customer that can be under way.
     Ref<TradeManager> tradeManager;
@@ -70,6 +73,8 @@ public:
     std::vector<Ref<Counter>> counters;
     // Opens and closes the shop for customers (the door sign calls it).
     Ref<ShopManager> shopManager;
+    // The first-person shot (a live virtual camera on the player's eye), hidden while the unlock show
+    // films the new counter; not the camera that renders, which keeps drawing whatever shot is live.
     Ref<GameObject> fpCamera;
     Ref<GameObject> meter;
     int levelNum = 0;

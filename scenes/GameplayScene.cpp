@@ -44,4 +44,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildCustomers(ctx);
     BuildForecourt(ctx);
     BuildChores(ctx);
+    BuildUnlockShow(ctx);
 }

@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "shop/CustomerAgent.h"
@@ -17,11 +18,6 @@ namespace {
 // gender never set, takes the female sounds.
 SoundEffect ByGender(int gender, SoundEffect male, SoundEffect female) {
     return gender == 0 ? male : female;
-}
-
-float RateOf(float offer, int price) {
-    // A price of 0 would make the rate 0/0: show it as no difference.
-    return price != 0 ? (offer - static_cast<float>(price)) / static_cast<float>(price) * 100.0f : 0.0f;
 }
 }  // namespace
 
@@ -62,7 +58,7 @@ void Customer::SetupCustomer(int type) {
         return;
     }
     offer = static_cast<float>(price + a);
-    rate = RateOf(offer, price);
+    SetRate();
     if (Text* t = info.get()) t->text = label;
 }
 
@@ -101,7 +97,27 @@ void Customer::Interact() {
     ShowHeadUp(false);
 }
 
+void Customer::SetRate() {
+    const Product* product = productToTrade.get();
+    const int price = product ? product->price : 0;
+    if (price != 0) {
+        rate = (offer - static_cast<float>(price)) / static_cast<float>(price) * 100.0f;
+        return;
+    }
+    // A free product would make the rate 0/0: it counts as no difference. Said once per customer, not at
+    // every new price.
+    rate = 0.0f;
+    if (!priceZeroLogged_) {
+        priceZeroLogged_ = true;
+        Debug::Log("Customer: " + (product ? product->productName : std::string("a product")) +
+                   " has a price of 0; its rate counts as 0");
+    }
+}
+
 void Customer::Accept() {
+    // Two fingers or a second binding on the same decision: the trade is paid once.
+    if (decided_) return;
+    decided_ = true;
     GameManager* hub = GameManager::instance.get();
     Product* product = productToTrade.get();
     SaveManager* wallet = hub ? hub->saveManager.get() : nullptr;
@@ -132,6 +148,8 @@ Routine Customer::CRDismiss() {
 }
 
 void Customer::Reject() {
+    if (decided_) return;
+    decided_ = true;
     served_ = true;
     ShowHeadUp(false);
     PlayState("Angry");
@@ -160,9 +178,16 @@ void Customer::Negotiate() {
         return;
     }
     offer = static_cast<float>(price + a);
-    rate = RateOf(offer, price);
+    SetRate();
     if (GameManager* hub = GameManager::instance.get())
         if (TradeManager* trade = hub->tradeManager.get()) trade->NegotiateCurrentCustomer();
+}
+
+void Customer::ResumeWaiting() {
+    if (decided_ || isAngry) return;
+    served_ = false;
+    isReady = true;
+    ShowHeadUp(true);
 }
 
 bool Customer::leaving() const {

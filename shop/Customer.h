@@ -50,6 +50,9 @@ public:
     void Reject();
     void Reject2();
     void Negotiate();
+    // The trade was called off before any outcome (the player backed out of the window): the customer
+    // waits at its counter again, servable, with its head-up and its patience running.
+    void ResumeWaiting();
 
     // The patience a customer starts with at a shop level (the designers' 20 s scaled by the level).
     static float PatienceFor(float waitCounter, int level) {
@@ -72,6 +75,10 @@ private:
     void PlayState(const char* state);
     static void PlaySound(SoundEffect effect);
 
+    void SetRate();
+
     float startingPatience_ = 0.0f;
     bool served_ = false;
+    bool decided_ = false;  // accepted or rejected: a second press changes nothing
+    bool priceZeroLogged_ = false;
 };

@@ -85,10 +85,11 @@ void TradeManager::NegotiateCurrentCustomer() {
 }
 
 void TradeManager::RollBack() {
-    // Closing without an outcome (the window's own close, Escape): the view and the controls come back
-    // at once, and a window still due to open never does.
-    if (state_ == State::Idle) return;
+    if (!focusingOrOpen()) return;
+    Ref<Customer> customer = currentCustomer;
+    // A window still due to open never does.
     EndNow();
+    if (Customer* c = customer.get()) c->ResumeWaiting();
 }
 
 void TradeManager::StartRollback() {
@@ -131,5 +132,6 @@ void TradeManager::EndShot() {
 
 void TradeManager::Release() {
     state_ = State::Idle;
+    currentCustomer.reset();
     if (UIBinding* display = Display()) display->Release(UiHold::Trade);
 }

@@ -33,10 +33,15 @@ public:
     void Reject();
     void Negotiate();
     void NegotiateCurrentCustomer();
+    // Calls the trade off before any outcome (the window's close button, Escape): the view and the
+    // controls come back at once and the customer waits at its counter again. Nothing once the player
+    // has decided.
     void RollBack();
 
     State state() const { return state_; }
     bool idle() const { return state_ == State::Idle; }
+    // The view is on its way to the customer or the window is open: nothing else may take the screen.
+    bool focusingOrOpen() const { return state_ == State::Focusing || state_ == State::Deciding; }
 
     void Update() override;
 

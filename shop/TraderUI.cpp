@@ -26,7 +26,7 @@ void SetIcon(const Ref<Image>& image, const Product& product) {
     if (Image* i = image.get()) product.productIcon.ApplyTo(*i);
 }
 // Up for a price above the catalogue price (or equal to it), down for one below it.
-void SetArrow(const Ref<Image>& arrow, int percent, Color colour) {
+void SetArrow(const Ref<Image>& arrow, long long percent, Color colour) {
     if (Image* i = arrow.get()) {
         i->sprite = percent < 0 ? TraderUI::kArrowDown : TraderUI::kArrowUp;
         i->color = colour;
@@ -36,8 +36,8 @@ void SetArrow(const Ref<Image>& arrow, int percent, Color colour) {
 
 void TraderUI::Setup(Customer& customer, Product& product) {
     OpenTradingWindow();
-    const int p = Percent(customer.rate);
-    const std::string magnitude = std::to_string(std::abs(p));
+    const long long p = Percent(customer.offer, product.price);
+    const std::string magnitude = std::to_string(std::llabs(p));
     if (customer.customerType == 1) {
         Show(seller, true);
         Show(buyer, false);

@@ -53,8 +53,13 @@ public:
     void Hide();
     bool isOpen() const;
 
-    // The percentage the window shows for a rate: its fraction dropped, toward zero.
-    static int Percent(float rate) { return static_cast<int>(rate); }
+    // The percentage the window shows: (offer - price) x 100 / price in whole numbers, truncated toward
+    // zero, so 41 against 100 shows 59 (the float rate, -58.99..., would show 58). A free product shows
+    // no difference.
+    static long long Percent(float offer, int price) {
+        if (price == 0) return 0;
+        return (static_cast<long long>(offer) - price) * 100 / price;
+    }
     // The arrow pictures (registered by the scene): up for a price above the catalogue price.
     static constexpr const char* kArrowUp = "TradeArrowUp";
     static constexpr const char* kArrowDown = "TradeArrowDown";

@@ -48,3 +48,6 @@ void BuildForecourt(GameplayContext& ctx);
 // The chores: litter, the dustbin and its bay, the solar panels (after the player, whose camera carries
 // the bin).
 void BuildChores(GameplayContext& ctx);
+// The counter manager's unlock show with its near and far shots, and the first-person shot on the
+// player's eye (after the player and the shop).
+void BuildUnlockShow(GameplayContext& ctx);

@@ -110,7 +110,6 @@ void BuildPlayer(GameplayContext& ctx) {
     ctx.hub.player = body.transform();
     ctx.hub.fpscam = eye->transform();
     ctx.hub.FirstPersonController = fpc;
-    if (!ctx.hub.fpCamera) ctx.hub.fpCamera = *eye;
 
     // The probe and its two buttons, bottom right above the other control buttons.
     auto& interactor = scene.CreateObject("Interactor").AddComponent<Interactor>();

@@ -23,6 +23,7 @@
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
 #include "shop/Computer.h"
+#include "shop/Confetti.h"
 #include "shop/Counter.h"
 #include "shop/PhysicalDoor.h"
 #include "shop/ShopDoor.h"
@@ -378,16 +379,21 @@ BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const Cate
     }
     counter.relatedItems.emplace_back(top);
 
-    // Shown only during the unlock show: a few sparks over the counter.
+    // Shown only during the unlock show: a shower of confetti in the counter's colour, gold and white
+    // over the counter top, flying (Confetti) for as long as it is shown.
     GameObject& sparks = b.Empty(n + "Sparkle", {0, 0, 0}, ct);
-    for (int k = 0; k < 6; ++k) {
-        const float a = static_cast<float>(k) * 1.047f;
-        GameObject& s =
-            b.Decor(n + "Spark", Mesh::Box(glm::vec3(0.06f)), colours::kGold,
-                    {std::cos(a) * 0.9f, 1.5f + 0.2f * static_cast<float>(k % 3), std::sin(a) * 0.3f},
-                    &sparks.transform());
-        s.GetComponent<MeshRenderer>()->material = b.Paint(colours::kGold, true);
+    const Color confetti[] = {accent, colours::kGold, colours::kPaint, kCounterColours[(i + 2) % 5]};
+    const MaterialRef glowing[] = {b.Paint(confetti[0], true), b.Paint(confetti[1], true),
+                                   b.Paint(confetti[2], true), b.Paint(confetti[3], true)};
+    const MeshRef flake = Mesh::Box({0.09f, 0.06f, 0.012f});
+    for (int k = 0; k < 36; ++k) {
+        GameObject& piece =
+            b.Decor(n + "Confetti", flake, confetti[k % 4], {0, 1.1f, 0}, &sparks.transform());
+        MeshRenderer* look = piece.GetComponent<MeshRenderer>();
+        look->material = glowing[k % 4];
+        look->castShadows = false;
     }
+    sparks.AddComponent<Confetti>();
     sparks.SetActive(false);
     counter.particle = sparks;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Sprites.h"
@@ -152,6 +153,14 @@ void BuildTrade(GameplayContext& ctx) {
     window.rejectSellingButton = *s.reject;
     window.negoSellingButton = *s.negotiate;
     window.bigRejectSellingButton = *s.bigReject;
+    // Backing out without a decision: the customer keeps waiting at its counter. Escape presses it too,
+    // so the window never closes behind the trade's back.
+    TradeManager* t = &trade;
+    Button& close = ui.MakeButton(
+        "TradeCloseButton", back.gameObject(), Place{{1.0f, 1.0f}, {-24, -24}, {170, 76}, {1.0f, 1.0f}},
+        "Close", [t] { t->RollBack(); }, Color::Rgb(70, 84, 104));
+    close.gameObject().GetComponentInChildren<Text>(true)->fontSize = 32.0f;
+    ctx.escape.panels.push_back({back.gameObject(), close});
     back.gameObject().SetActive(false);
 
     // The trade shot: in front of the customer (who faces the counter, and so the player), a little to

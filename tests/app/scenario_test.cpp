@@ -184,14 +184,18 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
-         "start, frames, wait, click, restart, walk-to, look-at, interact, axis, hold, press, pointer, "
+         "start, frames, wait, click, restart, walk-to, look-at, interact, serve, axis, hold, press, "
+         "pointer, "
          "expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "number, prompt"},
-        {"start Till\nexpect colour Bar red",
-         "till.scn:2: unknown expect 'colour' (one of: text, active, prefs, "
-         "file, log, no, count, near, timescale, fill, number, prompt)"},
+         "number, prompt, colour, shot, stock"},
+        {"start Till\nexpect size Bar 2",
+         "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
+         "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock)"},
+        {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
+        {"start Till\nexpect colour Bar pink",
+         "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},
         {"start Till\nframes", "till.scn:2: usage: frames N (got 0 arguments)"},
         {"start Till\nexpect text CashText", "till.scn:2: usage: expect text NAME \"TEXT\" (got 1 argument)"},
         {"start Till\nframes -2", "till.scn:2: frames needs a whole number of frames (1 or more), got '-2'"},

@@ -4,6 +4,7 @@
 
 #include "core/CoreFixture.h"
 #include "core/UIBinding.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "shop/Customer.h"
 #include "shop/TradeManager.h"
@@ -49,7 +50,8 @@ protected:
         c.productToTrade = product;
         c.customerType = type;
         c.offer = offer;
-        c.rate = (offer - 10.0f) / 10.0f * 100.0f;
+        const float price = static_cast<float>(product->price);
+        c.rate = price != 0.0f ? (offer - price) / price * 100.0f : 0.0f;
         c.customerName = "Ada";
         c.Ready();
         return c;
@@ -92,8 +94,11 @@ TEST_F(TradeTest, WindowOpensAfterTheFocusAndControlsComeBackTwoSecondsAfterTheD
     EXPECT_TRUE(trade->idle());
 }
 
+// The percentage is worked out in whole numbers from the two prices: 41 against 100 is 59 (the float
+// rate would give 58), a rate of -0.5 is no difference, and a free product has none.
 TEST_F(TradeTest, WindowTextsAndButtonsForEachPanel) {
     struct Case {
+        int price;
         int type;
         float offer;
         int cash;
@@ -105,15 +110,21 @@ TEST_F(TradeTest, WindowTextsAndButtonsForEachPanel) {
         const char* reason;
     };
     const Case cases[] = {
-        {0, 8, 1000, true, "$8", "[-20%]", Color::Red(), true, ""},
-        {0, 15, 1000, false, "$15", "[+50%]", Color::Green(), false, "Out of stock"},
-        {0, 9.95f, 1000, true, "$9", "[+0%]", Color::Green(), true, ""},
-        {1, 6, 1000, true, "Asking: $6", "[40%]", Color::Green(), true, ""},
-        {1, 13, 1000, true, "Asking: $13", "[30%]", Color::Red(), true, ""},
-        {1, 13, 13, true, "Asking: $13", "[30%]", Color::Red(), true, ""},
-        {1, 13, 12, true, "Asking: $13", "[30%]", Color::Red(), false, "Not enough cash"},
+        {10, 0, 8, 1000, true, "$8", "[-20%]", Color::Red(), true, ""},
+        {10, 0, 15, 1000, false, "$15", "[+50%]", Color::Green(), false, "Out of stock"},
+        {10, 1, 6, 1000, true, "Asking: $6", "[40%]", Color::Green(), true, ""},
+        {10, 1, 13, 1000, true, "Asking: $13", "[30%]", Color::Red(), true, ""},
+        {10, 1, 13, 13, true, "Asking: $13", "[30%]", Color::Red(), true, ""},
+        {10, 1, 13, 12, true, "Asking: $13", "[30%]", Color::Red(), false, "Not enough cash"},
+        {200, 0, 199, 1000, true, "$199", "[+0%]", Color::Green(), true, ""},
+        {200, 1, 199, 1000, true, "Asking: $199", "[0%]", Color::Red(), true, ""},
+        {100, 1, 41, 1000, true, "Asking: $41", "[59%]", Color::Green(), true, ""},
+        {100, 0, 41, 1000, true, "$41", "[-59%]", Color::Red(), true, ""},
+        {0, 0, 5, 1000, true, "$5", "[+0%]", Color::Green(), true, ""},
+        {0, 1, 0, 1000, true, "Asking: $0", "[0%]", Color::Red(), true, ""},
     };
     for (const Case& k : cases) {
+        product->price = k.price;
         Prefs::SetInt("C_CASH", k.cash);
         if (k.inStock && !hub->inventorySystem->HasThisProductInInventory(*product))
             hub->inventorySystem->Add(*product, 1);
@@ -127,7 +138,7 @@ TEST_F(TradeTest, WindowTextsAndButtonsForEachPanel) {
         Text* figure = seller ? window->bidText.get() : window->offer.get();
         Text* percent = seller ? window->sellingProfit.get() : window->rate.get();
         EXPECT_EQ(figure->text, k.figure);
-        EXPECT_EQ(percent->text, k.percent);
+        EXPECT_EQ(percent->text, k.percent) << k.figure << " against " << k.price;
         EXPECT_EQ(percent->color, k.colour) << k.percent;
         GameObject* accept = seller ? window->sellingAcceptButton.get() : window->acceptButton.get();
         GameObject* big = seller ? window->bigRejectSellingButton.get() : window->bigRejectButton.get();
@@ -138,7 +149,42 @@ TEST_F(TradeTest, WindowTextsAndButtonsForEachPanel) {
     }
 }
 
+// A free product gives rate 0 and says so once per customer, not at every new price.
+TEST_F(TradeTest, APriceOfZeroCountsAsNoDifferenceAndIsLoggedOnce) {
+    for (auto& p : hub->inventorySystem->products)
+        p->price = 0;
+    for (int type : {0, 1}) {
+        Debug::ClearCaptured();
+        GameObject& o = CreateGameObject("Customer");
+        Customer& c = o.AddComponent<Customer>();
+        c.sellerChance = type == 1 ? 100.0f : -1.0f;
+        c.Initialize();
+        ASSERT_EQ(c.customerType, type);
+        c.Negotiate();
+        c.Negotiate();
+        EXPECT_EQ(c.rate, 0.0f);
+        int said = 0;
+        for (const std::string& line : Debug::Captured())
+            said += line.find("has a price of 0") != std::string::npos;
+        EXPECT_EQ(said, 1) << "type " << type;
+    }
+}
+
 TEST_F(TradeTest, NegotiationCostsTwoGoldOncePerTrade) {
+    Prefs::SetInt("C_GOLD", 1);
+    Customer& poor = Waiting(1, 13.0f);
+    poor.Interact();
+    rt.RunGameSeconds(2.2, 0.02f);
+    trade->Negotiate();  // 1 gold: silent, the window unchanged
+    EXPECT_EQ(poor.offer, 13.0f);
+    EXPECT_EQ(Prefs::GetInt("C_GOLD", -1), 1);
+    EXPECT_TRUE(window->negoSellingButton->activeSelf());
+    EXPECT_EQ(window->bidText->text, "Asking: $13");
+    trade->Reject();
+    rt.RunGameSeconds(2.1, 0.02f);
+    ASSERT_TRUE(trade->idle());
+
+    Prefs::SetInt("C_GOLD", 2);
     Customer& c = Waiting(1, 13.0f);
     c.Interact();
     rt.RunGameSeconds(2.2, 0.02f);
@@ -152,6 +198,50 @@ TEST_F(TradeTest, NegotiationCostsTwoGoldOncePerTrade) {
     trade->Negotiate();  // no gold left: silent, nothing changes
     EXPECT_EQ(c.offer, offer);
     EXPECT_EQ(Prefs::GetInt("C_GOLD", -1), 0);
+
+    // The next customer may be haggled with again.
+    Prefs::SetInt("C_GOLD", 4);
+    trade->Accept();
+    rt.RunGameSeconds(2.1, 0.02f);
+    Customer& next = Waiting(0, 12.0f);
+    next.Interact();
+    rt.RunGameSeconds(2.2, 0.02f);
+    EXPECT_TRUE(window->negotiateButton->activeSelf());
+}
+
+// Two fingers, or a scene binding beside the window's own: a trade is decided, paid and counted once,
+// and its customer is never servable again.
+TEST_F(TradeTest, ASecondPressChangesNothing) {
+    hub->inventorySystem->Add(*product, 3);
+    using Press = void (TradeManager::*)();
+    const std::pair<Press, Press> presses[] = {
+        {&TradeManager::Accept, &TradeManager::Accept},    {&TradeManager::Accept, &TradeManager::Reject},
+        {&TradeManager::Accept, &TradeManager::Negotiate}, {&TradeManager::Reject, &TradeManager::Accept},
+        {&TradeManager::Accept, &TradeManager::RollBack},
+    };
+    for (auto [first, second] : presses) {
+        Prefs::SetInt("C_GOLD", 2);
+        Customer& c = Waiting(0, 15.0f);
+        c.Interact();
+        rt.RunGameSeconds(2.2, 0.02f);
+        ASSERT_TRUE(window->isOpen());
+        (trade->*first)();
+        const int cash = Prefs::GetInt("C_CASH", 0), xp = hub->currentXp, gold = Prefs::GetInt("C_GOLD", 0);
+        const int units = product->data.amount;
+        (trade->*second)();
+        (trade->*first)();
+        EXPECT_EQ(Prefs::GetInt("C_CASH", 0), cash);
+        EXPECT_EQ(hub->currentXp, xp);
+        EXPECT_EQ(Prefs::GetInt("C_GOLD", 0), gold);
+        EXPECT_EQ(product->data.amount, units);
+        EXPECT_EQ(trade->state(), TradeManager::State::RollingBack) << "the reaction shot still lingers";
+        rt.RunGameSeconds(2.1, 0.02f);
+        EXPECT_TRUE(trade->idle());
+        EXPECT_FALSE(trade->currentCustomer) << "the trade's end lets its customer go";
+        c.Ready();
+        EXPECT_FALSE(c.isReady) << "a served customer is not served again";
+        DestroyImmediate(c.gameObject());
+    }
 }
 
 TEST_F(TradeTest, ACustomerGoneMidTradeGivesTheControlsBack) {
@@ -186,19 +276,34 @@ TEST_F(TradeTest, TheDisplayComesBackOnlyWhenNoHolderRemains) {
     EXPECT_TRUE(ControlsShown());
 }
 
-TEST_F(TradeTest, RollBackEndsAtOnceWithoutAnOutcome) {
-    Customer& c = Waiting(0, 12.0f);
-    const int cash = Prefs::GetInt("C_CASH", 0);
-    c.Interact();
-    rt.RunGameSeconds(1.0, 0.02f);
-    trade->RollBack();
-    EXPECT_TRUE(trade->idle());
-    EXPECT_TRUE(ControlsShown());
-    EXPECT_FALSE(trade->vCamera->follow);
-    rt.RunGameSeconds(2.0, 0.02f);
-    EXPECT_FALSE(window->isOpen()) << "the pending window never opens";
-    EXPECT_EQ(Prefs::GetInt("C_CASH", 0), cash);
-    EXPECT_FALSE(c.isReady) << "left at its counter, not servable again";
+// Backing out (the window's close button, Escape) ends the trade at once, while the view is on its way
+// or with the window open, and the customer waits at its counter again with its patience running.
+TEST_F(TradeTest, RollBackEndsAtOnceAndTheCustomerWaitsAgain) {
+    for (double at : {1.0, 2.5}) {
+        SCOPED_TRACE(at);
+        Customer& c = Waiting(0, 12.0f);
+        const int cash = Prefs::GetInt("C_CASH", 0);
+        c.Interact();
+        rt.RunGameSeconds(at, 0.02f);
+        trade->RollBack();
+        EXPECT_TRUE(trade->idle());
+        EXPECT_FALSE(trade->currentCustomer);
+        EXPECT_TRUE(ControlsShown());
+        EXPECT_FALSE(trade->vCamera->follow);
+        EXPECT_FALSE(trade->focusCamera->activeSelf());
+        rt.RunGameSeconds(2.0, 0.02f);
+        EXPECT_FALSE(window->isOpen()) << "the pending window never opens";
+        EXPECT_EQ(Prefs::GetInt("C_CASH", 0), cash);
+        EXPECT_TRUE(c.isReady);
+        EXPECT_TRUE(c.headUp->activeSelf());
+        const float patience = c.waitCounter;
+        rt.RunGameSeconds(1.0, 0.02f);
+        EXPECT_LT(c.waitCounter, patience) << "patience runs again";
+        c.Interact();
+        EXPECT_EQ(trade->currentCustomer.get(), &c) << "and it can be served";
+        trade->RollBack();
+        DestroyImmediate(c.gameObject());
+    }
 }
 
 }  // namespace
