@@ -37,7 +37,7 @@ CameraPose VirtualCamera::pose() const {
         p.position = target->position() + heading * followOffset;
     }
     if (Transform* target = lookAt.get()) {
-        const glm::vec3 d = target->position() - p.position;
+        const glm::vec3 d = target->position() + lookAtOffset - p.position;
         if (glm::dot(d, d) > 1e-8f) p.rotation = Transform::LookRotation(glm::normalize(d));
     }
     return p;

@@ -22,6 +22,8 @@ public:
 
     Ref<Transform> follow;
     Ref<Transform> lookAt;
+    // Added to the look-at target's position (world units): aim at a counter's top, not its feet.
+    glm::vec3 lookAtOffset{0.0f};
     glm::vec3 followOffset{0.0f, 1.6f, -3.0f};
     float fieldOfView = 60.0f;
 

@@ -169,11 +169,19 @@ void BuildHud(GameplayContext& ctx) {
     Button& energyClose = ui.MakeButton("EnergyCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                         "Close", {}, palette::kButtonDark);
 
-    GameObject& unlocked = ui.Dialog("LevelUnlockedScreen", hud, "Level Unlocked!", {900, 560}, body);
-    ui.Label("LevelUnlockedInfo", *body, Place{{0.5f, 0.5f}, {0, 30}, {800, 160}},
-             "A new counter and more products are open", 40.0f);
-    Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", *body,
-                                          Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Continue", {});
+    // A banner across the top rather than a dimmed dialog: the camera show of the new counter plays
+    // beneath it and stays in view.
+    GameObject& unlocked = ui.Group("LevelUnlockedScreen", hud);
+    GameObject& banner =
+        ui.Panel("LevelUnlockedScreenBody", unlocked, Place{{0.5f, 1.0f}, {0, -40}, {1060, 200}})
+            .gameObject();
+    ui.Label("LevelUnlockedScreenTitle", banner, Place{{0.0f, 1.0f}, {36, -18}, {700, 84}}, "Level Unlocked!",
+             60.0f, palette::kGold, Text::Align::Left);
+    ui.Label("LevelUnlockedInfo", banner, Place{{0.0f, 0.0f}, {36, 22}, {720, 70}},
+             "A new counter and more products are open", 34.0f, palette::kText, Text::Align::Left);
+    Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", banner,
+                                          Place{{1.0f, 0.5f}, {-32, 0}, {250, 100}}, "Continue", {});
+    unlocked.SetActive(false);
 
     // Wiring.
     hub.xpfillimage = xpBar;

@@ -31,6 +31,7 @@ void BuildUnlockShow(GameplayContext& ctx) {
     GameObject& nearShot = scene.CreateObject("UnlockCameraNear");
     VirtualCamera& nearCam = nearShot.AddComponent<VirtualCamera>();
     nearCam.followOffset = {0.9f, 1.5f, -3.4f};
+    nearCam.lookAtOffset = {0.0f, 1.1f, 0.0f};
     nearCam.fieldOfView = 66.0f;
     manager.vCameraNear = nearCam;
     nearShot.SetActive(false);
@@ -38,6 +39,7 @@ void BuildUnlockShow(GameplayContext& ctx) {
     GameObject& farShot = scene.CreateObject("UnlockCameraFar");
     VirtualCamera& farCam = farShot.AddComponent<VirtualCamera>();
     farCam.followOffset = {-1.6f, 2.3f, -5.4f};
+    farCam.lookAtOffset = {0.0f, 1.0f, 0.0f};
     farCam.fieldOfView = 62.0f;
     manager.vCameraFar = farCam;
     farShot.SetActive(false);
