@@ -3,8 +3,9 @@
 //
 //   BM_ScrubStroke            the game's side: brush over the mask, counters, Apply (which marks
 //                             the mask for the renderer; headless this is all of the upload)
-//   BM_ScrubStrokeWithBytes   the same plus turning the whole mask into the RGBA8 bytes the
-//                             renderer sends to the GPU, as the front end does before drawing it
+//   BM_ScrubStrokeWithBytes   the same plus turning what the stroke changed into the RGBA8 bytes the
+//                             renderer sends to the GPU (TakeChanged + CopyBytes, as the front end
+//                             does before drawing it; the rest of the mask is not sent again)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,10 +45,6 @@ struct Bench {
     }
 };
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int>(v * 255.0f + 0.5f));
-}
-
 void BM_ScrubStroke(benchmark::State& state) {
     Bench b;
     long long i = 0;
@@ -65,15 +62,8 @@ void BM_ScrubStrokeWithBytes(benchmark::State& state) {
     long long i = 0;
     for (auto _ : state) {
         b.Rub(i++);
-        const auto& pixels = b.panel->dirtMaskTexture->GetPixels();
-        bytes.resize(pixels.size() * 4);
-        std::uint8_t* out = bytes.data();
-        for (const Color& c : pixels) {
-            *out++ = Byte(c.r);
-            *out++ = Byte(c.g);
-            *out++ = Byte(c.b);
-            *out++ = Byte(c.a);
-        }
+        Texture2D& mask = *b.panel->dirtMaskTexture;
+        mask.CopyBytes(mask.TakeChanged(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

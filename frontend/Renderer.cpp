@@ -512,18 +512,22 @@ GLuint Renderer::TextureFor(const TextureRef& texture) {
         g.version = 0;
     }
     if (g.version != texture->version()) {
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(texture->GetPixels().size() * 4);
-        for (const Color& c : texture->GetPixels()) {
-            bytes.push_back(Byte(c.r));
-            bytes.push_back(Byte(c.g));
-            bytes.push_back(Byte(c.b));
-            bytes.push_back(Byte(c.a));
-        }
         gl::BindTexture(GL_TEXTURE_2D, g.texture);
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, bytes.data());
+        const bool first = g.version == 0;
+        // The first upload sends every pixel; later ones only the rectangle written since the last.
+        const Texture2D::Region all{0, 0, texture->width(), texture->height()};
+        const Texture2D::Region region = first ? all : texture->TakeChanged();
+        if (first) texture->TakeChanged();
+        if (!region.empty()) {
+            texture->CopyBytes(region, uploadBytes_);
+            if (first)
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, uploadBytes_.data());
+            else
+                gl::TexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, uploadBytes_.data());
+        }
         const GLint wrap = texture->wrapMode == Texture2D::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         const GLint filter = texture->filterMode == Texture2D::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

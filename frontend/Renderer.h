@@ -72,6 +72,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
+    std::vector<std::uint8_t> uploadBytes_;  // kept between uploads, so scrubbing allocates nothing
     struct GpuTexture {
         std::weak_ptr<Texture2D> source;
         GLuint texture = 0;

@@ -38,8 +38,20 @@ public:
     // Bilinear (or point) sample at a texture coordinate, as the shader would see it.
     Color Sample(float u, float v) const;
 
-    // Marks the pixels for upload: the front end uploads them before it next draws this texture.
+    // Marks the pixels for upload: the front end uploads them before it next draws this texture. Only
+    // the rectangle written since the last upload is sent again (a scrubbed panel's brush stroke, not
+    // its whole mask).
     void Apply() { ++version_; }
+
+    // The rectangle of pixels written since the last TakeChanged (everything after SetPixels).
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    Region changed() const;
+    Region TakeChanged();
+    // The pixels of `region` as RGBA8 bytes, row by row from its bottom (what the GPU is sent).
+    void CopyBytes(const Region& region, std::vector<std::uint8_t>& out) const;
     // Increases with every Apply(); the front end compares it with what it uploaded last.
     std::uint64_t version() const { return version_; }
     // Unique for the life of the process, so a device-side copy can be found again.
@@ -49,7 +61,10 @@ private:
     int Index(int x, int y) const;
     int width_;
     int height_;
+    void Touch(int index);
     std::vector<Color> pixels_;
+    // Written since the last TakeChanged; min above max is nothing.
+    int dirtyMinX_ = 0, dirtyMinY_ = 0, dirtyMaxX_ = -1, dirtyMaxY_ = -1;
     std::uint64_t version_ = 1;
     std::uint64_t id_;
 };

@@ -186,3 +186,33 @@ TEST_F(RenderModelTest, LinePointsGrowShrinkAndFollowTheirSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture remembers the rectangle written since its last upload, so a brush stroke re-sends only
+// the pixels it touched; the bytes are what the GPU is given.
+TEST(TextureRegionTest, OnlyWhatWasWrittenIsSentAgain) {
+    auto t = Texture2D::Create(8, 4);
+    EXPECT_EQ(t->TakeChanged().width, 8) << "a new texture is sent whole";
+    EXPECT_TRUE(t->TakeChanged().empty());
+    t->SetPixel(2, 1, Color{1, 0, 0, 1});
+    t->SetPixel(5, 3, Color{0, 0.5f, 0, 1});
+    const Texture2D::Region r = t->TakeChanged();
+    EXPECT_EQ(r.x, 2);
+    EXPECT_EQ(r.y, 1);
+    EXPECT_EQ(r.width, 4);
+    EXPECT_EQ(r.height, 3);
+    std::vector<std::uint8_t> bytes;
+    t->CopyBytes(r, bytes);
+    ASSERT_EQ(bytes.size(), 4u * 3u * 4u);
+    EXPECT_EQ(bytes[0], 255);  // (2, 1) red
+    EXPECT_EQ(bytes[1], 0);
+    const std::size_t last = ((2 * 4) + 3) * 4;  // (5, 3): row 2 of the region, column 3
+    EXPECT_EQ(bytes[last + 1], 128);
+    t->SetPixel(-1, 0, Color::Black());  // wraps to the last column
+    EXPECT_EQ(t->changed().x, 7);
+    EXPECT_TRUE(t->SetPixels(std::vector<Color>(32, Color::White())));
+    EXPECT_EQ(t->changed().width, 8);
+}
+
+}  // namespace
