@@ -168,3 +168,42 @@ TEST_F(RendererTest, AMovingBoxIsDrawnWhereItIsEveryFrame) {
         EXPECT_FALSE(Is(ColourAt({-2.0f, y + 1.6f, 9.25f}), kRed)) << "step " << step;
     }
 }
+
+// A texture changed after its first upload is drawn as it is now: only the rectangle written since is
+// sent again, into the copy on the GPU.
+TEST_F(RendererTest, ATextureChangedAfterItsFirstUploadIsDrawnAsItIsNow) {
+    auto texture = Texture2D::Create(4, 4);
+    texture->filterMode = Texture2D::FilterMode::Point;
+    texture->wrapMode = Texture2D::WrapMode::Clamp;
+    auto material = Material::Create(Color::White());
+    material->unlit = true;
+    material->SetTexture(Material::kMainTex, texture);
+    GameObject& board = runtime->activeScene().CreateObject("Board");
+    board.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    board.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(3.0f)), material);
+    auto bluePixels = [this] {
+        int w = 0, h = 0;
+        const std::vector<unsigned char> rgb = Read(w, h);
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            n += Is({rgb[i], rgb[i + 1], rgb[i + 2]}, kBlue);
+        return n;
+    };
+    Frames(2);
+    EXPECT_EQ(bluePixels(), 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            texture->SetPixel(x, y, kBlue);
+    texture->Apply();
+    Frames(2);
+    EXPECT_GT(bluePixels(), 100) << "the changed half is drawn in its new colour";
+    // Written again, but nothing marked for upload: the GPU's copy is left alone until Apply.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture->SetPixel(x, y, Color::White());
+    Frames(2);
+    EXPECT_GT(bluePixels(), 100);
+    texture->Apply();
+    Frames(2);
+    EXPECT_EQ(bluePixels(), 0);
+}
