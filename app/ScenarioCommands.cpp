@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/CustomerCommands.h"
 #include "app/Parsing.h"
 #include "app/PlayerCommands.h"
 #include "app/PointerCommands.h"
@@ -447,6 +448,8 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"colour", "NAME red|green|white|#RRGGBB|#RRGGBBAA", ScenarioPhase::Game, ExpectColour},
     ScenarioCommand{"shot", "NAME|none", ScenarioPhase::Game, ExpectShot},
     ScenarioCommand{"stock", "TYPE ID UNITS", ScenarioPhase::Game, ExpectStock},
+    ScenarioCommand{"customer", "N state|type|product|offer|patience|animation VALUE", ScenarioPhase::Game,
+                    ExpectCustomer},
 };
 
 constexpr std::array kCommands = {
@@ -468,6 +471,8 @@ constexpr std::array kCommands = {
     ScenarioCommand{"hold", "KEY SECONDS", ScenarioPhase::Game, HoldKey},
     ScenarioCommand{"press", "KEY", ScenarioPhase::Game, PressKey},
     ScenarioCommand{"pointer", "", ScenarioPhase::Game, nullptr, PointerKinds},
+    ScenarioCommand{"customers", "", ScenarioPhase::Game, ListCustomers},
+    ScenarioCommand{"customer", "N patience S", ScenarioPhase::Game, SetCustomer},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

@@ -51,10 +51,18 @@ void Spawner::Spawn() {
             const glm::vec3 position = at ? at->position() : transform().position();
             // The template keeps its own rotation; only the place changes.
             GameObject& customer = Instantiate(customerTemplate, static_cast<Transform*>(nullptr));
-            customer.name = customer.scene()->NextSpawnName("Customer");
             customer.transform().SetPosition(position);
-            if (Customer* c = customer.GetComponent<Customer>()) c->Initialize();
-            spawned.emplace_back(&customer);
+            Customer* c = customer.GetComponent<Customer>();
+            if (c) c->Initialize();
+            if (c && !c->productToTrade) {
+                // Nothing to trade (the drawn category offers no products): this customer never comes,
+                // holds no place and takes no number (the stock has said why).
+                customer.SetActive(false);
+                Destroy(customer);
+            } else {
+                customer.name = customer.scene()->NextSpawnName("Customer");
+                spawned.emplace_back(&customer);
+            }
         }
     }
     timer = spawnTime;

@@ -540,9 +540,22 @@ void NavMesh::AfterUpdate(float dt) {
         a->wasStopped_ = hold;
     }
     for (NavMeshObstacle* o : obstacles()) {
-        if (o->crowdIndex_ < 0) continue;
-        dtCrowdAgent* ag = crowd.getEditableAgent(o->crowdIndex_);
         const glm::vec3 p = o->transform().position();
+        // A moving obstacle (the player) that was off the mesh, or was carried farther than the crowd
+        // follows along the surface in one step (over an edge, a warp), is placed again where it is.
+        if (o->crowdIndex_ < 0) {
+            if (glm::distance(p, o->triedAt_) < 0.25f) continue;
+            o->triedAt_ = p;
+            Place(*o);
+            if (o->crowdIndex_ < 0) continue;
+        }
+        dtCrowdAgent* ag = crowd.getEditableAgent(o->crowdIndex_);
+        if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(ag->npos[0], ag->npos[2])) > 0.5f) {
+            o->triedAt_ = p;
+            Place(*o);
+            if (o->crowdIndex_ < 0) continue;
+            ag = crowd.getEditableAgent(o->crowdIndex_);
+        }
         dtVset(ag->npos, p.x, ag->npos[1], p.z);
         dtVset(ag->vel, 0, 0, 0);
     }

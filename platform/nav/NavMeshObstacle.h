@@ -1,7 +1,10 @@
 #pragma once
 // Something agents walk around that is not baked into the mesh: a customer standing at a counter. It
-// stands in the crowd as an agent that never moves (held at its transform's position every step), so
-// walking agents avoid it like a person. Only while enabled and shown.
+// stands in the crowd as an agent that never moves by itself (held at its transform's position every
+// step, so it may be carried: the player), and walking agents avoid it like a person. Only while enabled and
+// shown.
+#include <glm/glm.hpp>
+
 #include "platform/Behaviour.h"
 #include "platform/Registry.h"
 
@@ -22,4 +25,5 @@ private:
     friend class NavMesh;
     int crowdIndex_ = -1;
     NavMesh* mesh_ = nullptr;
+    glm::vec3 triedAt_{1e30f};  // where it was last placed, or last found off the mesh
 };

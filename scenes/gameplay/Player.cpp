@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -83,6 +84,10 @@ void BuildPlayer(GameplayContext& ctx) {
     controller.height = 1.8f;
     controller.center = glm::vec3(0.0f, 0.9f, 0.0f);
     controller.stepOffset = 0.3f;
+    // Customers walk round the player as round one another.
+    auto& obstacle = body.AddComponent<NavMeshObstacle>();
+    obstacle.radius = 0.4f;
+    obstacle.height = 1.8f;
     auto& inputs = body.AddComponent<PlayerInputs>();
     auto& fpc = body.AddComponent<FirstPersonController>();
     body.AddComponent<StartLookRotation>().inputs = inputs;

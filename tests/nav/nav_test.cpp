@@ -96,6 +96,28 @@ TEST_F(NavTest, WalkersGoAroundAStandingObstacle) {
     EXPECT_NEAR(agent.transform().position().x, 4.0f, 0.3f);
 }
 
+// The player is an obstacle that moves: one that starts off the mesh and steps into a walker's way is
+// avoided where it stands now, not where it was placed.
+TEST_F(NavTest, WalkersGoAroundAnObstacleThatMovesIntoTheirWay) {
+    GameObject& player = CreateGameObject("Player");
+    player.transform().SetPosition({30, 0, 30});  // beyond the yard when the mesh is baked
+    player.AddComponent<NavMeshObstacle>().radius = 0.4f;
+    Yard();
+    NavMeshAgent& agent = Agent({-4, 0, 4});
+    agent.SetDestination({4, 0, 4});
+    rt.RunFrames(10, 0.02f);
+    float nearest = 1e9f;
+    for (int i = 0; i < 50 * 6; ++i) {
+        // Walks slowly toward the walker along its line.
+        player.transform().SetPosition({2.0f - 0.01f * static_cast<float>(std::min(i, 100)), 0, 4});
+        rt.Step(0.02f);
+        nearest =
+            std::min(nearest, glm::distance(agent.transform().position(), player.transform().position()));
+    }
+    EXPECT_GT(nearest, 0.6f) << "avoided";
+    EXPECT_NEAR(agent.transform().position().x, 4.0f, 0.3f) << "and got there";
+}
+
 TEST_F(NavTest, SceneWithoutWalkableGroundHasNoMeshAndAgentsStay) {
     Box("Crate", {0, 0, 0}, glm::vec3(1));
     EXPECT_FALSE(NavMesh::Get().Bake(rt.activeScene()));
