@@ -108,7 +108,10 @@ void CustomerAgent::Update() {
         stuck_ += dt;
     }
     const bool there = a->hasPath() && a->pathComplete() && remaining <= a->stoppingDistance;
-    const bool nearAndStuck = stuck_ >= kStuckSeconds && remaining <= kStuckRadius;
+    // Near means near the place itself: the end of a path that stops short of it (behind a wall) is not.
+    const glm::vec3 goal = leaving_ ? startingPosition : target ? target->position() : transform().position();
+    const glm::vec3 off = goal - transform().position();
+    const bool nearAndStuck = stuck_ >= kStuckSeconds && glm::length(glm::vec2(off.x, off.z)) <= kStuckRadius;
     if (there || nearAndStuck) {
         Arrive();
         return;

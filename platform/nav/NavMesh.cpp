@@ -414,7 +414,9 @@ dtCrowdAgentParams ParamsFor(float radius, float height, float speed, float acce
     p.maxSpeed = speed;
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = walker ? 2.0f : 0.0f;
+    // Separation reaches as far as the collision query (12 radii, about 4 m): at full weight it holds a
+    // walker about 2 m off anyone standing by its goal, so it is kept light; avoidance does the rest.
+    p.separationWeight = walker ? 0.5f : 0.0f;
     p.updateFlags = walker ? (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                               DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)
                            : 0;

@@ -4,6 +4,7 @@
 
 #include "core/CoreFixture.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "shop/Counter.h"
 #include "shop/Customer.h"
 #include "shop/CustomerAgent.h"
@@ -68,6 +69,51 @@ TEST_F(CustomerSceneTest, CustomersComeInWaitAtTheirCountersAndLeaveWhenTheShopC
     rt.RunFrames(2, 0.02f);
     EXPECT_TRUE(spawner->spawned.empty());
     EXPECT_EQ(rt.activeScene().FindAny("Customer 1"), nullptr);
+}
+
+// The player is in the crowd too: a customer walks round a player who steps into its way.
+TEST_F(CustomerSceneTest, ACustomerWalksRoundThePlayerInItsWay) {
+    Open(2);
+    rt.RunGameSeconds(5.5, 0.02f);
+    ASSERT_EQ(spawner->spawned.size(), 1u);
+    Customer* c = spawner->spawned[0]->GetComponent<Customer>();
+    GameObject* player = rt.activeScene().FindAny("Player");
+    ASSERT_NE(player, nullptr);
+    rt.RunGameSeconds(8.0, 0.02f);  // well on its way
+    NavMeshAgent* agent = c->ai->agent.get();
+    glm::vec3 heading = agent->velocity();
+    heading.y = 0.0f;
+    ASSERT_GT(glm::length(heading), 0.3f) << "walking";
+    const glm::vec3 inTheWay = c->transform().position() + glm::normalize(heading) * 1.6f;
+    float nearest = 1e9f;
+    bool ready = false;
+    for (int i = 0; i < 50 * 40 && !ready; ++i) {
+        player->transform().SetPosition(inTheWay);  // stands there
+        rt.Step(0.02f);
+        const glm::vec3 d = c->transform().position() - inTheWay;
+        nearest = std::min(nearest, glm::length(glm::vec2(d.x, d.z)));
+        ready = c->isReady;
+    }
+    EXPECT_GT(nearest, 0.6f) << "kept clear of the player";
+    EXPECT_TRUE(ready) << "and still reached its counter";
+}
+
+// Customers torn down with the scene (a reload, quitting) in any order with the hub and the spawner
+// reach neither once they are gone.
+TEST_F(CustomerSceneTest, CustomersGoingWithTheSceneReachNoHubOrSpawnerThatIsGone) {
+    for (const char* first : {"Spawner", "GameManager", ""}) {
+        Open(2);
+        rt.RunGameSeconds(5.5, 0.02f);
+        ASSERT_EQ(spawner->spawned.size(), 1u);
+        if (*first) {
+            GameObject* o = rt.activeScene().FindAny(first);
+            ASSERT_NE(o, nullptr) << first;
+            EXPECT_NO_THROW(DestroyImmediate(*o)) << first;
+            EXPECT_NO_THROW(rt.Step(0.02f)) << first;
+        }
+        EXPECT_NO_THROW(rt.LoadSceneNow("MainMenu")) << first;
+        EXPECT_EQ(GameManager::instance.get(), nullptr) << first;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "shop/Customer.h"
 #include "shop/Spawner.h"
+#include "shop/TradeManager.h"
 #include "stock/InventorySystem.h"
 
 namespace {
@@ -193,6 +194,29 @@ TEST_F(CustomerTest, PatienceArrivalAndNoSecondService) {
     EXPECT_FALSE(c.served());
 }
 
+// The probe's caption can be a few frames old: only a customer waiting, and not angry, is served.
+TEST_F(CustomerTest, InteractServesOnlyAWaitingCustomer) {
+    struct Case {
+        bool ready, angry, served;
+    };
+    // The one that is served comes last: its trade, once under way, would refuse any other.
+    const Case cases[] = {
+        {false, false, false}, {true, true, false}, {false, true, false}, {true, false, true}};
+    TradeManager* trade = hub->tradeManager.get();
+    ASSERT_NE(trade, nullptr);
+    for (const Case& k : cases) {
+        Customer& c = Make();
+        c.productToTrade = AnyProduct();
+        c.isReady = k.ready;
+        c.isAngry = k.angry;
+        c.Interact();
+        const std::string what =
+            std::string("ready ") + (k.ready ? "yes" : "no") + ", angry " + (k.angry ? "yes" : "no");
+        EXPECT_EQ(c.served(), k.served) << what;
+        EXPECT_EQ(trade->currentCustomer.get() == &c, k.served) << what;
+    }
+}
+
 // A spawner whose customers are bare trading parts.
 class SpawnerTest : public CustomerTest {
 protected:
@@ -256,6 +280,21 @@ TEST_F(SpawnerTest, NoStartingPositionsSpawnsNothingAndSaysSoOnce) {
     for (const std::string& line : Debug::Captured())
         said += line.find("no starting positions") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+// A draw that finds nothing to trade (no product offered in the category) brings nobody: nothing is
+// left standing, no place in the cap is held and no spawn number is used up.
+TEST_F(SpawnerTest, ADrawWithNothingToTradeSpawnsNobody) {
+    const int offered = stock->z;
+    stock->z = 0;
+    spawner->Spawn();
+    EXPECT_TRUE(spawner->spawned.empty());
+    rt.Step(0.02f);
+    EXPECT_EQ(rt.activeScene().FindAny("Customer"), nullptr);
+    stock->z = offered;
+    spawner->Spawn();
+    ASSERT_EQ(spawner->spawned.size(), 1u);
+    EXPECT_EQ(spawner->spawned[0]->name, "Customer 1");
 }
 
 }  // namespace
