@@ -29,6 +29,9 @@
 
 namespace {
 
+// How near its place to stand a customer must be for its hands to reach the counter top.
+constexpr float kHandRestReach = 0.45f;
+
 // What every copy of the template shares, loaded once when the scene is built.
 struct CustomerData {
     Wardrobe wardrobe;
@@ -122,8 +125,16 @@ GameObject& BuildCustomer(Scene& scene, CustomerData& data) {
     rest.leftHand = left.transform();
     rest.rightHand = right.transform();
     rest.SetEnabled(false);
+    // Only at the counter itself: one kept a little way off by the others already there stands with
+    // its hands down rather than reaching into the air.
     StateIK* restPtr = &rest;
-    walker.standing.AddListener(rest, [restPtr](bool standing) { restPtr->SetEnabled(standing); });
+    CustomerAgent* walkerPtr = &walker;
+    walker.standing.AddListener(rest, [restPtr, walkerPtr](bool standing) {
+        const Transform* place = walkerPtr->target.get();
+        glm::vec3 off = place ? place->position() - walkerPtr->transform().position() : glm::vec3(1e3f);
+        off.y = 0.0f;
+        restPtr->SetEnabled(standing && glm::length(off) < kHandRestReach);
+    });
 
     BuildHeadUp(scene, ui, root, customer);
     return root;

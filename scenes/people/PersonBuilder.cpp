@@ -203,13 +203,21 @@ void Dresser::Skin(const Outfit& o) {
         Shape("neck",
               [&] { return Mesh::Frustum(glm::vec2(b_.neckR), glm::vec2(b_.neckR * 0.95f), 0.13f, 8); }),
         o.skin, {0.0f, 0.03f, 0.0f});
-    Pair("UpperArm", "UpperArmSkin", Limb("upperArm", b_.upperArmR, b_.upperArm), o.skin,
-         {0, -b_.upperArm * 0.5f, 0});
-    Pair("LowerArm", "ElbowSkin",
-         Shape("elbow", [&] { return Mesh::Ellipsoid(glm::vec3(b_.lowerArmR.x * 1.05f), 6); }), o.skin,
-         {0, 0, 0});
-    Pair("LowerArm", "LowerArmSkin", Limb("lowerArm", b_.lowerArmR, b_.lowerArm), o.skin,
-         {0, -b_.lowerArm * 0.5f, 0});
+    // Skin that the outfit's clothes cover whole is left out: nobody sees it, and a shop full of
+    // people would draw it every frame. Long sleeves cover the arms to the wrist; trousers and leggings
+    // the legs to just above the ankle (the shin's skin stays for the gap over the shoe).
+    const bool longSleeves =
+        o.top.style == TopStyle::Shirt || o.top.style == TopStyle::Jacket || o.top.style == TopStyle::Jumper;
+    const bool longLegs = o.bottom.style == BottomStyle::Trousers || o.bottom.style == BottomStyle::Leggings;
+    if (!longSleeves) {
+        Pair("UpperArm", "UpperArmSkin", Limb("upperArm", b_.upperArmR, b_.upperArm), o.skin,
+             {0, -b_.upperArm * 0.5f, 0});
+        Pair("LowerArm", "ElbowSkin",
+             Shape("elbow", [&] { return Mesh::Ellipsoid(glm::vec3(b_.lowerArmR.x * 1.05f), 6); }), o.skin,
+             {0, 0, 0});
+        Pair("LowerArm", "LowerArmSkin", Limb("lowerArm", b_.lowerArmR, b_.lowerArm), o.skin,
+             {0, -b_.lowerArm * 0.5f, 0});
+    }
     // A hand hanging from the wrist, palm to the thigh, thumb forward.
     const float k = b_.hand / 0.18f;
     MeshRef hand = Shape("hand", [&] {
@@ -222,10 +230,13 @@ void Dresser::Skin(const Outfit& o) {
                            "Hand");
     });
     Pair("Hand", "Hand", hand, o.skin, {0, 0, 0}, true);
-    Pair("UpperLeg", "UpperLegSkin", Limb("thigh", b_.thighR, b_.upperLeg), o.skin,
-         {0, -b_.upperLeg * 0.5f, 0});
-    Pair("LowerLeg", "KneeSkin",
-         Shape("knee", [&] { return Mesh::Ellipsoid(glm::vec3(b_.calfR.x * 1.05f), 6); }), o.skin, {0, 0, 0});
+    if (!longLegs) {
+        Pair("UpperLeg", "UpperLegSkin", Limb("thigh", b_.thighR, b_.upperLeg), o.skin,
+             {0, -b_.upperLeg * 0.5f, 0});
+        Pair("LowerLeg", "KneeSkin",
+             Shape("knee", [&] { return Mesh::Ellipsoid(glm::vec3(b_.calfR.x * 1.05f), 6); }), o.skin,
+             {0, 0, 0});
+    }
     Pair("LowerLeg", "LowerLegSkin", Limb("calf", b_.calfR, b_.lowerLeg), o.skin,
          {0, -b_.lowerLeg * 0.5f, 0});
 }
