@@ -1,11 +1,11 @@
 // What twelve animated customers add to a whole frame in a real window: the gameplay scene seen from
 // inside the shop, first empty, then with twelve customers walking in and standing at the counters,
-// both measured in one run (vsync off, 1280 x 720, each frame ended with glFinish). Goal: the twelve
-// add under 25% to the frame. Prints each loop's median frame time, the processor time per frame of
-// every thread, the draws and triangles, and the ratio.
+// both measured in one run (vsync off, 1280 x 720 unless told otherwise, each frame ended with glFinish).
+// Goal: the twelve add under 25% to the frame. Prints each loop's median frame time, the processor time per
+// frame of every thread, the draws and triangles, and the ratio.
 //
-//   customers_frame_bench [--frames N] [--shots DIR]  (DIR keeps a picture of each view)
-//   (bench/customers_frame.sh runs it headless)
+//   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR]  (DIR keeps a picture of each
+//   view) (bench/customers_frame.sh runs it headless)
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -50,11 +50,13 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 400;
+    int frames = 400, width = 1280, height = 720;
     std::filesystem::path shots;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
+        if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
     Debug::SetConsoleEcho(false);
     const auto folder =
@@ -66,8 +68,8 @@ int main(int argc, char** argv) {
     }
     GameWindow window;
     WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
+    settings.width = width;
+    settings.height = height;
     settings.vsync = false;
     if (!window.Open(settings, error, note)) {
         std::cerr << "customers_frame_bench: " << error << "\n";
@@ -144,8 +146,8 @@ int main(int argc, char** argv) {
     runtime.reset();
     std::filesystem::remove_all(folder);
 
-    std::cout << fmt::format("frames per loop     {} at 1280x720, vsync off, video driver {}\n", frames,
-                             driver);
+    std::cout << fmt::format("frames per loop     {} at {}x{}, vsync off, video driver {}\n", frames, width,
+                             height, driver);
     auto line = [](const char* what, const Result& r) {
         return fmt::format(
             "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time  ({} draws, {} renderers, "
