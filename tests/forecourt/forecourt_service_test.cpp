@@ -15,10 +15,12 @@
 #include "forecourt/ParkSPace.h"
 #include "forecourt/PickObjects.h"
 #include "forecourt/PutNozzleBack.h"
+#include "forecourt/RoadCarsSpawner.h"
 #include "forecourt/Slerper.h"
 #include "forecourt/Tank.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/core/CoreFixture.h"
 
@@ -218,6 +220,61 @@ TEST_F(ServiceTest, HeldCarsDriveOnOnlyWhenNothingHoldsThem) {
     EXPECT_TRUE(car.carSpline->isPaused());
     brakes.Release(CarBrakes::Hold::Queued);
     EXPECT_FALSE(car.carSpline->isPaused());
+}
+
+// Two cars on the scene's own path and triggers: the second queues behind the first at the bay, and
+// when the first is gone (destroyed while its sensor still touches) the second drives up and parks.
+TEST_F(ServiceTest, DestroyingACarFreesTheCarQueuedBehindIt) {
+    CarSpawningSystem& spawner = *hub->carSpawningSystem;
+    spawner.OneTimeCar = true;  // only the two cars made here
+    auto make = [&](int i) -> CarCustomer& {
+        GameObject& car = Instantiate(spawner.spawnees[static_cast<std::size_t>(i)], nullptr);
+        car.transform().SetPosition(spawner.spawnPoint->position());
+        return *car.GetComponent<CarCustomer>();
+    };
+    CarCustomer& first = make(0);
+    for (int i = 0; i < 60 * 60 && !first.parked(); ++i)
+        rt.Step(kStep);
+    ASSERT_TRUE(first.parked());
+    CarCustomer& second = make(1);
+    auto& brakes = *second.GetComponent<CarBrakes>();
+    for (int i = 0; i < 60 * 60 && brakes.queued() == 0; ++i)
+        rt.Step(kStep);
+    ASSERT_EQ(brakes.queued(), 1) << "the second car stops behind the first";
+    rt.RunGameSeconds(1.0, kStep);
+    EXPECT_TRUE(second.carSpline->isPaused());
+    EXPECT_FALSE(second.parked());
+
+    Destroy(first.gameObject());
+    rt.Step(kStep);
+    rt.Step(kStep);
+    EXPECT_EQ(brakes.queued(), 0);
+    EXPECT_FALSE(second.carSpline->isPaused()) << "it drives on";
+    for (int i = 0; i < 60 * 20 && !second.parked(); ++i)
+        rt.Step(kStep);
+    EXPECT_TRUE(second.parked());
+    EXPECT_EQ(bay->car.get(), &second);
+}
+
+// Customer and passing cars alike are solid: walking across one stops at its side.
+TEST_F(ServiceTest, ThePlayerCannotWalkThroughACar) {
+    hub->carSpawningSystem->OneTimeCar = true;
+    CarCustomer& customer = ArrivedCar(0, 12);
+    GameObject& passing =
+        Instantiate(hub->carSpawningSystem->GetComponent<RoadCarsSpawner>()->spawnees[0], nullptr);
+    passing.transform().SetPosition({40, 0, 30});
+    rt.Step(kStep);
+    auto& body = *hub->player->GetComponent<CharacterController>();
+    for (GameObject* car : {&customer.gameObject(), &passing}) {
+        SCOPED_TRACE(car->name);
+        const glm::vec3 right = car->transform().right();
+        const glm::vec3 middle = car->transform().position();
+        hub->player->SetPosition(middle - right * 3.0f + glm::vec3(0, 0.05f, 0));
+        rt.Step(kStep);
+        for (int i = 0; i < 60; ++i)
+            body.Move(right * 0.1f);
+        EXPECT_LT(glm::dot(hub->player->position() - middle, right), -0.5f) << "stopped at the car's side";
+    }
 }
 
 TEST_F(ServiceTest, TheNozzleInTheFillerStaysAndPickingUpEndsAFlight) {
