@@ -379,10 +379,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     // Kinematic bodies sleep too once they have stood still as long (so they stop waking what they
     // touch); SyncBody wakes them when they move.
     b.body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    // A kinematic body is moved by game code and never answers a contact, so only what it pushes (the
-    // bodies) is worth a pair: a driven car's contacts with the road would be worked out every step for
-    // nothing.
-    bt_->world.addRigidBody(b.body_.get(), kGroupBody, kinematic ? kGroupBody : kGroupStatic | kGroupBody);
+    // A kinematic body meets only the bodies it pushes: a driven car's contacts with the road or with
+    // another kinematic body would be worked out every step for nothing.
+    if (kinematic)
+        bt_->world.addRigidBody(b.body_.get(), kGroupKinematic, kGroupBody);
+    else
+        bt_->world.addRigidBody(b.body_.get(), kGroupBody, kGroupStatic | kGroupBody | kGroupKinematic);
     b.inWorld_ = true;
     b.builtKinematic_ = kinematic;
     b.builtMass_ = b.mass;

@@ -13,6 +13,7 @@
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SoundBank.h"
+#include "core/UIBinding.h"
 #include "forecourt/CarCustomer.h"
 #include "forecourt/CarSpawningSystem.h"
 #include "forecourt/CarsDemandText.h"
@@ -210,6 +211,7 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     // The three fuels.
     PumpPanel& view = panel.AddComponent<PumpPanel>();
     view.pump = pump;
+    view.display = ctx.binding;
     const char* names[3] = {"NormalButton", "HighOctaneButton", "DieselButton"};
     void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel, &FuelTypes::Diesel};
     for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/EscapeCloser.h"
 #include "core/PrefKeys.h"
 #include "forecourt/CarBrakes.h"
 #include "forecourt/CarCustomer.h"
@@ -135,12 +136,14 @@ TEST_F(ServiceTest, TheSettlementTable) {
         else
             EXPECT_FALSE(Debug::CapturedContains("Customer was not", true));
         EXPECT_FALSE(car.parked()) << "the car drives on";
-        EXPECT_EQ(Shown("WrongFuelNotice"), r.log != nullptr);
+        EXPECT_EQ(Object("WrongFuelNotice").activeSelf(), r.log != nullptr);
         // A second Finish changes nothing.
         pump->DoneFueling();
         EXPECT_EQ(Cash() - cash, r.cash);
         EXPECT_EQ(stock - Stock(keys[r.chosen]), r.stockTaken);
         hub->CloseMeter();
+        EXPECT_EQ(Shown("WrongFuelNotice"), r.log != nullptr)
+            << "on the play screen once the panel is closed";
         Destroy(car.gameObject());
         Prefs::SetInt(keys[r.chosen], 100);
         rt.Step(kStep);
@@ -187,6 +190,31 @@ TEST_F(ServiceTest, AServiceOwnsItsFuelChoiceAndCar) {
     pump->DoneFueling();
     EXPECT_EQ(Cash(), cash);
     EXPECT_EQ(Stock("diesel"), 100);
+}
+
+// The open panel holds the controls and the play display hidden; Escape closes it through its own
+// close path (the pump stops, the filler can be used again) and brings them back.
+TEST_F(ServiceTest, ThePumpPanelHoldsTheControlsHiddenAndEscapeClosesIt) {
+    CarCustomer& car = ArrivedCar(2, 25);
+    EXPECT_TRUE(Shown("Controls"));
+    Begin(car);
+    EXPECT_TRUE(Shown("MeterPanel"));
+    EXPECT_FALSE(Shown("Controls"));
+    EXPECT_FALSE(Shown("GameplayGroup"));
+    pump->Diesel();
+    pump->EnableSpeed();
+    rt.Step(kStep);
+    EXPECT_TRUE(Object("EscapeCloser").GetComponent<EscapeCloser>()->Escape());
+    rt.Step(kStep);
+    EXPECT_FALSE(Shown("MeterPanel"));
+    EXPECT_FALSE(pump->dispensing());
+    EXPECT_TRUE(FillerOf(car).GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(Shown("Controls"));
+    EXPECT_TRUE(Shown("GameplayGroup"));
+    // Opened again and left open as the scene goes.
+    nozzle->Interact();
+    FillerOf(car).Interact();
+    EXPECT_FALSE(Shown("Controls"));
 }
 
 TEST_F(ServiceTest, OnlyTheCarAtTheBayOffersItsFlapAndFiller) {
