@@ -204,11 +204,13 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
 // The bubble over the roof that says what the car wants; hidden until the car stands at the bay.
 void DemandBubble(Scene& s, GameObject& car, const Shape& sh, CarCustomer& customer, CarsDemandText& demand) {
     GameObject& bubble = s.CreateObject("DemandBubble", &car.transform());
-    bubble.transform().localPosition = {0, sh.wheelRadius * 0.75f + sh.bodyHeight + sh.cabinHeight + 0.9f, 0};
+    // Low over the roof and not too large, so from beside the pump it sits in the view, under the
+    // head-up display's top row rather than behind it.
+    bubble.transform().localPosition = {0, sh.wheelRadius * 0.75f + sh.bodyHeight + sh.cabinHeight + 0.5f, 0};
     Canvas& canvas = bubble.AddComponent<Canvas>();
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.referenceResolution = {360.0f, 170.0f};
-    canvas.worldScale = 0.006f;
+    canvas.worldScale = 0.0045f;
     auto element = [&](const std::string& name, GameObject& parent, glm::vec2 pos,
                        glm::vec2 size) -> GameObject& {
         GameObject& o = s.CreateObject(name, &parent.transform());
