@@ -331,8 +331,8 @@ TEST_F(ScenarioRun, WaitsUntilAnExpectationHoldsAndReadsAngles) {
               "till.scn:2: Dial angle z 84.875 within 0.01, saw 168");
     EXPECT_EQ(Run("start Till\nexpect angle Dial w 1").message,
               "till.scn:2: expect angle needs an axis: x, y or z, got 'w'");
-    EXPECT_EQ(Run("start Till\nwait 1 until colour Bar").message,
-              "till.scn:2: wait 1 until: no expectation 'colour'");
+    EXPECT_EQ(Run("start Till\nwait 1 until size Bar").message,
+              "till.scn:2: wait 1 until: no expectation 'size'");
     EXPECT_EQ(Run("start Till\nwait 1 until").message,
               "till.scn:2: wait S until needs an expectation, e.g. active NAME true");
     EXPECT_EQ(Run("start Till\nwait 1 until text Clock").message,
