@@ -147,6 +147,16 @@ ScenarioAction LookAt(const ScenarioArgs& a) {
     };
 }
 
+// Whether the button the probe shows is for `target` (or a part of it, or the thing it is a part of):
+// the probe looks on one frame in five, so a caption still shown from the last thing looked at is not
+// the target's.
+bool OffersTarget(Interactor& probe, const GameObject& target) {
+    const auto* b = dynamic_cast<const Behaviour*>(probe.interactable.get());
+    if (!b) return false;
+    const Transform& t = b->transform();
+    return t.IsChildOf(target.transform()) || target.transform().IsChildOf(t);
+}
+
 void InteractAs(ScenarioSession& s, const std::string& command, GameObject& target) {
     const std::string name = target.name;
     Ref<GameObject> alive(target);
@@ -155,15 +165,20 @@ void InteractAs(ScenarioSession& s, const std::string& command, GameObject& targ
     Look(s, command, target);
     Interactor* probe = Probe(s, command);
     Ref<Interactor> probeRef(probe);
-    for (int i = 0; i < kProbeFrames && probeRef && !Prompt(*probeRef); ++i) {
+    auto offered = [&] { return probeRef && alive && Prompt(*probeRef) && OffersTarget(*probeRef, *alive); };
+    for (int i = 0; i < kProbeFrames && !offered(); ++i) {
         if (alive) Look(s, command, *alive);
         s.RunFrames(command, 1);
     }
-    if (!probeRef || !Prompt(*probeRef))
+    if (!offered()) {
+        const std::optional<std::string> shown = probeRef ? Prompt(*probeRef) : std::nullopt;
         FailExpectation(command + ": the interaction button",
-                        fmt::format("no button appeared after {} frames "
-                                    "looking at {}",
-                                    kProbeFrames, name));
+                        shown ? fmt::format("it offered {} (not {}) after {} frames looking at {}",
+                                            QuoteScenarioText(*shown), name, kProbeFrames, name)
+                              : fmt::format("no button appeared after {} frames "
+                                            "looking at {}",
+                                            kProbeFrames, name));
+    }
     Button* button = probeRef->interactionButton->GetComponent<Button>();
     if (!button || !button->Press())
         FailExpectation(command + ": the interaction button to react", "it did not (not interactable)");

@@ -19,6 +19,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/Transform.h"
 #include "platform/ui/UI.h"
 
 // ---------------------------------------------------------------- arguments
@@ -167,10 +168,49 @@ ScenarioAction Frames(const ScenarioArgs& a) {
     return [count](ScenarioSession& s) { s.RunFrames("frames", count); };
 }
 
+// An expectation from its words after `expect` ("text", NAME, "TEXT"), compiled as `expect` would.
+ScenarioAction CompileExpectation(const std::string& label, const std::vector<ScenarioToken>& words);
+
+// `wait S until EXPECTATION`: frames until the expectation holds, for at most S seconds of game time;
+// it is checked before the first frame and after every one.
+ScenarioAction WaitUntil(const ScenarioArgs& a, double seconds) {
+    std::vector<ScenarioToken> words;
+    for (std::size_t i = 2; i < a.size(); ++i)
+        words.push_back(a.token(i));
+    const std::string command = fmt::format("wait {:g} until", seconds);
+    ScenarioAction check = CompileExpectation(command, words);
+    return [command, seconds, check = std::move(check)](ScenarioSession& s) {
+        Runtime& rt = s.game(command);
+        const double before = rt.time;
+        const long long framesBefore = rt.frameCount;
+        // As `wait` does: a paused game gives up after many times the frames the time would take.
+        const double frameLimit = kStallFactor * std::max(1.0, std::ceil(seconds / s.dt));
+        while (true) {
+            std::string last;
+            try {
+                check(s);
+                return;
+            } catch (const ScenarioError& e) {
+                last = e.what();
+            }
+            if (rt.time - before >= seconds ||
+                static_cast<double>(rt.frameCount - framesBefore) >= frameLimit)
+                throw ScenarioError(fmt::format("{} gave up after {:.6g} s of game time in {} frames: {}",
+                                                command, rt.time - before, rt.frameCount - framesBefore,
+                                                last));
+            s.RunFrames(command, 1);
+        }
+    };
+}
+
 ScenarioAction Wait(const ScenarioArgs& a) {
-    a.Require(1);
     const double seconds =
         a.Number(0, 0.0, kMaxGameSeconds, true, "a number of game seconds above 0, at most 1000000000");
+    if (a.size() >= 2 && a.IsKeyword(1, "until")) {
+        if (a.size() == 2) throw ScenarioError("wait S until needs an expectation, e.g. active NAME true");
+        return WaitUntil(a, seconds);
+    }
+    a.Require(1);
     return [seconds](ScenarioSession& s) { s.WaitGameSeconds(fmt::format("wait {:g}", seconds), seconds); };
 }
 
@@ -427,6 +467,27 @@ ScenarioAction ExpectNumber(const ScenarioArgs& a) {
     };
 }
 
+// The local rotation about one axis, as Euler degrees, compared the short way round the circle.
+ScenarioAction ExpectAngle(const ScenarioArgs& a) {
+    if (a.size() != 4) a.Require(3);
+    std::string name = a.ObjectName(0);
+    const std::string axis = a.Text(1);
+    if (axis != "x" && axis != "y" && axis != "z") a.Bad(1, "an axis: x, y or z");
+    const int index = axis[0] - 'x';
+    const double degrees = a.Number(2, -1e6, 1e6, false, "an angle in degrees");
+    const double within =
+        a.size() == 4 ? a.Number(3, 0.0, 180.0, false, "a tolerance from 0 to 180 degrees") : 0.01;
+    return [name = std::move(name), axis, index, degrees, within](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} angle {} {:g} within {:g}", name, axis, degrees, within);
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        const double seen = Transform::ToEuler(object->transform().localRotation)[index];
+        const double off = std::remainder(seen - degrees, 360.0);
+        if (std::abs(off) > within) FailExpectation(expected, fmt::format("{:.6g}", seen));
+        ++s.expectations;
+    };
+}
+
 constexpr std::array kExpectNoKinds = {
     ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectNoLog},
 };
@@ -450,6 +511,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"stock", "TYPE ID UNITS", ScenarioPhase::Game, ExpectStock},
     ScenarioCommand{"customer", "N state|type|product|offer|patience|animation VALUE", ScenarioPhase::Game,
                     ExpectCustomer},
+    ScenarioCommand{"angle", "NAME x|y|z DEGREES [WITHIN]", ScenarioPhase::Game, ExpectAngle},
 };
 
 constexpr std::array kCommands = {
@@ -460,7 +522,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"locale", "NAME", ScenarioPhase::SetUp, Locale},
     ScenarioCommand{"start", "SCENE", ScenarioPhase::Start, Start},
     ScenarioCommand{"frames", "N", ScenarioPhase::Game, Frames},
-    ScenarioCommand{"wait", "S", ScenarioPhase::Game, Wait},
+    ScenarioCommand{"wait", "S|S until EXPECTATION", ScenarioPhase::Game, Wait},
     ScenarioCommand{"click", "NAME", ScenarioPhase::Game, Click},
     ScenarioCommand{"restart", "", ScenarioPhase::Game, Restart},
     ScenarioCommand{"walk-to", "NAME", ScenarioPhase::Game, WalkTo},
@@ -476,6 +538,27 @@ constexpr std::array kCommands = {
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };
+
+ScenarioAction CompileExpectation(const std::string& label, const std::vector<ScenarioToken>& words) {
+    std::span<const ScenarioCommand> table = kExpectKinds;
+    std::string kind = label;
+    std::size_t used = 0;
+    while (true) {
+        if (used == words.size()) throw ScenarioError(kind + " needs an expectation, e.g. active NAME true");
+        const ScenarioToken& word = words[used++];
+        const ScenarioCommand* found = nullptr;
+        for (const ScenarioCommand& c : table)
+            if (!word.contains && word.text == c.name) found = &c;
+        if (!found)
+            throw ScenarioError(fmt::format("{}: no expectation '{}'", kind, ClipForMessage(word.text)));
+        kind += " " + std::string(found->name);
+        if (!found->kinds) {
+            return found->compile(ScenarioArgs(
+                kind, found->usage, {words.begin() + static_cast<std::ptrdiff_t>(used), words.end()}));
+        }
+        table = found->kinds();
+    }
+}
 
 }  // namespace
 

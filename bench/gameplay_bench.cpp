@@ -4,6 +4,9 @@
 // times faster than real time; the scene with ten times its static colliders should cost less than
 // twice as much, as nothing static should be looked at again once it is in the world.
 //
+// The forecourt at its busiest (three customer cars at the bay and queued behind it, six passing cars,
+// the nozzle carried, the hose's spring and rope worked every frame) should stay under 100 microseconds.
+//
 // Each benchmark reports the median frame (`median_us`, steadier than the mean on a shared machine)
 // and the heap allocations of a steady frame (`allocs_per_frame`, counted by the operator new below).
 //
@@ -14,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,8 +26,15 @@
 
 #include "app/Startup.h"
 #include "bench/alloc/CountingNew.h"
+#include "core/GameManager.h"
+#include "forecourt/CarCustomer.h"
+#include "forecourt/CarSpawningSystem.h"
+#include "forecourt/ParkSPace.h"
+#include "forecourt/PickObjects.h"
+#include "forecourt/RoadCarsSpawner.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -39,7 +51,8 @@ struct Game {
     std::filesystem::path folder;
     std::unique_ptr<Runtime> runtime;
 
-    Game() {
+    // `returning` plays a saved game whose tutorial is done (cars come), with fuel in stock.
+    explicit Game(bool returning = false) {
         Debug::SetConsoleEcho(false);
         folder =
             std::filesystem::temp_directory_path() / fmt::format("roadstop-gameplay-bench-{}", ::getpid());
@@ -47,6 +60,14 @@ struct Game {
         std::string error;
         if (!PrepareDataFolder(folder, error)) std::abort();
         runtime = BootGame(BootSettings{"en_US", 1}, RegisterGameScenes);
+        if (returning)
+            for (auto [key, value] : {std::pair{"FIRST_TIME", 1},
+                                      {"TutorialFinish", 1},
+                                      {"normal", 1000},
+                                      {"highoctane", 1000},
+                                      {"diesel", 1000},
+                                      {"C_CASH", 1000}})
+                Prefs::SetInt(key, value);
         runtime->LoadSceneNow("Gameplay");
     }
     ~Game() {
@@ -89,12 +110,16 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-void RunFrames(benchmark::State& state, Runtime& rt) {
-    for (int i = 0; i < 120; ++i)
+// `between` runs outside the timed step, before each frame.
+void RunFrames(benchmark::State& state, Runtime& rt, const std::function<void()>& between = {}) {
+    for (int i = 0; i < 120; ++i) {
+        if (between) between();
         rt.Step(kFrame);  // warm-up: first frames start behaviours and fill caches
+    }
     std::vector<double> us;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
+        if (between) between();
         const long long before = HeapAllocations();
         const auto start = std::chrono::steady_clock::now();
         rt.Step(kFrame);
@@ -122,6 +147,50 @@ void BM_GameplayFrameTenfoldStatics(benchmark::State& state) {
     RunFrames(state, *game.runtime);
 }
 BENCHMARK(BM_GameplayFrameTenfoldStatics)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int Tagged(Runtime& rt, const char* tag) {
+    int n = 0;
+    for (Scene* scene : rt.loadedScenes())
+        for (auto& o : scene->objects())
+            if (o->CompareTag(tag) && !o->destroyRequested() && o->activeInHierarchy()) ++n;
+    return n;
+}
+
+// Three customer cars (one at the bay, two queued behind it), six passing cars kept on the road
+// (topped up between frames as the road's end removes them), the player by the pump with the nozzle
+// in hand, the hose's spring and rope worked every frame.
+void BM_ForecourtBusiest(benchmark::State& state) {
+    Game game(true);
+    Runtime& rt = *game.runtime;
+    rt.Step(kFrame);
+    GameManager& hub = *GameManager::instance;
+    CarSpawningSystem& cars = *hub.carSpawningSystem;
+    auto* traffic = cars.GetComponent<RoadCarsSpawner>();
+    if (!traffic) std::abort();
+    cars.SpawnCars();
+    // Until the three cars stand still, at the bay and in the queue.
+    int still = 0;
+    for (int i = 0; i < 60 * 120 && still < 60; ++i) {
+        rt.Step(kFrame);
+        still = (cars.count >= 3 && hub.parkSPace->car && hub.parkSPace->car->parked()) ? still + 1 : 0;
+    }
+    if (still < 60) std::abort();
+    // By the pump, the nozzle in hand.
+    hub.player->SetPosition(hub.nozzle->transform().position() + glm::vec3(-1.5f, -1.3f, -0.8f));
+    rt.Step(kFrame);
+    hub.pickObjects->Interact();
+    rt.Step(kFrame);
+    if (!hub.pickObjects->isPicked) std::abort();
+    auto topUp = [&] {
+        while (Tagged(rt, "road") < 6)
+            traffic->RoadCarSpawner();
+    };
+    RunFrames(state, rt, topUp);
+    state.counters["customer_cars"] = Tagged(rt, "Car");
+    state.counters["road_cars"] = Tagged(rt, "road");
+    state.counters["nozzle_carried"] = hub.pickObjects->isPicked ? 1 : 0;
+}
+BENCHMARK(BM_ForecourtBusiest)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

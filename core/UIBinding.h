@@ -12,7 +12,7 @@ class GameManager;
 
 // Who holds the display hidden: the controls and the gameplay display come back only when no holder
 // remains, so a level-up's camera show that starts mid-trade is not cut short by the trade's end.
-enum class UiHold : unsigned { Trade = 1u << 0, UnlockShow = 1u << 1 };
+enum class UiHold : unsigned { Trade = 1u << 0, UnlockShow = 1u << 1, PumpPanel = 1u << 2 };
 
 class UIBinding : public Behaviour {
 public:

@@ -1,7 +1,12 @@
 #include "forecourt/PumpPanel.h"
 
+#include "core/UIBinding.h"
 #include "forecourt/FuelKinds.h"
 #include "forecourt/FuelTypes.h"
+
+void PumpPanel::OnEnable() {
+    if (UIBinding* d = display.get()) d->Hold(UiHold::PumpPanel);
+}
 
 void PumpPanel::LateUpdate() {
     const FuelTypes* p = pump.get();
@@ -19,6 +24,7 @@ void PumpPanel::LateUpdate() {
 }
 
 void PumpPanel::OnDisable() {
+    if (UIBinding* d = display.get(); d && d->heldBy(UiHold::PumpPanel)) d->Release(UiHold::PumpPanel);
     if (FuelTypes* p = pump.get()) {
         p->DisableSpeed();
         p->PanelClosed();

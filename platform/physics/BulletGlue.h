@@ -30,9 +30,11 @@ inline constexpr int kTagCollider = 1;  // user pointer: Collider*
 inline constexpr int kTagBody = 2;      // user pointer: Rigidbody* (the body's own dynamics proxy)
 
 // Collision filter groups. Only static colliders and the bodies' proxies meet in Bullet's own
-// pairing; triggers, body parts and character controllers are found by our own queries.
+// pairing; triggers, body parts and character controllers are found by our own queries. A kinematic
+// body is moved by game code and never answers a contact, so it meets only the bodies it pushes.
 inline constexpr int kGroupStatic = 1;
 inline constexpr int kGroupBody = 2;
 inline constexpr int kGroupQuery = 4;
+inline constexpr int kGroupKinematic = 8;
 
 }  // namespace physics_glue

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -378,7 +379,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     // Kinematic bodies sleep too once they have stood still as long (so they stop waking what they
     // touch); SyncBody wakes them when they move.
     b.body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    bt_->world.addRigidBody(b.body_.get(), kGroupBody, kGroupStatic | kGroupBody);
+    // A kinematic body meets only the bodies it pushes: a driven car's contacts with the road or with
+    // another kinematic body would be worked out every step for nothing.
+    if (kinematic)
+        bt_->world.addRigidBody(b.body_.get(), kGroupKinematic, kGroupBody);
+    else
+        bt_->world.addRigidBody(b.body_.get(), kGroupBody, kGroupStatic | kGroupBody | kGroupKinematic);
     b.inWorld_ = true;
     b.builtKinematic_ = kinematic;
     b.builtMass_ = b.mass;
@@ -509,43 +515,73 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 }
 
-void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
-    struct Overlaps : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* self = nullptr;
-        bool selfMoves = false;
-        std::vector<Collider*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self) return false;
-            // Two static colliders never touch: not worth a contact test.
-            const Collider* c = ColliderOf(o);
-            return c && (selfMoves || c->builtMoves_);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 0.0f) return 0;
-            const btCollisionObject* other =
-                w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-            if (Collider* c = ColliderOf(other))
-                if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+namespace {
+
+// Whether two colliders' shapes overlap (touching counts). A trigger only needs yes or no, so convex
+// pairs take GJK's distance alone: the penetration depth a contact test works out (EPA) is the costly
+// part, and a player standing deep inside a large trigger would pay for it every step.
+bool Overlap(btCollisionWorld& world, const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    if (sa->isConvex() && sb->isConvex()) {
+        const auto* ca = static_cast<const btConvexShape*>(sa);
+        const auto* cb = static_cast<const btConvexShape*>(sb);
+        btGjkEpaSolver2::sResults r;
+        const btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+        if (btGjkEpaSolver2::Distance(ca, a.getWorldTransform(), cb, b.getWorldTransform(), guess, r))
+            return r.distance <= ca->getMargin() + cb->getMargin();
+        if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    }
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        bool touching = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= 0.0f) touching = true;
             return 0;
         }
+    } touch;
+    world.contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), touch);
+    return touch.touching;
+}
+
+}  // namespace
+
+void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
+    struct Candidates : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool selfMoves = false;
+        std::vector<std::pair<Collider*, const btCollisionObject*>> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == self) return true;
+            // Two static colliders never touch: not worth a test.
+            Collider* c = ColliderOf(o);
+            if (c && (selfMoves || c->builtMoves_)) found.emplace_back(c, o);
+            return true;
+        }
     };
+    Candidates cb;
     for (Collider* t : triggers_) {
         if (!t->inWorld_) continue;
-        Overlaps cb;
-        cb.self = t->object_.get();
+        const btCollisionObject& self = *t->object_;
+        cb.self = &self;
         cb.selfMoves = t->builtMoves_;
-        bt_->world.contactTest(t->object_.get(), cb);
+        cb.found.clear();
+        btVector3 lo, hi;
+        self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
+        bt_->world.getBroadphase()->aabbTest(lo, hi, cb);
         Rigidbody* tb = t->attachedRigidbody();
-        for (Collider* o : cb.found) {
+        for (auto [o, object] : cb.found) {
             if (!o->inWorld_) continue;
             if (tb && o->attachedRigidbody() == tb) continue;
             if (!t->builtMoves_ && !o->builtMoves_) continue;
             Collider* a = t;
             Collider* b = o;
+            const Key key{std::min(a->SlotIndex(), b->SlotIndex()), std::max(a->SlotIndex(), b->SlotIndex())};
+            if (now.count(key)) continue;  // two triggers meet: tested from the other's side already
+            if (!Overlap(bt_->world, self, *object)) continue;
             if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
-            now.emplace(Key{a->SlotIndex(), b->SlotIndex()}, Pair{a, b});
+            now.emplace(key, Pair{a, b});
         }
     }
 }

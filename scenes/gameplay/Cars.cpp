@@ -146,6 +146,19 @@ BoxCollider& Trigger(GameObject& o, glm::vec3 size, glm::vec3 center = glm::vec3
     return c;
 }
 
+// The solid body the player bumps into, a little inside the car's trigger. It has a kinematic body of
+// its own, so what it meets is none of the car's business (only the car's triggers meet the bay, the
+// queue and the road's end), and the probe's ray passes it: the car's trigger, the flap and the filler
+// stand in front of it and are reported as themselves.
+void SolidBody(Scene& s, GameObject& car, const Shape& sh) {
+    GameObject& o = s.CreateObject("CarSolid", &car.transform());
+    BoxCollider& c = o.AddComponent<BoxCollider>();
+    c.size = {sh.width - 0.3f, 1.0f, sh.length - 0.2f};
+    c.center = {0, 0.9f, 0};
+    c.ignoreRaycast = true;
+    Kinematic(o);
+}
+
 // The fuel flap on the left rear side, the filler behind it and their behaviours.
 void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& parts) {
     const float hx = sh.width * 0.5f;
@@ -191,11 +204,13 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
 // The bubble over the roof that says what the car wants; hidden until the car stands at the bay.
 void DemandBubble(Scene& s, GameObject& car, const Shape& sh, CarCustomer& customer, CarsDemandText& demand) {
     GameObject& bubble = s.CreateObject("DemandBubble", &car.transform());
-    bubble.transform().localPosition = {0, sh.wheelRadius * 0.75f + sh.bodyHeight + sh.cabinHeight + 0.9f, 0};
+    // Low over the roof and not too large, so from beside the pump it sits in the view, under the
+    // head-up display's top row rather than behind it.
+    bubble.transform().localPosition = {0, sh.wheelRadius * 0.75f + sh.bodyHeight + sh.cabinHeight + 0.5f, 0};
     Canvas& canvas = bubble.AddComponent<Canvas>();
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.referenceResolution = {360.0f, 170.0f};
-    canvas.worldScale = 0.006f;
+    canvas.worldScale = 0.0045f;
     auto element = [&](const std::string& name, GameObject& parent, glm::vec2 pos,
                        glm::vec2 size) -> GameObject& {
         GameObject& o = s.CreateObject(name, &parent.transform());
@@ -252,6 +267,7 @@ Template CustomerCarTemplate(const CarLook& look, const CarParts& parts) {
                         // in front of it for the probe's ray.
                         Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0});
                         Kinematic(car);
+                        SolidBody(s, car, sh);
                         SplineFollower& follower = car.AddComponent<SplineFollower>();
                         follower.path = parts.path;
                         follower.speed = 6.0f;
@@ -290,6 +306,7 @@ Template TrafficCarTemplate(const CarLook& look) {
                         car.tag = "road";
                         Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0}).ignoreRaycast = true;
                         Kinematic(car);
+                        SolidBody(s, car, sh);
                         SplineFollower& follower = car.AddComponent<SplineFollower>();
                         follower.speed = 13.0f;
                         follower.startOnItsOwn = false;

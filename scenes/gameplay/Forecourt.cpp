@@ -13,6 +13,7 @@
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SoundBank.h"
+#include "core/UIBinding.h"
 #include "forecourt/CarCustomer.h"
 #include "forecourt/CarSpawningSystem.h"
 #include "forecourt/CarsDemandText.h"
@@ -169,25 +170,27 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     GameObject& panel = ui.Group("MeterPanel", ctx.hud);
     Image& body = ui.Panel("MeterPanelBody", panel, Place{{1.0f, 0.5f}, {-30, 0}, {720, 980}});
     GameObject& b = body.gameObject();
-    ui.Label("MeterPanelTitle", b, Place{{0.5f, 1.0f}, {0, -20}, {660, 80}}, "Fuel Pump", 60.0f,
+    // Top to bottom: the title, the dial with its key, the litres counter, the fuels, fill and reset,
+    // then Finish, Wave On and Close.
+    ui.Label("MeterPanelTitle", b, Place{{0.5f, 1.0f}, {0, -16}, {660, 70}}, "Fuel Pump", 56.0f,
              palette::kGold);
 
     // The dial: ticks every 10 litres, the pump's needle (white) and the car's wish (orange).
-    Image& dial = ui.Panel("PumpDial", b, Place{{0.5f, 1.0f}, {0, -120}, {400, 400}, {0.5f, 1.0f}},
+    Image& dial = ui.Panel("PumpDial", b, Place{{0.5f, 1.0f}, {0, -96}, {340, 340}, {0.5f, 1.0f}},
                            Color::Rgb(14, 22, 32));
     dial.sprite = "Circle";
     LitreMeter& meter = b.AddComponent<LitreMeter>();
     for (int l = 0; l <= 80; l += 10) {
         const float a = glm::radians(LitreMeter::kZeroAngle - static_cast<float>(l) * 266.0f / 80.0f);
         const glm::vec2 dir{-std::sin(a), std::cos(a)};
-        ui.Panel("PumpDialTick", dial.gameObject(), Place{{0.5f, 0.5f}, dir * 178.0f, {12, 12}},
+        ui.Panel("PumpDialTick", dial.gameObject(), Place{{0.5f, 0.5f}, dir * 152.0f, {12, 12}},
                  palette::kText)
             .sprite = "Circle";
-        ui.Label("PumpDialTickLabel", dial.gameObject(), Place{{0.5f, 0.5f}, dir * 148.0f, {60, 40}},
+        ui.Label("PumpDialTickLabel", dial.gameObject(), Place{{0.5f, 0.5f}, dir * 124.0f, {60, 40}},
                  std::to_string(l), 26.0f, Color::Rgb(170, 184, 200));
     }
-    GameObject& wish = Needle(ui, dial.gameObject(), "DemandNeedle", palette::kButton, 7, 20.0f);
-    GameObject& fill = Needle(ui, dial.gameObject(), "PumpNeedle", palette::kText, 8, 16.0f);
+    GameObject& wish = Needle(ui, dial.gameObject(), "DemandNeedle", palette::kButton, 6, 18.0f);
+    GameObject& fill = Needle(ui, dial.gameObject(), "PumpNeedle", palette::kText, 7, 14.0f);
     ui.Panel("PumpDialHub", dial.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {34, 34}}, palette::kButtonDark)
         .sprite = "Circle";
     meter.customerNeedle = wish.transform();
@@ -195,21 +198,22 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     pump.needleTransform = fill.transform();
     wish.transform().localRotation = Transform::Euler({0, 0, LitreMeter::kZeroAngle});
     fill.transform().localRotation = Transform::Euler({0, 0, LitreMeter::kZeroAngle});
-    ui.Label("DemandNeedleKey", b, Place{{0.5f, 1.0f}, {-150, -530}, {300, 40}}, "Wanted", 30.0f,
+    ui.Label("DemandNeedleKey", b, Place{{0.5f, 1.0f}, {-150, -440}, {300, 36}}, "Wanted", 30.0f,
              palette::kButton);
-    ui.Label("PumpNeedleKey", b, Place{{0.5f, 1.0f}, {150, -530}, {300, 40}}, "Pumped", 30.0f,
+    ui.Label("PumpNeedleKey", b, Place{{0.5f, 1.0f}, {150, -440}, {300, 36}}, "Pumped", 30.0f,
              palette::kText);
 
     // The litres counter.
-    Text& litres = ui.Label("LitresCounter", b, Place{{0.5f, 1.0f}, {-20, -600}, {300, 90}}, "0", 80.0f,
+    Text& litres = ui.Label("LitresCounter", b, Place{{0.5f, 1.0f}, {-40, -478}, {300, 90}}, "0", 80.0f,
                             palette::kText, Text::Align::Right);
-    ui.Label("LitresUnit", b, Place{{0.5f, 1.0f}, {170, -610}, {120, 70}}, "L", 56.0f, palette::kText,
+    ui.Label("LitresUnit", b, Place{{0.5f, 1.0f}, {180, -496}, {100, 70}}, "L", 56.0f, palette::kText,
              Text::Align::Left);
     pump.speedDisplay = litres;
 
     // The three fuels.
     PumpPanel& view = panel.AddComponent<PumpPanel>();
     view.pump = pump;
+    view.display = ctx.binding;
     const char* names[3] = {"NormalButton", "HighOctaneButton", "DieselButton"};
     void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel, &FuelTypes::Diesel};
     for (int i = 0; i < 3; ++i) {
@@ -237,7 +241,7 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
         [p = &pump] { p->ResetMeter(); }, palette::kButtonDark);
 
     PutNozzleBack* home = &holder;
-    ui.MakeButton("FinishButton", b, Place{{0.5f, 0.0f}, {-175, 50}, {310, 100}}, "Finish",
+    ui.MakeButton("FinishButton", b, Place{{0.5f, 0.0f}, {-225, 50}, {210, 100}}, "Finish",
                   [p = &pump, h = &hub, home] {
                       p->DoneFueling();
                       if (!p->settled()) return;  // no fuel chosen yet: the panel stays
@@ -247,17 +251,15 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
                       p->DisableNozzlePlacementCollider();
                   });
     Button& close = ui.MakeButton(
-        "MeterCloseButton", b, Place{{0.5f, 0.0f}, {175, 50}, {310, 100}}, "Close",
+        "MeterCloseButton", b, Place{{0.5f, 0.0f}, {225, 50}, {210, 100}}, "Close",
         [h = &hub] { h->CloseMeter(); }, palette::kButtonDark);
-    Button& waveOn = ui.MakeButton(
-        "WaveOnButton", b, Place{{0.5f, 1.0f}, {250, -600}, {170, 70}}, "Wave On",
+    ui.MakeButton(
+        "WaveOnButton", b, Place{{0.5f, 0.0f}, {0, 50}, {210, 100}}, "Wave On",
         [bayRef = Ref<ParkSPace>(bay), h = &hub] {
             if (bayRef) bayRef->NextCar();
             h->CloseMeter();
         },
         palette::kButtonDark);
-    if (Transform* label = waveOn.transform().Find("WaveOnButtonLabel"))
-        label->GetComponent<Text>()->fontSize = 30.0f;
 
     // The out-of-stock notice, over the panel.
     Image& noFuel =

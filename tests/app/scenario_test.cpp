@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/ui/UI.h"
 #include "tests/TestFolder.h"
 
@@ -46,6 +47,16 @@ public:
     int cash = 0;
 };
 
+// Shows the whole seconds of game time since it started.
+class Clock : public Behaviour {
+public:
+    void Update() override {
+        seconds += Time::deltaTime();
+        GetComponent<Text>()->text = std::to_string(static_cast<int>(seconds));
+    }
+    double seconds = 0.0;
+};
+
 Button& MakeButton(Scene& s, const std::string& name, Transform* parent, std::function<void()> onClick) {
     Button& b = s.CreateObject(name, parent).AddComponent<Button>();
     b.onClick.AddListener(std::move(onClick));
@@ -68,6 +79,10 @@ void BuildTill(Scene& s) {
     MakeButton(s, "Locked", canvas, [] {}).interactable = false;
     s.CreateObject("Label", canvas).AddComponent<Text>().text = "Open";
     s.CreateObject("Bar", canvas).AddComponent<Image>().SetFillAmount(0.25f);
+    GameObject& clock = s.CreateObject("Clock", canvas);
+    clock.AddComponent<Text>().text = "0";
+    clock.AddComponent<Clock>();
+    s.CreateObject("Dial").transform().localRotation = Transform::Euler({0.0f, 0.0f, 168.0f});
 
     GameObject& panel = s.CreateObject("Panel", canvas);
     MakeButton(s, "Close", &panel.transform(), [&panel] { panel.SetActive(false); });
@@ -188,10 +203,10 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
          "pointer, customers, customer, expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "number, prompt, colour, shot, stock, customer"},
+         "number, prompt, colour, shot, stock, customer, angle"},
         {"start Till\nexpect size Bar 2",
          "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
-         "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer)"},
+         "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer, angle)"},
         {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
         {"start Till\nexpect colour Bar pink",
          "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},
@@ -297,6 +312,30 @@ frames 1
 
     const ScenarioResult stuck = Run("start Till\nclick QuitButton\nframes 1\n");
     EXPECT_EQ(stuck.message, "till.scn:3: frames: the game has quit; use restart to start it again");
+}
+
+TEST_F(ScenarioRun, WaitsUntilAnExpectationHoldsAndReadsAngles) {
+    EXPECT_EQ(Run("start Till\nwait 5 until text Clock \"2\"\nexpect text Clock \"2\"\n"
+                  "wait 1 until active Panel false\nexpect text Clock \"2\"\n"
+                  "expect angle Dial z 168\nexpect angle Dial z -192\nexpect angle Dial z 170 2.5\n")
+                  .message,
+              "scenario passed: 7 expectations");
+
+    const ScenarioResult late = Run("start Till\nwait 1 until text Clock \"3\"\n");
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(late.message.rfind("till.scn:2: wait 1 until gave up after 1", 0), 0u) << late.message;
+    EXPECT_NE(late.message.find(" frames: Clock text \"3\", saw \"1\""), std::string::npos) << late.message;
+
+    EXPECT_EQ(Run("start Till\nexpect angle Dial z 84.875").message,
+              "till.scn:2: Dial angle z 84.875 within 0.01, saw 168");
+    EXPECT_EQ(Run("start Till\nexpect angle Dial w 1").message,
+              "till.scn:2: expect angle needs an axis: x, y or z, got 'w'");
+    EXPECT_EQ(Run("start Till\nwait 1 until size Bar").message,
+              "till.scn:2: wait 1 until: no expectation 'size'");
+    EXPECT_EQ(Run("start Till\nwait 1 until").message,
+              "till.scn:2: wait S until needs an expectation, e.g. active NAME true");
+    EXPECT_EQ(Run("start Till\nwait 1 until text Clock").message,
+              "till.scn:2: usage: wait 1 until text NAME \"TEXT\" (got 1 argument)");
 }
 
 TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {

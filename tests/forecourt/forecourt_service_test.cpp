@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/EscapeCloser.h"
 #include "core/PrefKeys.h"
 #include "forecourt/CarBrakes.h"
 #include "forecourt/CarCustomer.h"
@@ -15,10 +16,12 @@
 #include "forecourt/ParkSPace.h"
 #include "forecourt/PickObjects.h"
 #include "forecourt/PutNozzleBack.h"
+#include "forecourt/RoadCarsSpawner.h"
 #include "forecourt/Slerper.h"
 #include "forecourt/Tank.h"
 #include "platform/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/core/CoreFixture.h"
 
@@ -133,12 +136,14 @@ TEST_F(ServiceTest, TheSettlementTable) {
         else
             EXPECT_FALSE(Debug::CapturedContains("Customer was not", true));
         EXPECT_FALSE(car.parked()) << "the car drives on";
-        EXPECT_EQ(Shown("WrongFuelNotice"), r.log != nullptr);
+        EXPECT_EQ(Object("WrongFuelNotice").activeSelf(), r.log != nullptr);
         // A second Finish changes nothing.
         pump->DoneFueling();
         EXPECT_EQ(Cash() - cash, r.cash);
         EXPECT_EQ(stock - Stock(keys[r.chosen]), r.stockTaken);
         hub->CloseMeter();
+        EXPECT_EQ(Shown("WrongFuelNotice"), r.log != nullptr)
+            << "on the play screen once the panel is closed";
         Destroy(car.gameObject());
         Prefs::SetInt(keys[r.chosen], 100);
         rt.Step(kStep);
@@ -187,6 +192,31 @@ TEST_F(ServiceTest, AServiceOwnsItsFuelChoiceAndCar) {
     EXPECT_EQ(Stock("diesel"), 100);
 }
 
+// The open panel holds the controls and the play display hidden; Escape closes it through its own
+// close path (the pump stops, the filler can be used again) and brings them back.
+TEST_F(ServiceTest, ThePumpPanelHoldsTheControlsHiddenAndEscapeClosesIt) {
+    CarCustomer& car = ArrivedCar(2, 25);
+    EXPECT_TRUE(Shown("Controls"));
+    Begin(car);
+    EXPECT_TRUE(Shown("MeterPanel"));
+    EXPECT_FALSE(Shown("Controls"));
+    EXPECT_FALSE(Shown("GameplayGroup"));
+    pump->Diesel();
+    pump->EnableSpeed();
+    rt.Step(kStep);
+    EXPECT_TRUE(Object("EscapeCloser").GetComponent<EscapeCloser>()->Escape());
+    rt.Step(kStep);
+    EXPECT_FALSE(Shown("MeterPanel"));
+    EXPECT_FALSE(pump->dispensing());
+    EXPECT_TRUE(FillerOf(car).GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(Shown("Controls"));
+    EXPECT_TRUE(Shown("GameplayGroup"));
+    // Opened again and left open as the scene goes.
+    nozzle->Interact();
+    FillerOf(car).Interact();
+    EXPECT_FALSE(Shown("Controls"));
+}
+
 TEST_F(ServiceTest, OnlyTheCarAtTheBayOffersItsFlapAndFiller) {
     CarCustomer& parked = ArrivedCar(0, 12);
     GameObject& queued = Instantiate(hub->carSpawningSystem->spawnees[1], nullptr);
@@ -218,6 +248,61 @@ TEST_F(ServiceTest, HeldCarsDriveOnOnlyWhenNothingHoldsThem) {
     EXPECT_TRUE(car.carSpline->isPaused());
     brakes.Release(CarBrakes::Hold::Queued);
     EXPECT_FALSE(car.carSpline->isPaused());
+}
+
+// Two cars on the scene's own path and triggers: the second queues behind the first at the bay, and
+// when the first is gone (destroyed while its sensor still touches) the second drives up and parks.
+TEST_F(ServiceTest, DestroyingACarFreesTheCarQueuedBehindIt) {
+    CarSpawningSystem& spawner = *hub->carSpawningSystem;
+    spawner.OneTimeCar = true;  // only the two cars made here
+    auto make = [&](int i) -> CarCustomer& {
+        GameObject& car = Instantiate(spawner.spawnees[static_cast<std::size_t>(i)], nullptr);
+        car.transform().SetPosition(spawner.spawnPoint->position());
+        return *car.GetComponent<CarCustomer>();
+    };
+    CarCustomer& first = make(0);
+    for (int i = 0; i < 60 * 60 && !first.parked(); ++i)
+        rt.Step(kStep);
+    ASSERT_TRUE(first.parked());
+    CarCustomer& second = make(1);
+    auto& brakes = *second.GetComponent<CarBrakes>();
+    for (int i = 0; i < 60 * 60 && brakes.queued() == 0; ++i)
+        rt.Step(kStep);
+    ASSERT_EQ(brakes.queued(), 1) << "the second car stops behind the first";
+    rt.RunGameSeconds(1.0, kStep);
+    EXPECT_TRUE(second.carSpline->isPaused());
+    EXPECT_FALSE(second.parked());
+
+    Destroy(first.gameObject());
+    rt.Step(kStep);
+    rt.Step(kStep);
+    EXPECT_EQ(brakes.queued(), 0);
+    EXPECT_FALSE(second.carSpline->isPaused()) << "it drives on";
+    for (int i = 0; i < 60 * 20 && !second.parked(); ++i)
+        rt.Step(kStep);
+    EXPECT_TRUE(second.parked());
+    EXPECT_EQ(bay->car.get(), &second);
+}
+
+// Customer and passing cars alike are solid: walking across one stops at its side.
+TEST_F(ServiceTest, ThePlayerCannotWalkThroughACar) {
+    hub->carSpawningSystem->OneTimeCar = true;
+    CarCustomer& customer = ArrivedCar(0, 12);
+    GameObject& passing =
+        Instantiate(hub->carSpawningSystem->GetComponent<RoadCarsSpawner>()->spawnees[0], nullptr);
+    passing.transform().SetPosition({40, 0, 30});
+    rt.Step(kStep);
+    auto& body = *hub->player->GetComponent<CharacterController>();
+    for (GameObject* car : {&customer.gameObject(), &passing}) {
+        SCOPED_TRACE(car->name);
+        const glm::vec3 right = car->transform().right();
+        const glm::vec3 middle = car->transform().position();
+        hub->player->SetPosition(middle - right * 3.0f + glm::vec3(0, 0.05f, 0));
+        rt.Step(kStep);
+        for (int i = 0; i < 60; ++i)
+            body.Move(right * 0.1f);
+        EXPECT_LT(glm::dot(hub->player->position() - middle, right), -0.5f) << "stopped at the car's side";
+    }
 }
 
 TEST_F(ServiceTest, TheNozzleInTheFillerStaysAndPickingUpEndsAFlight) {
