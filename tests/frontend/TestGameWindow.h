@@ -38,6 +38,23 @@ public:
         if (attach) window.Attach(*runtime);
         return ::testing::AssertionSuccess();
     }
+    // Draws `n` frames of 1/60 s; with `shot`, the last one is also written as that PNG, into
+    // ROADSTOP_SHOT_DIR when it is set (to look at afterwards), else into the data folder.
+    ::testing::AssertionResult Frames(int n, const std::string& shot = {}) {
+        std::string error;
+        for (int i = 0; i < n; ++i) {
+            window.PumpEvents();
+            std::filesystem::path file;
+            if (!shot.empty() && i == n - 1) file = ShotPath(shot);
+            if (!window.Frame(1.0f / 60.0f, file.empty() ? nullptr : &file, error))
+                return ::testing::AssertionFailure() << error;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::filesystem::path ShotPath(const std::string& shot) const {
+        const char* keep = std::getenv("ROADSTOP_SHOT_DIR");
+        return (keep && *keep ? std::filesystem::path(keep) : folder) / shot;
+    }
     void Close() {
         if (runtime) runtime->Shutdown();
         window.Detach();

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "core/GameManager.h"
 #include "forecourt/CarCustomer.h"
@@ -36,44 +37,18 @@ class ForecourtScreenTest : public ::testing::TestWithParam<glm::ivec2> {
 protected:
     void SetUp() override {
         size = GetParam();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Debug::SetConsoleEcho(false);
-        folder = fs::temp_directory_path() / ("roadstop-forecourt-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        std::string error, note;
-        ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
         WindowSettings settings;
         settings.width = size.x;
         settings.height = size.y;
-        settings.vsync = false;
-        ASSERT_TRUE(window.Open(settings, error, note)) << error;
-        runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+        ASSERT_TRUE(game.Open("forecourt", settings, RegisterGameScenes, false));
         for (auto [key, value] : {std::pair{"FIRST_TIME", 1}, {"TutorialFinish", 1}, {"diesel", 100}})
             Prefs::SetInt(key, value);
         window.Attach(*runtime);
         runtime->LoadSceneNow("Gameplay");
         Frames(2);
     }
-    void TearDown() override {
-        if (runtime) runtime->Shutdown();
-        window.Detach();
-        window.Close();
-        runtime.reset();
-        fs::remove_all(folder);
-    }
-    void Frames(int n, const std::string& shot = {}) {
-        std::string error;
-        for (int i = 0; i < n; ++i) {
-            window.PumpEvents();
-            fs::path file;
-            if (!shot.empty() && i == n - 1) {
-                const char* keep = std::getenv("ROADSTOP_SHOT_DIR");
-                file = (keep && *keep ? fs::path(keep) : folder) / shot;
-            }
-            ASSERT_TRUE(window.Frame(1.0f / 60.0f, file.empty() ? nullptr : &file, error)) << error;
-        }
-    }
+    void TearDown() override { game.Close(); }
+    void Frames(int n, const std::string& shot = {}) { ASSERT_TRUE(game.Frames(n, shot)); }
     std::string Shot(const char* what) const { return fmt::format("{}-{}x{}.png", what, size.x, size.y); }
     GameObject& Object(const char* name) {
         GameObject* o = runtime->activeScene().FindAny(name);
@@ -96,9 +71,10 @@ protected:
     }
 
     glm::ivec2 size{};
-    fs::path folder;
-    GameWindow window;
-    std::unique_ptr<Runtime> runtime;
+    TestGameWindow game;
+    fs::path& folder = game.folder;
+    GameWindow& window = game.window;
+    std::unique_ptr<Runtime>& runtime = game.runtime;
 };
 
 TEST_P(ForecourtScreenTest, ACarAtThePumpAndThePanelOverItCanBeRead) {

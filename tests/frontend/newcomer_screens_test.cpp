@@ -37,18 +37,7 @@ protected:
         Frames(2);
     }
     void TearDown() override { game.Close(); }
-    void Frames(int n, const char* shot = nullptr) {
-        std::string error;
-        for (int i = 0; i < n; ++i) {
-            window.PumpEvents();
-            fs::path file;
-            if (shot && i == n - 1) {
-                const char* keep = std::getenv("ROADSTOP_SHOT_DIR");
-                file = (keep && *keep ? fs::path(keep) : folder) / shot;
-            }
-            ASSERT_TRUE(window.Frame(1.0f / 60.0f, file.empty() ? nullptr : &file, error)) << error;
-        }
-    }
+    void Frames(int n, const char* shot = nullptr) { ASSERT_TRUE(game.Frames(n, shot ? shot : "")); }
     GameObject& Object(const char* name) {
         GameObject* o = runtime->activeScene().FindAny(name);
         EXPECT_NE(o, nullptr) << name;
