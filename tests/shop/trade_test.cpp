@@ -213,11 +213,27 @@ TEST_F(TradeTest, NegotiationCostsTwoGoldOncePerTrade) {
 // and its customer is never servable again.
 TEST_F(TradeTest, ASecondPressChangesNothing) {
     hub->inventorySystem->Add(*product, 3);
-    using Press = void (TradeManager::*)();
+    // The buttons by name (a switch rather than member pointers, which the sanitizer build misreads).
+    enum class Press { Accept, Reject, Negotiate, RollBack };
+    auto press = [this](Press p) {
+        switch (p) {
+            case Press::Accept:
+                trade->Accept();
+                break;
+            case Press::Reject:
+                trade->Reject();
+                break;
+            case Press::Negotiate:
+                trade->Negotiate();
+                break;
+            case Press::RollBack:
+                trade->RollBack();
+                break;
+        }
+    };
     const std::pair<Press, Press> presses[] = {
-        {&TradeManager::Accept, &TradeManager::Accept},    {&TradeManager::Accept, &TradeManager::Reject},
-        {&TradeManager::Accept, &TradeManager::Negotiate}, {&TradeManager::Reject, &TradeManager::Accept},
-        {&TradeManager::Accept, &TradeManager::RollBack},
+        {Press::Accept, Press::Accept}, {Press::Accept, Press::Reject},   {Press::Accept, Press::Negotiate},
+        {Press::Reject, Press::Accept}, {Press::Accept, Press::RollBack},
     };
     for (auto [first, second] : presses) {
         Prefs::SetInt("C_GOLD", 2);
@@ -225,11 +241,11 @@ TEST_F(TradeTest, ASecondPressChangesNothing) {
         c.Interact();
         rt.RunGameSeconds(2.2, 0.02f);
         ASSERT_TRUE(window->isOpen());
-        (trade->*first)();
+        press(first);
         const int cash = Prefs::GetInt("C_CASH", 0), xp = hub->currentXp, gold = Prefs::GetInt("C_GOLD", 0);
         const int units = product->data.amount;
-        (trade->*second)();
-        (trade->*first)();
+        press(second);
+        press(first);
         EXPECT_EQ(Prefs::GetInt("C_CASH", 0), cash);
         EXPECT_EQ(hub->currentXp, xp);
         EXPECT_EQ(Prefs::GetInt("C_GOLD", 0), gold);
