@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/UiLayout.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiLayout.h"
 
 namespace {
 

@@ -1,31 +1,17 @@
 #include "forecourt/HoldButton.h"
 
-#include <cmath>
-#include <vector>
-
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UiLayout.h"
 
 bool HoldButton::Contains(glm::vec2 screenPoint) const {
-    std::vector<const UIRect*> chain;
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) {
-            canvas = c;
-            break;
-        }
-        if (auto* r = t->gameObject().GetComponent<UIRect>()) chain.push_back(r);
-    }
+    const UIRect* rect = GetComponent<UIRect>();
+    if (!rect) return false;
     const glm::vec2 window{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    const glm::vec2 reference = canvas ? canvas->referenceResolution : glm::vec2(1920.0f, 1080.0f);
-    const float scale = std::sqrt((window.x / reference.x) * (window.y / reference.y));
-    UIRectArea area;
-    area.max = window / scale;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        area = (*it)->Compute(area);
-    return area.Contains(screenPoint / scale);
+    // The pointer counts y up from the bottom; the laid-out rect is in window pixels, y down.
+    return ui_layout::ElementWindowRect(*rect, window).Contains({screenPoint.x, window.y - screenPoint.y});
 }
 
 void HoldButton::Update() {

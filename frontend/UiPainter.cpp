@@ -15,12 +15,12 @@
 
 #include "frontend/Renderer.h"
 #include "frontend/RichText.h"
-#include "frontend/UiLayout.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprites.h"
+#include "platform/ui/UiLayout.h"
 
 namespace {
 

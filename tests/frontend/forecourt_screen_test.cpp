@@ -21,11 +21,11 @@
 #include "forecourt/PickObjects.h"
 #include "forecourt/Tank.h"
 #include "frontend/GameWindow.h"
-#include "frontend/UiLayout.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiLayout.h"
 #include "player/FirstPersonController.h"
 #include "scenes/Scenes.h"
 

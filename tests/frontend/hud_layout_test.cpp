@@ -15,9 +15,9 @@
 #include "TestGameWindow.h"
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
-#include "frontend/UiLayout.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 

@@ -14,11 +14,11 @@
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "frontend/GameWindow.h"
-#include "frontend/UiLayout.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiLayout.h"
 #include "player/PickupSystem.h"
 #include "scenes/Scenes.h"
 

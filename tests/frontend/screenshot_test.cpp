@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "frontend/UiLayout.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 

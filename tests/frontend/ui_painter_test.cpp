@@ -18,10 +18,10 @@
 
 #include "frontend/Gl.h"
 #include "frontend/Renderer.h"
-#include "frontend/UiLayout.h"
 #include "frontend/UiPainter.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/UiBuilder.h"
 
 namespace {

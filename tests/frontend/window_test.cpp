@@ -10,9 +10,9 @@
 #include "app/Startup.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RichText.h"
-#include "frontend/UiLayout.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/Scenes.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // the width and height ratios to its reference resolution (a phone held either way reads the same),
 // and laid out over the window's whole area at that scale; at the reference aspect the canvas rect is
 // exactly the reference resolution. Canvas pixels have y up from the bottom-left, window pixels y down
-// from the top-left. Pure arithmetic, no SDL or GL: the painter, the input devices and the screenshot
-// test share it.
+// from the top-left. Pure arithmetic, no SDL or GL: the painter, the input devices, the scenario
+// runner's hit test and game-side controls that read the pointer themselves (the pump's hold-to-fill
+// button) share it.
 #include <cmath>
 
 #include <glm/glm.hpp>
