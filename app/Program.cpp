@@ -73,10 +73,8 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     request.seconds = options.seconds;
     request.screenshot = options.screenshot;
     request.fixedStep = options.dt;
-    request.boot = [&]() -> Runtime* {
-        runtime->LoadSceneNow(scene);
-        return runtime.get();
-    };
+    request.boot = [&]() -> Runtime* { return runtime.get(); };
+    request.start = [&](Runtime& r) { r.LoadSceneNow(scene); };
     const WindowOutcome outcome = content.window(request);
     if (!outcome.opened) {
         if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);

@@ -26,6 +26,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
         return outcome;
     }
     window.Attach(*runtime);
+    if (request.start) request.start(*runtime);
 
     std::optional<long long> frames = request.frames;
     if (capture && !frames && !request.seconds) frames = 1;

@@ -23,9 +23,12 @@ struct WindowRequest {
     // headless run does) with vsync off, so "frame N" is the same picture on every machine.
     std::optional<std::filesystem::path> screenshot;
     float fixedStep = 1.0f / 60.0f;
-    // Called once the window and the sound device are open: starts the game (preferences, runtime,
-    // scenes) and loads its first scene. Returns the runtime (owned by the caller), or null to give up.
+    // Called once the window and the sound device are open: the game's runtime (owned by the caller),
+    // or null to give up. The window attaches to it (its sound device among others), and only then is
+    // `start` called to load the first scene, so whatever that scene plays at once (the music) plays on
+    // the real device.
     std::function<Runtime*()> boot;
+    std::function<void(Runtime&)> start;
 };
 
 struct WindowOutcome {

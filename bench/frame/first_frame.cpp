@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     }
     const double openedMs = NowMs();
     auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-    runtime->LoadSceneNow("Gameplay");
     window.Attach(*runtime);
+    runtime->LoadSceneNow("Gameplay");
     const double loadedMs = NowMs();
     window.PumpEvents();
     window.Frame(1.0f / 60.0f, nullptr, error);

@@ -8,10 +8,12 @@
 
 #include "TestGameWindow.h"
 #include "app/Startup.h"
+#include "frontend/Frontend.h"
 #include "frontend/GameWindow.h"
 #include "frontend/RichText.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/UiLayout.h"
 #include "scenes/Scenes.h"
 
@@ -137,6 +139,37 @@ TEST(RichTextTest, TagsStyleTheirRunsAndUnknownTagsStayAsText) {
     EXPECT_EQ(runs[6].text, " <wave>");
     // Without rich text every tag is shown as typed.
     EXPECT_EQ(ParseRichText("<b>x</b>", base, 40, false, false).front().text, "<b>x</b>");
+}
+
+}  // namespace
+
+namespace {
+
+// The program's windowed run loads its first scene only once the window's sound device is the one
+// the game plays on, so the music the scene starts at once is heard.
+TEST(WindowedRunTest, TheFirstSceneStartsOnTheWindowsSoundDevice) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path folder = fs::temp_directory_path() / ("roadstop-windowed-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    std::string error;
+    ASSERT_TRUE(PrepareDataFolder(folder, error)) << error;
+    std::unique_ptr<Runtime> runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+    bool onRealDevice = false;
+    WindowRequest request;
+    request.frames = 2;
+    request.boot = [&]() -> Runtime* { return runtime.get(); };
+    request.start = [&](Runtime& r) {
+        AudioSystem& audio = r.Get<AudioSystem>();
+        onRealDevice = &audio.device() != &audio.nullDevice();
+        r.LoadSceneNow("Gameplay");
+    };
+    const WindowOutcome outcome = RunWindowed(request);
+    ASSERT_TRUE(outcome.opened) << outcome.error;
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+    EXPECT_TRUE(onRealDevice);
+    runtime.reset();
+    fs::remove_all(folder);
 }
 
 }  // namespace
