@@ -107,10 +107,9 @@ void BuildPlayer(GameplayContext& ctx) {
     eye->transform().localPosition = glm::vec3(0.0f);
     eye->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     GameObject& anchor = scene.CreateObject("GunContainer", &eye->transform());
-    // Low and to the right, and half size: a carried 0.5 m crate keeps to a corner of the view instead
-    // of filling it (what is picked up takes the anchor's scale).
+    // Low and to the right, at its natural size: what hangs here (the nozzle, a carried parcel) keeps
+    // its own scale when it is put down again, and a carried crate keeps to a corner of the view.
     anchor.transform().localPosition = glm::vec3(0.5f, -0.45f, 1.3f);
-    anchor.transform().localScale = glm::vec3(0.4f);
 
     ctx.hub.player = body.transform();
     ctx.hub.fpscam = eye->transform();
@@ -137,14 +136,15 @@ void BuildPlayer(GameplayContext& ctx) {
     interactor.nozleInteractionInfo =
         nozle.transform().Find("NozleInteractButtonLabel")->gameObject().GetComponent<Text>();
 
-    // A loose crate two steps ahead of the start.
+    // A loose crate (a small parcel, so it keeps to a corner of the view when carried) two steps ahead
+    // of the start.
     GameObject& crate = scene.CreateObject("Crate");
     crate.transform().SetPosition(body.transform().TransformPoint(glm::vec3(0.8f, 0.25f, 2.0f)));
     auto& box = crate.AddComponent<BoxCollider>();
-    box.size = glm::vec3(0.5f);
+    box.size = glm::vec3(0.22f);
     auto& rb = crate.AddComponent<Rigidbody>();
     rb.mass = 2.0f;
-    crate.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.5f)), Material::Create(Color::Rgb(176, 124, 70)));
+    crate.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.22f)), Material::Create(Color::Rgb(176, 124, 70)));
     auto& pickup = crate.AddComponent<PickupSystem>();
     pickup.info = "Crate";
     pickup.rb = rb;

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiLayout.h"
 #include "player/PickupSystem.h"
@@ -131,8 +132,9 @@ TEST_F(NewcomerScreensTest, ACarriedCrateKeepsToACornerOfTheView) {
     // the centre, where the aim is.
     const CameraPose view = Camera::main()->pose();
     glm::vec2 lo(1e9f), hi(-1e9f);
+    const float half = Object("Crate").GetComponent<BoxCollider>()->size.value().x * 0.5f;
     for (int c = 0; c < 8; ++c) {
-        const glm::vec3 corner((c & 1) ? 0.25f : -0.25f, (c & 2) ? 0.25f : -0.25f, (c & 4) ? 0.25f : -0.25f);
+        const glm::vec3 corner((c & 1) ? half : -half, (c & 2) ? half : -half, (c & 4) ? half : -half);
         const glm::vec3 v = Camera::WorldToViewport(view, 1280.0f / 720.0f, t.TransformPoint(corner));
         ASSERT_GT(v.z, 0.0f);
         lo = glm::min(lo, glm::vec2(v));
@@ -144,6 +146,12 @@ TEST_F(NewcomerScreensTest, ACarriedCrateKeepsToACornerOfTheView) {
     EXPECT_LT(size.x * size.y, 0.04f) << "share of the view";
     EXPECT_GT(lo.x, 0.5f);
     EXPECT_LT(hi.y, 0.5f);
+
+    // Put down again, it is its own size: the hand does not shrink what it has held.
+    crate.Drop();
+    Frames(2);
+    EXPECT_NEAR(t.lossyScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.lossyScale().y, 1.0f, 1e-5f);
 }
 
 }  // namespace
