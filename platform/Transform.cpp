@@ -120,9 +120,10 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition;
+    // A root too is brought up to date when read: a transform still marked stale would not tell its
+    // listeners of the next move.
     Update();
-    return glm::vec3(world_[3]);
+    return parent_ ? glm::vec3(world_[3]) : glm::vec3(localPosition);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -130,9 +131,8 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation;
     Update();
-    return worldRotation_;
+    return parent_ ? worldRotation_ : glm::quat(localRotation);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -154,9 +154,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale;
     Update();
-    return lossyScale_;
+    return parent_ ? lossyScale_ : glm::vec3(localScale);
 }
 
 glm::vec3 Transform::forward() const {

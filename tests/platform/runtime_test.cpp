@@ -343,3 +343,35 @@ TEST(TransformTest, EulerConventionsAndHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that reads only the position when told hears of every later move, for a root as much as
+// for a child.
+TEST(TransformListenerTest, ReadingThePositionKeepsTheNextMoveHeard) {
+    Runtime rt;
+    struct Watcher : TransformListener {
+        Transform* t = nullptr;
+        int told = 0;
+        void TransformMoved() override {
+            ++told;
+            (void)t->position();
+        }
+        void HierarchyChanged() override {}
+    };
+    GameObject& root = CreateGameObject("Root");
+    GameObject& child = CreateGameObject("Child", &root.transform());
+    for (Transform* t : {&root.transform(), &child.transform()}) {
+        Watcher w;
+        w.t = t;
+        (void)t->position();
+        t->AddListener(&w);
+        for (int i = 1; i <= 3; ++i) {
+            t->localPosition = glm::vec3(static_cast<float>(i), 0.0f, 0.0f);
+            EXPECT_EQ(w.told, i) << t->gameObject().name;
+        }
+        t->RemoveListener(&w);
+    }
+}
+
+}  // namespace
