@@ -44,6 +44,8 @@ void UIBinding::SetLevel(int level) {
 }
 
 void UIBinding::HideUI(bool state) {
+    // While a trade, a camera show or the pump panel holds the display, nothing else brings it back.
+    if (state && held()) return;
     controls->SetActive(state);
     gameplay->SetActive(state);
 }

@@ -4,13 +4,13 @@
 #include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
 
-void Carcollider::Start() {
+void Carcollider::Awake() {
+    // At creation, so a contact that comes before the first frame already finds the brakes.
     brakes_ = gameObject().GetComponentInParent<CarBrakes>();
 }
 
 void Carcollider::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("back")) return;
-    if (!brakes_ && !started()) Start();
     if (CarBrakes* b = brakes_.get()) b->Apply(CarBrakes::Hold::Queued);
 }
 

@@ -8,7 +8,7 @@ class CarBrakes;
 
 class Carcollider : public Behaviour {
 public:
-    void Start() override;
+    void Awake() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

@@ -1,9 +1,10 @@
 #include "shop/Computer.h"
 
+#include "core/PrefKeys.h"
 #include "platform/Prefs.h"
 
 bool Computer::TutorialFinished() {
-    return Prefs::GetInt("TutorialFinish", 0) == 1;
+    return Prefs::GetInt(PrefKey::kTutorialFinish, 0) == 1;
 }
 
 void Computer::Interact() {

@@ -26,8 +26,15 @@ void Customer::Initialize() {
     customerType = r <= sellerChance ? 1 : 0;
     SetupCustomer(customerType);
     GameManager* hub = GameManager::instance.get();
-    if (Product* p = productToTrade.get(); p && hub && ai) {
-        if (Transform* place = hub->GetCounterFromProduct(*p)) ai->Initialize(*place);
+    if (Product* p = productToTrade.get(); p && hub) {
+        if (Transform* place = hub->GetCounterFromProduct(*p)) {
+            if (ai) ai->Initialize(*place);
+        } else {
+            // No counter deals in its category: it would wait outside for ever, holding a place.
+            Debug::LogWarning("Customer: no counter for product type " + std::to_string(p->data.productType) +
+                              "; the customer does not come");
+            productToTrade.reset();
+        }
     }
     isReady = false;
     waitCounter = PatienceFor(waitCounter, hub ? hub->level : 1);

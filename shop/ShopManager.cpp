@@ -5,8 +5,7 @@
 
 void ShopManager::OpenShop() {
     GameManager* hub = GameManager::instance.get();
-    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr)
-        spawner->StartCoroutine(spawner->CRDelayInStart());
+    if (Spawner* spawner = hub ? hub->spawner.get() : nullptr) spawner->Ignite();
 }
 
 void ShopManager::CloseShop() {

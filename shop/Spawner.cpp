@@ -55,8 +55,8 @@ void Spawner::Spawn() {
             Customer* c = customer.GetComponent<Customer>();
             if (c) c->Initialize();
             if (c && !c->productToTrade) {
-                // Nothing to trade (the drawn category offers no products): this customer never comes,
-                // holds no place and takes no number (the stock has said why).
+                // Nothing to trade (the drawn category offers no products, or no counter deals in it):
+                // this customer never comes, holds no place and takes no number (the log says why).
                 customer.SetActive(false);
                 Destroy(customer);
             } else {

@@ -342,8 +342,8 @@ void InventorySystem::PurchaseFuel(int fuelId, int litres) {
     const Fuel* fuel = FuelOf(fuelId);
     if (!fuel) return;
     Prefs::SetInt(fuel->key, Clamped(static_cast<long long>(Prefs::GetInt(fuel->key, 0)) + litres));
-    const float cost = std::trunc(static_cast<float>(litres) * fuel->price);
-    if (saveManager) saveManager->MinusCash(cost);
+    // The same figure the order panel showed before the purchase.
+    if (saveManager) saveManager->MinusCash(static_cast<float>(FuelOrderCost(fuelId, litres)));
     FuelTextUpdate();
 }
 

@@ -291,7 +291,13 @@ TEST_F(SpawnerTest, ADrawWithNothingToTradeSpawnsNobody) {
     EXPECT_TRUE(spawner->spawned.empty());
     rt.Step(0.02f);
     EXPECT_EQ(rt.activeScene().FindAny("Customer"), nullptr);
+    // Nor does one whose category has no counter to walk to (it would wait outside for ever).
     stock->z = offered;
+    const auto counters = hub->counters;
+    hub->counters.clear();
+    spawner->Spawn();
+    EXPECT_TRUE(spawner->spawned.empty());
+    hub->counters = counters;
     spawner->Spawn();
     ASSERT_EQ(spawner->spawned.size(), 1u);
     EXPECT_EQ(spawner->spawned[0]->name, "Customer 1");

@@ -288,6 +288,8 @@ TEST_F(TradeTest, TheDisplayComesBackOnlyWhenNoHolderRemains) {
     next.Interact();
     EXPECT_TRUE(next.isReady) << "no trade starts during the show; the customer keeps waiting";
     EXPECT_TRUE(next.headUp->activeSelf());
+    display->HideUI(true);  // a bare show of the display (resuming from pause) waits for the holders too
+    EXPECT_FALSE(ControlsShown());
     display->Release(UiHold::UnlockShow);
     EXPECT_TRUE(ControlsShown());
 }
