@@ -326,12 +326,20 @@ void Animator::DeliverRootMotion(float step) {
     deltaPosition_ = self.rotation() * (pose_.rootVelocity * step);
     deltaRotation_ = glm::angleAxis(glm::radians(pose_.rootTurn * step), glm::vec3(0, 1, 0));
 
-    // By index: a handler may add components (destroying one waits for the end of the frame).
+    // The behaviours beside it that take root motion, found again only when the object's components
+    // change (no type look-ups every frame). By index: a handler may add components.
     const auto& components = gameObject().components();
+    if (moversFor_ != components.size()) {
+        movers_.clear();
+        for (const auto& c : components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && (b->hookMask() & kHookAnimatorMove))
+                movers_.emplace_back(b);
+        moversFor_ = components.size();
+    }
     bool handled = false;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
-        if (!b || !(b->hookMask() & kHookAnimatorMove) || !b->isActiveAndEnabled()) continue;
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        Behaviour* b = movers_[i].get();
+        if (!b || !b->isActiveAndEnabled()) continue;
         handled = true;
         Runtime::Current().SafeCall(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
     }

@@ -120,5 +120,7 @@ private:
     glm::vec3 deltaPosition_{0.0f};
     glm::quat deltaRotation_{1, 0, 0, 0};
     float lastStep_ = 0.0f;
+    std::vector<Ref<Behaviour>> movers_;                    // behaviours on the object that take root motion
+    std::size_t moversFor_ = static_cast<std::size_t>(-1);  // the component count when they were found
     std::vector<std::string> warned_;
 };
