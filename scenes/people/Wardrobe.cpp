@@ -1,5 +1,7 @@
 #include "scenes/people/Wardrobe.h"
 
+#include "platform/Storage.h"
+
 #include <array>
 #include <fstream>
 #include <set>
@@ -64,13 +66,14 @@ public:
         if (!root_.is_object()) throw Fail("must hold an object with a \"male\" and a \"female\" list");
     }
 
+    // Through the game's file reader: a folder, a pipe or an oversized file is refused, not read.
     static std::string Read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            throw std::runtime_error(file.string() + ": cannot be read; it is part of the game's assets");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string why;
+        std::optional<std::string> text = Storage::ReadFile(file, &why);
+        if (!text)
+            throw std::runtime_error(file.string() + ": cannot be read (" + why +
+                                     "); it is part of the game's assets");
+        return std::move(*text);
     }
 
     std::runtime_error Fail(const std::string& what) const { return std::runtime_error(name_ + ": " + what); }
