@@ -3,9 +3,7 @@
 #include "platform/Storage.h"
 
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
