@@ -458,9 +458,15 @@ ScenarioAction ExpectNumber(const ScenarioArgs& a) {
         const auto digit =
             std::find_if(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (digit == plain.end()) FailExpectation(expected, "no number in " + QuoteScenarioText(plain));
-        auto from = digit;
-        if (from != plain.begin() && *(from - 1) == '-') --from;
-        const double value = std::strtod(std::string(from, plain.end()).c_str(), nullptr);
+        // Digits with one decimal point; the commas that group thousands in money ("$1,042") are skipped.
+        std::string number = digit != plain.begin() && *(digit - 1) == '-' ? "-" : "";
+        for (auto it = digit; it != plain.end(); ++it) {
+            const char c = *it;
+            if (c == ',' && it + 1 != plain.end() && it[1] >= '0' && it[1] <= '9') continue;
+            if ((c < '0' || c > '9') && c != '.') break;
+            number += c;
+        }
+        const double value = std::strtod(number.c_str(), nullptr);
         if (value < low || value > high)
             FailExpectation(expected, fmt::format("{:g} in {}", value, QuoteScenarioText(plain)));
         ++s.expectations;
