@@ -254,7 +254,8 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     int w = 0, h = 0;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
     const float scale = w > 0 && h > 0 ? ui_layout::CanvasScale(glm::vec2(w, h), {1920.0f, 1080.0f}) : 1.0f;
-    firstFonts_ = std::async(std::launch::async, [scale] { return MakeFonts(scale); });
+    firstFonts_ = std::async(std::launch::async,
+                             [scale, circle = Sprites::Find("Circle")] { return MakeFonts(scale, circle); });
     // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
     // phone's) would have to store its tiles there and load them again for the UI.
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -277,7 +278,7 @@ void UiPainter::Shutdown() {
     ready_ = false;
 }
 
-UiPainter::Fonts UiPainter::MakeFonts(float scale) {
+UiPainter::Fonts UiPainter::MakeFonts(float scale, const TextureRef& circle) {
     Fonts out;
     out.atlas = std::make_unique<ImFontAtlas>();
     out.scale = scale;
@@ -307,7 +308,29 @@ UiPainter::Fonts UiPainter::MakeFonts(float scale) {
             if (r && b) out.sizes.push_back({px, r, b});
         }
     }
+    // A texel of clear round the circle, so that its edge fades out as in its own clamped texture.
+    if (circle && circle->width() > 0 && circle->height() > 0)
+        out.circle = atlas.AddCustomRectRegular(circle->width() + 2, circle->height() + 2);
     atlas.Build();
+    if (out.circle >= 0) {
+        unsigned char* alpha = nullptr;
+        int atlasWidth = 0, atlasHeight = 0;
+        atlas.GetTexDataAsAlpha8(&alpha, &atlasWidth, &atlasHeight);
+        const ImFontAtlasCustomRect& r = *atlas.GetCustomRectByIndex(out.circle);
+        if (!alpha || !r.IsPacked()) {
+            out.circle = -1;
+        } else {
+            // The atlas's rows go down, the texture's up; the atlas is white with this alpha.
+            for (int y = 0; y < r.Height; ++y)
+                for (int x = 0; x < r.Width; ++x) {
+                    const int tx = x - 1, ty = circle->height() - y;
+                    const bool inside = tx >= 0 && tx < circle->width() && ty >= 0 && ty < circle->height();
+                    const float a = inside ? std::clamp(circle->GetPixel(tx, ty).a, 0.0f, 1.0f) : 0.0f;
+                    alpha[(r.Y + y) * atlasWidth + r.X + x] =
+                        static_cast<unsigned char>(std::lround(a * 255.0f));
+                }
+        }
+    }
     // The GL back end uploads these pixels; making them here keeps that off the GL thread too.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -323,6 +346,14 @@ void UiPainter::UseFonts(Fonts fonts) {
     atlas_ = std::move(fonts.atlas);
     fonts_ = std::move(fonts.sizes);
     fontScale_ = fonts.scale;
+    atlasCircle_ = fonts.circle >= 0;
+    if (atlasCircle_) {
+        const ImFontAtlasCustomRect& r = *atlas_->GetCustomRectByIndex(fonts.circle);
+        const glm::vec2 texel(1.0f / static_cast<float>(atlas_->TexWidth),
+                              1.0f / static_cast<float>(atlas_->TexHeight));
+        circleUv0_ = glm::vec2(r.X + 1, r.Y + 1) * texel;
+        circleUv1_ = glm::vec2(r.X + r.Width - 1, r.Y + r.Height - 1) * texel;
+    }
     ++fontGeneration_;  // the texts' layouts point at the old fonts
 }
 
@@ -344,12 +375,13 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
         // back end makes its texture from it in the NewFrame below).
         const float scale = ui_layout::CanvasScale(window, {1920.0f, 1080.0f});
         Fonts fonts = firstFonts_.valid() ? firstFonts_.get() : Fonts{};
-        if (!fonts.atlas || std::abs(fonts.scale - scale) > 0.12f * scale) fonts = MakeFonts(scale);
+        if (!fonts.atlas || std::abs(fonts.scale - scale) > 0.12f * scale)
+            fonts = MakeFonts(scale, Sprites::Find("Circle"));
         UseFonts(std::move(fonts));
         wantedFontScale_ = fontScale_;
     } else if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
-        UseFonts(MakeFonts(wantedFontScale_));
+        UseFonts(MakeFonts(wantedFontScale_, Sprites::Find("Circle")));
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     io.DisplaySize = ImVec2(window.x, window.y);
@@ -518,22 +550,28 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
                 ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
             }
             if (radial) {
-                const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+                const glm::vec2 c = (w.min + w.max) * 0.5f;
                 const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-                const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
-                const float end = 2.0f * kPi * img->fillAmount();
-                for (int i = 0; i < steps; ++i) {
-                    const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
-                    const float t1 = -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
-                    draw_->AddTriangleFilled(
-                        c, ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
-                        ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
+                if (!PaintCircle(c - radius, c + radius, fill, img->fillAmount())) {
+                    const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
+                    const float end = 2.0f * kPi * img->fillAmount();
+                    for (int i = 0; i < steps; ++i) {
+                        const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
+                        const float t1 =
+                            -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
+                        draw_->AddTriangleFilled(
+                            V(c), ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
+                            ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
+                    }
                 }
             } else if (sprite) {
-                const auto id =
-                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
-                draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
-                                       img->sprite == "Circle" ? 0.0f : rounding);
+                const bool circle = img->sprite == "Circle";
+                if (!circle || !PaintCircle(w.min, w.max, fill, 1.0f)) {
+                    const auto id =
+                        reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
+                    draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
+                                           circle ? 0.0f : rounding);
+                }
             } else {
                 ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
             }
@@ -568,6 +606,67 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         for (const UIRectArea& area : paintControls(*draw_, w, scale))
             building_.push_back({area, Hit::Kind::Controls, {}, {}});
     }
+}
+
+bool UiPainter::PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill) {
+    if (!atlasCircle_) return false;
+    if (!(fill > 0.0f)) return true;
+    ImDrawList& d = *draw_;
+    const glm::vec2 size = glm::max(b - a, glm::vec2(1e-6f));
+    auto uv = [&](glm::vec2 p) {
+        const glm::vec2 t = glm::clamp((p - a) / size, glm::vec2(0.0f), glm::vec2(1.0f));
+        return V(circleUv0_ + t * (circleUv1_ - circleUv0_));
+    };
+    if (fill >= 1.0f) {
+        d.PrimReserve(6, 4);
+        d.PrimRectUV(V(a), V(b), V(circleUv0_), V(circleUv1_), color);
+        return true;
+    }
+    // The pie's outline runs round the square the disc fills, from the top clockwise (y is down), and
+    // the texture's edge rounds it: a few large triangles in place of a fan of slivers round the arc.
+    const glm::vec2 c = (a + b) * 0.5f, h = size * 0.5f;
+    const float turn = -kPi / 2 + 2.0f * kPi * fill;
+    const glm::vec2 dir(std::cos(turn), std::sin(turn));
+    glm::vec2 outline[6];
+    int points = 0;
+    outline[points++] = {c.x, a.y};
+    const glm::vec2 corners[4] = {{b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
+    for (int k = 0; k < 4; ++k)
+        if (fill > (2.0f * static_cast<float>(k) + 1.0f) / 8.0f) outline[points++] = corners[k];
+    outline[points++] = c + dir * h / std::max(std::abs(dir.x), std::abs(dir.y));
+    // The two straight edges get a one-pixel fringe fading out, as ImGui's anti-aliased fills have.
+    const bool fringe = (d.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
+    const ImU32 clear = color & ~IM_COL32_A_MASK;
+    const int vertices = 1 + points + (fringe ? 4 : 0);
+    const int indices = 3 * (points - 1) + (fringe ? 12 : 0);
+    d.PrimReserve(indices, vertices);
+    const auto base = static_cast<ImDrawIdx>(d._VtxCurrentIdx);
+    d.PrimWriteVtx(V(c), uv(c), color);
+    for (int k = 0; k < points; ++k)
+        d.PrimWriteVtx(V(outline[k]), uv(outline[k]), color);
+    for (int k = 0; k + 1 < points; ++k) {
+        d.PrimWriteIdx(base);
+        d.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + k));
+        d.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + k));
+    }
+    if (fringe) {
+        // Outward from the pie: left of its first edge (straight up), clockwise past its last.
+        const glm::vec2 out[2] = {{-1.0f, 0.0f}, {-dir.y, dir.x}};
+        const int ends[2] = {1, points};
+        for (int e = 0; e < 2; ++e) {
+            const glm::vec2 tip = outline[ends[e] - 1];
+            const auto at = static_cast<ImDrawIdx>(base + 1 + points + 2 * e);
+            d.PrimWriteVtx(V(c + out[e]), uv(c + out[e]), clear);
+            d.PrimWriteVtx(V(tip + out[e]), uv(tip + out[e]), clear);
+            d.PrimWriteIdx(base);
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(base + ends[e]));
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(at + 1));
+            d.PrimWriteIdx(base);
+            d.PrimWriteIdx(static_cast<ImDrawIdx>(at + 1));
+            d.PrimWriteIdx(at);
+        }
+    }
+    return true;
 }
 
 void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bool inButton) {

@@ -18,7 +18,9 @@
 //
 // On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
 // building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
-// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below.
+// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below, and the "Circle"
+// sprite and radial fills (the customers' patience rings) come from the font atlas as a few large
+// triangles, so that a head-up adds no draw of its own and no fan of slivers round its ring.
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -33,6 +35,7 @@
 #include "frontend/RichText.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/UI.h"
 
 class Renderer;
@@ -165,20 +168,31 @@ private:
         ImFont* regular;
         ImFont* bold;
     };
-    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL).
+    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL). The "Circle"
+    // sprite is copied into it too (`circle`, its rect there, -1 when it is not): rings and dots drawn
+    // from the atlas share the texts' texture, so a canvas of panels, rings and labels needs no draw
+    // of its own on the rasteriser.
     struct Fonts {
         std::unique_ptr<ImFontAtlas> atlas;
         std::vector<FontSize> sizes;
         float scale = 0.0f;
         bool fallback = false;  // DejaVu Sans missing: ImGui's own font
+        int circle = -1;
     };
-    static Fonts MakeFonts(float scale);
+    // The caller finds `circle` on the game's thread (sprites are registered while it boots, as this
+    // may run on a worker); the sprite's pixels never change.
+    static Fonts MakeFonts(float scale, const TextureRef& circle);
+    // The "Circle" sprite at window rect [a, b], or its pie from the top clockwise over `fill` of the
+    // turn (the radial fill), from the atlas. False when the atlas has no circle.
+    bool PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill);
     void UseFonts(Fonts fonts);
     // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
     std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
     // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
     std::future<Fonts> firstFonts_;
     std::vector<FontSize> fonts_;
+    glm::vec2 circleUv0_{0.0f}, circleUv1_{0.0f};  // the circle's corners in the atlas (y down)
+    bool atlasCircle_ = false;
     float fontScale_ = 0.0f;  // 0: no atlas in use yet
     float wantedFontScale_ = 1.0f;
     int fontGeneration_ = 0;

@@ -1,8 +1,8 @@
 // The UI painter against Dear ImGui's own drawing and against a fresh painter: its filled shapes cover
 // exactly the pixels ImGui's do, what it keeps from frame to frame (texts' layouts, the components it
 // reads) is made again whenever what it was made from changes, and what it leaves undrawn still
-// catches taps. Runs in SDL's offscreen window (Mesa's EGL
-// and llvmpipe), no display needed.
+// catches taps, and a patience ring shows its fill where it should. Runs in SDL's offscreen window (Mesa's
+// EGL and llvmpipe), no display needed.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -272,6 +273,69 @@ TEST_F(PainterTest, WhatThePainterKeepsIsMadeAgainWhenWhatItWasMadeFromChanges) 
     });
     check("the window's size, fonts kept", [](Screen&, glm::vec2& w) { w = {1300.0f, 731.0f}; });
     check("the window's size, fonts made again", [](Screen&, glm::vec2& w) { w = {1920.0f, 1080.0f}; });
+}
+
+TEST_F(PainterTest, APatienceRingShowsItsFillFromTheTopClockwiseInTheHeadUpsOneDraw) {
+    // A head-up as customers carry it: its box, the wish and the ring over its back, at 640 x 360.
+    Runtime runtime;
+    UiBuilder ui(runtime.activeScene());
+    GameObject& canvas = ui.Canvas("Canvas");
+    ui.Panel("Box", canvas, Place{{0.5f, 0.5f}, {0, 0}, {1200, 330}}, Color::Rgb(16, 24, 36, 215));
+    ui.Label("Wish", canvas, Place{{0.5f, 0.5f}, {-380, 0}, {400, 90}}, "Wanna Buy: ", 40.0f);
+    Image& back =
+        ui.Panel("RingBack", canvas, Place{{0.5f, 0.5f}, {0, 0}, {252, 252}}, Color::Rgb(60, 70, 84));
+    back.sprite = "Circle";
+    Image& ring = ui.Panel("Ring", canvas, Place{{0.5f, 0.5f}, {0, 0}, {252, 252}}, Color::Rgb(96, 200, 120));
+    ring.sprite = "Circle";
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    runtime.Step(1.0f / 60.0f);
+    UiPainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(renderer, error)) << error;
+    const glm::vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
+    const float radius = 252.0f / 3.0f * 0.5f;  // the canvas scale of 640 x 360 is a third
+    for (float fill : {0.0f, 0.07f, 0.3f, 0.5f, 0.62f, 0.875f, 0.97f, 1.0f}) {
+        ring.SetFillAmount(fill);
+        gl::ClearColor(0.35f, 0.55f, 0.75f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        painter.BeginFrame({kWidth, kHeight}, 1.0f / 60.0f);
+        painter.PaintScene(runtime, CameraPose{});
+        painter.EndFrame();
+        // Panels, rings and texts share one texture: the head-up is one draw on the rasteriser.
+        EXPECT_EQ(painter.drawCalls(), 1) << "fill " << fill;
+        std::vector<unsigned char> px(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        auto green = [&](float turn, float r) {  // turn from the top, clockwise
+            const float a = turn * 2.0f * 3.14159265f;
+            const int x = static_cast<int>(centre.x + r * std::sin(a));
+            const int y = kHeight - 1 - static_cast<int>(centre.y - r * std::cos(a));
+            return px[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4 + 1];
+        };
+        int wrong = 0;
+        for (float turn = 0.0f; turn < 1.0f; turn += 1.0f / 72.0f) {
+            const bool inside = turn < fill;
+            for (float r : {0.3f * radius, 0.85f * radius}) {
+                // Within two pixels of the pie's straight edges either is right.
+                const float margin = 2.0f / (2.0f * 3.14159265f * r);
+                const bool partial = fill > 0.0f && fill < 1.0f;
+                if (std::abs(turn - fill) < margin || (partial && (turn < margin || turn > 1.0f - margin)))
+                    continue;
+                const unsigned char g = green(turn, r);
+                if (inside ? g < 180 : g > 90) {
+                    ++wrong;
+                    ADD_FAILURE() << "fill " << fill << ", " << turn * 360.0f << " degrees at " << r
+                                  << " pixels: green " << int(g);
+                }
+            }
+            // Outside the disc the box shows, whatever the fill.
+            EXPECT_LT(green(turn, 1.12f * radius), 60)
+                << "fill " << fill << ", " << turn * 360.0f << " degrees";
+        }
+        if (wrong > 8) break;
+    }
+    painter.Shutdown();
 }
 
 TEST_F(PainterTest, AnEmptyBarStillCoversTheButtonUnderIt) {
