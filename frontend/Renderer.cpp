@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RigidSkin.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 
@@ -197,10 +198,30 @@ std::uint32_t PackColor(const Color& c) {
            static_cast<std::uint32_t>(Byte(c.b)) << 16 | static_cast<std::uint32_t>(Byte(c.a)) << 24;
 }
 
-// Appends a mesh in world space. With `eye`, faces turned away from it are left out of the drawn
-// indices (the rasteriser would only throw them away after paying to set them up); with `shadowFaces`,
-// the faces the sun falls on go there too, for the shadow map. A mirrored model has its faces turned
-// back the right way round, so the rasteriser's own back-face test agrees.
+// Appends the faces of vertices already appended from `base` on. With `eye`, faces turned away from it
+// are left out of the drawn indices (the rasteriser would only throw them away after paying to set them
+// up); with `shadowFaces`, the faces the sun falls on go there too, for the shadow map. Mirrored faces
+// are turned back the right way round, so the rasteriser's own back-face test agrees.
+template <class Index>
+void AppendFaces(const std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                 std::uint32_t base, const std::vector<Index>& faces, bool mirrored,
+                 const glm::vec3& towardSun, const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
+    for (std::size_t t = 0; t + 2 < faces.size(); t += 3) {
+        std::uint32_t i0 = base + faces[t], i1 = base + faces[t + 1], i2 = base + faces[t + 2];
+        if (mirrored) std::swap(i1, i2);
+        if (!eye && !shadowFaces) {
+            indices.insert(indices.end(), {i0, i1, i2});
+            continue;
+        }
+        const glm::vec3& a = vertices[i0].position;
+        const glm::vec3 outward = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
+        if (!eye || glm::dot(outward, *eye - a) > 0.0f) indices.insert(indices.end(), {i0, i1, i2});
+        if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
+            shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
+    }
+}
+
+// Appends a mesh in world space, and its faces as AppendFaces takes them.
 void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
                 const Mesh& mesh, const glm::mat4& model, const Material& mat, const glm::vec3& towardSun,
                 const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
@@ -224,21 +245,30 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
         std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
         vertices.push_back(v);
     }
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        std::uint32_t i0 = base + mesh.indices[t], i1 = base + mesh.indices[t + 1],
-                      i2 = base + mesh.indices[t + 2];
-        if (mirrored) std::swap(i1, i2);
-        if (!eye && !shadowFaces) {
-            indices.insert(indices.end(), {i0, i1, i2});
-            continue;
-        }
-        const glm::vec3& a = vertices[i0].position;
-        const glm::vec3 outward = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
-        if (!eye || glm::dot(outward, *eye - a) > 0.0f) indices.insert(indices.end(), {i0, i1, i2});
-        if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
-            shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
+    AppendFaces(vertices, indices, base, mesh.indices, glm::determinant(glm::mat3(model)) < 0.0f, towardSun,
+                eye, shadowFaces);
+}
+
+// A jointed figure's vertices placed by their joints' matrices (`joints`, and `normals` for their
+// normals), then its faces as AppendMesh takes them.
+void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                const RigidSkin::Lod& lod, const std::array<std::uint8_t, 4>* rgba, const glm::mat4* joints,
+                const glm::mat3* normals, const glm::vec3& towardSun, const glm::vec3& eye,
+                std::vector<std::uint32_t>* shadowFaces) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const std::size_t n = lod.positions.size();
+    vertices.resize(vertices.size() + n);
+    Renderer::Vertex* out = vertices.data() + base;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t j = lod.jointOf[i];
+        out[i].position = glm::vec3(joints[j] * glm::vec4(lod.positions[i], 1.0f));
+        const glm::vec3 nn = normals[j] * lod.normals[i];
+        const float len = glm::length(nn);
+        out[i].normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
+        out[i].uv = glm::vec2(0.0f);
+        std::copy(rgba[i].begin(), rgba[i].end(), std::begin(out[i].color));
     }
+    AppendFaces(vertices, indices, base, lod.indices, false, towardSun, &eye, shadowFaces);
 }
 
 struct Plane {
@@ -450,6 +480,7 @@ void Renderer::Shutdown() {
     gl::DeleteVertexArrays(1, &stillShadowVao_);
     gl::DeleteBuffers(1, &stillShadowIbo_);
     tracked_.clear();
+    skins_.clear();
     stillEntries_.clear();
     stillTriangles_.clear();
     stillPlanes_.clear();
@@ -540,6 +571,8 @@ GLuint Renderer::TextureFor(const TextureRef& texture) {
 }
 
 void Renderer::CollectGarbage() {
+    // A figure not drawn for a while (gone, or hidden) lets its mesh go.
+    std::erase_if(skins_, [&](const auto& entry) { return frame_ - entry.second.seen > 120; });
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             gl::DeleteVertexArrays(1, &it->second.vao);
@@ -790,7 +823,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
 
     bool stillDirty = castShadows && towardSun != stillSun_;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
-        if (!r->mesh || !r->material) continue;
+        if (!r->mesh || !r->material || r->skin) continue;  // a figure's piece is drawn by its skin
         GpuMesh* g = MeshFor(r->mesh, false);
         const glm::mat4 model = r->transform().localToWorldMatrix();
         const Material& mat = *r->material;
@@ -839,11 +872,59 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     }
     if (stillDirty) RebuildStillBatch(towardSun, view.position);
 
+    // Jointed figures, built again only when a piece was shown or hidden, placed by their joints.
+    skinItems_.clear();
+    skinJoints_.clear();
+    skinNormals_.clear();
+    for (RigidSkin* skin : Runtime::Current().registry<RigidSkin>().all()) {
+        const std::uint64_t key = static_cast<std::uint64_t>(skin->SlotIndex()) << 32 | skin->Generation();
+        SkinCache& cache = skins_[key];
+        cache.seen = frame_;
+        if (cache.version != skin->version()) {
+            cache.version = skin->version();
+            skin->Build(cache.built);
+            auto bytes = [](const RigidSkin::Lod& lod, std::vector<std::array<std::uint8_t, 4>>& out) {
+                out.clear();
+                for (const Color& c : lod.colours)
+                    out.push_back({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+            };
+            bytes(cache.built.full, cache.fullRgba);
+            bytes(cache.built.coarse, cache.coarseRgba);
+        }
+        const RigidSkin::Built& b = cache.built;
+        if (b.full.indices.empty()) continue;
+        const glm::mat4& root = skin->transform().localToWorldMatrix();
+        const Sphere bounds =
+            BoundingSphere(b.centre - glm::vec3(b.radius), b.centre + glm::vec3(b.radius), root);
+        if (!SphereVisible(planes, bounds.center, bounds.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        ++stats_.renderers;
+        const bool coarse =
+            !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
+        skinItems_.push_back({coarse ? &b.coarse : &b.full,
+                              coarse ? cache.coarseRgba.data() : cache.fullRgba.data(), skinJoints_.size(),
+                              glm::dot(bounds.center - view.position, view.forward()), skin->castShadows});
+        for (const Ref<Transform>& j : skin->joints) {
+            const Transform* t = j.get();
+            skinJoints_.push_back(t ? t->localToWorldMatrix() : root);
+            skinNormals_.push_back(glm::inverseTranspose(glm::mat3(skinJoints_.back())));
+        }
+    }
+    std::sort(skinItems_.begin(), skinItems_.end(),
+              [](const SkinItem& a, const SkinItem& b) { return a.depth < b.depth; });
+
     // Moving surfaces: near things first, so the depth test spares the shading of what they hide.
     std::sort(opaques.begin(), opaques.end(),
               [](const Single& a, const Single& b) { return a.depth < b.depth; });
     std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
     shadowFaces.clear();
+    // People first: they stand in front of most of the shop.
+    for (const SkinItem& k : skinItems_)
+        AppendSkin(opaque_.vertices, opaque_.indices, *k.lod, k.rgba, &skinJoints_[k.firstJoint],
+                   &skinNormals_[k.firstJoint], towardSun, view.position,
+                   k.casts && castShadows ? &shadowFaces : nullptr);
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
                o.renderer->castShadows && castShadows ? &shadowFaces : nullptr);

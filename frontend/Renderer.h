@@ -25,6 +25,7 @@
 #include "frontend/Gl.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RigidSkin.h"
 #include "platform/render/Texture2D.h"
 
 struct RenderStats {
@@ -142,6 +143,25 @@ private:
         float depth;
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
+    // A jointed figure (RigidSkin.h) as last built, kept until it has not been drawn for a while.
+    struct SkinCache {
+        std::uint64_t version = 0;
+        RigidSkin::Built built;
+        std::vector<std::array<std::uint8_t, 4>> fullRgba, coarseRgba;  // the colours as drawn
+        long long seen = 0;
+    };
+    std::unordered_map<std::uint64_t, SkinCache> skins_;  // by the skin's object slot and generation
+    // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
+    struct SkinItem {
+        const RigidSkin::Lod* lod;
+        const std::array<std::uint8_t, 4>* rgba;
+        std::size_t firstJoint;
+        float depth;
+        bool casts;
+    };
+    std::vector<SkinItem> skinItems_;
+    std::vector<glm::mat4> skinJoints_;
+    std::vector<glm::mat3> skinNormals_;
     std::vector<std::uint32_t> shadowFaces_;
     std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
     std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first

@@ -4,12 +4,14 @@
 // Goal: the twelve add under 25% to the frame. Prints each loop's median frame time, the processor time per
 // frame of every thread, the draws and triangles, and the ratio.
 //
-//   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR]  (DIR keeps a picture of each
-//   view) (bench/customers_frame.sh runs it headless)
+//   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR] [--only empty|twelve]
+//   (DIR keeps a picture of each view; --only measures one loop and skips the other, for a profiler or
+//   an instruction count) (bench/customers_frame.sh runs it headless)
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -27,6 +29,8 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/render/RigidSkin.h"
+#include "platform/ui/UI.h"
 #include "scenes/Scenes.h"
 #include "shop/Customer.h"
 #include "shop/Spawner.h"
@@ -42,6 +46,13 @@ double CpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// The main thread's own processor time: what the frame costs it, however busy the machine is.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
@@ -52,9 +63,11 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int frames = 400, width = 1280, height = 720;
     std::filesystem::path shots;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
+        if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
         if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
@@ -104,10 +117,12 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     struct Result {
-        double medianMs, cpuMs;
+        double medianMs, cpuMs, mainMs;
         RenderStats stats;
     };
     auto measure = [&](const char* shot) {
+        const bool skip = !only.empty() && std::string(shot).find(only) == std::string::npos;
+        if (skip) return Result{0.0, 0.0, 0.0, {}};
         for (int i = 0; i < 30; ++i) {
             window.PumpEvents();
             const std::filesystem::path file = shots / shot;
@@ -115,15 +130,17 @@ int main(int argc, char** argv) {
             window.Finish();
         }
         const double cpuStart = CpuMs();
-        std::vector<double> ms;
+        std::vector<double> ms, main;
         for (int i = 0; i < frames; ++i) {
             const auto start = Clock::now();
+            const double mainStart = ThreadCpuMs();
             window.PumpEvents();
             window.Frame(1.0f / 60.0f, nullptr, error);
             window.Finish();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            main.push_back(ThreadCpuMs() - mainStart);
         }
-        return Result{Median(ms), (CpuMs() - cpuStart) / frames, window.stats()};
+        return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(main), window.stats()};
     };
     const Result empty = measure("customers-bench-empty.png");
     spawner->maxSpawns = 12;
@@ -139,6 +156,31 @@ int main(int argc, char** argv) {
         if (const Customer* c = o ? o->GetComponent<Customer>() : nullptr) standing += c->isReady ? 1 : 0;
     const std::size_t present = spawner->spawned.size();
     const Result full = measure("customers-bench-twelve.png");
+    // The same twelve drawn and not drawn on alternate frames: a busy machine slows both alike, so the
+    // ratio holds where two loops run a second apart may not.
+    std::vector<Behaviour*> looks;
+    for (auto& o : spawner->spawned) {
+        if (!o) continue;
+        for (RigidSkin* s : o->GetComponentsInChildren<RigidSkin>())
+            looks.push_back(s);
+        for (Canvas* c : o->GetComponentsInChildren<Canvas>(true))
+            looks.push_back(c);
+    }
+    std::vector<double> shownMs, hiddenMs, shownMain, hiddenMain;
+    if (only.empty())
+        for (int i = 0; i < 2 * frames; ++i) {
+            const bool shown = i % 2 == 0;
+            for (Behaviour* b : looks)
+                b->SetEnabled(shown);
+            const auto start = Clock::now();
+            const double mainStart = ThreadCpuMs();
+            window.PumpEvents();
+            window.Frame(1.0f / 60.0f, nullptr, error);
+            window.Finish();
+            (shown ? shownMs : hiddenMs)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            (shown ? shownMain : hiddenMain).push_back(ThreadCpuMs() - mainStart);
+        }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     runtime->Shutdown();
     window.Detach();
@@ -150,15 +192,23 @@ int main(int argc, char** argv) {
                              height, driver);
     auto line = [](const char* what, const Result& r) {
         return fmt::format(
-            "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time  ({} draws, {} renderers, "
-            "{} triangles)\n",
-            what, r.medianMs, r.cpuMs, r.stats.drawCalls, r.stats.renderers, r.stats.triangles);
+            "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time, main thread {:.3f} ms  ({} draws, "
+            "{} renderers, {} triangles)\n",
+            what, r.medianMs, r.cpuMs, r.mainMs, r.stats.drawCalls, r.stats.renderers, r.stats.triangles);
     };
     std::cout << line("empty shop", empty);
     std::cout << fmt::format("customers           {} present, {} standing\n", present, standing);
     std::cout << line("12 customers", full);
-    std::cout << fmt::format("added               {:+.1f}% (processor time {:+.1f}%)\n",
-                             empty.medianMs > 0 ? 100.0 * (full.medianMs / empty.medianMs - 1.0) : 0.0,
-                             empty.cpuMs > 0 ? 100.0 * (full.cpuMs / empty.cpuMs - 1.0) : 0.0);
+    auto added = [](double a, double b) { return a > 0 ? 100.0 * (b / a - 1.0) : 0.0; };
+    std::cout << fmt::format("added               {:+.1f}% (processor time {:+.1f}%, main thread {:+.1f}%)\n",
+                             added(empty.medianMs, full.medianMs), added(empty.cpuMs, full.cpuMs),
+                             added(empty.mainMs, full.mainMs));
+    if (!shownMs.empty())
+        std::cout << fmt::format(
+            "alternate frames    with {:.3f} ms, without {:.3f} ms: added {:+.1f}% (main thread {:.3f} / "
+            "{:.3f} ms, "
+            "{:+.1f}%)\n",
+            Median(shownMs), Median(hiddenMs), added(Median(hiddenMs), Median(shownMs)), Median(shownMain),
+            Median(hiddenMain), added(Median(hiddenMain), Median(shownMain)));
     return 0;
 }

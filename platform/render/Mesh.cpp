@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <meshoptimizer.h>
+
 // Triangles wind counter-clockwise about their outward normal (right-hand rule in these coordinates).
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -255,4 +257,58 @@ void Mesh::Bounds(glm::vec3& min, glm::vec3& max) const {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
+}
+
+const Mesh& Mesh::Coarse() const {
+    constexpr std::size_t kSmall = 12;  // triangles: a box, a wedge
+    const std::size_t triangles = indices.size() / 3;
+    if (triangles <= kSmall) return *this;
+    if (coarse_.mesh) return *coarse_.mesh;
+    // Faceted shapes give every face its own corners: weld equal positions so the simplifier sees one
+    // closed surface it can collapse edges of.
+    std::vector<unsigned> remap(positions.size());
+    const std::size_t unique = meshopt_generateVertexRemap(
+        remap.data(), indices.data(), indices.size(), positions.data(), positions.size(), sizeof(glm::vec3));
+    std::vector<glm::vec3> welded(unique);
+    meshopt_remapVertexBuffer(welded.data(), positions.data(), positions.size(), sizeof(glm::vec3),
+                              remap.data());
+    std::vector<unsigned> weldedIndices(indices.size());
+    meshopt_remapIndexBuffer(weldedIndices.data(), indices.data(), indices.size(), remap.data());
+    const std::size_t target = std::max(kSmall, triangles * 3 / 10) * 3;
+    std::vector<unsigned> kept(weldedIndices.size());
+    kept.resize(meshopt_simplify(kept.data(), weldedIndices.data(), weldedIndices.size(), &welded[0].x,
+                                 welded.size(), sizeof(glm::vec3), target, 0.1f));
+    // The simplified surface keeps corners on the original, so a round shape comes out inside it: grow
+    // it about its middle toward the volume it held (a little only, or it pokes through what is over it).
+    glm::vec3 lo, hi;
+    Bounds(lo, hi);
+    const glm::vec3 middle = (lo + hi) * 0.5f;
+    auto volume = [&](const std::vector<unsigned>& faces) {
+        float v = 0.0f;
+        for (std::size_t t = 0; t + 2 < faces.size(); t += 3)
+            v += glm::dot(welded[faces[t]] - middle,
+                          glm::cross(welded[faces[t + 1]] - middle, welded[faces[t + 2]] - middle));
+        return v;
+    };
+    const float before = volume(weldedIndices), after = volume(kept);
+    const float grow = after > 0.0f && before > after ? std::min(std::cbrt(before / after), 1.15f) : 1.0f;
+    for (glm::vec3& p : welded)
+        p = middle + (p - middle) * grow;
+    auto coarse = std::make_shared<Mesh>();
+    coarse->name = name + "Coarse";
+    for (std::size_t t = 0; t + 2 < kept.size(); t += 3) {
+        const glm::vec3 &a = welded[kept[t]], &b = welded[kept[t + 1]], &c = welded[kept[t + 2]];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len < 1e-12f) continue;
+        const auto base = static_cast<unsigned>(coarse->positions.size());
+        for (const glm::vec3* p : {&a, &b, &c}) {
+            coarse->positions.push_back(*p);
+            coarse->normals.push_back(n / len);
+            coarse->uvs.emplace_back(0.0f);
+        }
+        coarse->indices.insert(coarse->indices.end(), {base, base + 1, base + 2});
+    }
+    coarse_.mesh = coarse->indices.empty() ? nullptr : coarse;
+    return coarse_.mesh ? *coarse_.mesh : *this;
 }

@@ -48,5 +48,25 @@ struct Mesh {
     static std::shared_ptr<Mesh> Merge(const std::vector<Placed>& parts, std::string name = "Merged");
     // Smallest box holding every position.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
+
+    // A coarser version for drawing far away, where a software rasteriser pays for every triangle and
+    // the eye sees none of them: the surface welded, simplified toward a third of its triangles (within
+    // a tenth of its size), grown back toward the volume it had, and faceted again. Made from the mesh as
+    // it is at the first call and kept with it; a mesh of a dozen triangles or fewer is its own coarse
+    // version.
+    const Mesh& Coarse() const;
+
+private:
+    // Not copied with the mesh: a copy may be changed, and makes its own.
+    struct CoarseCache {
+        std::shared_ptr<const Mesh> mesh;
+        CoarseCache() = default;
+        CoarseCache(const CoarseCache&) {}
+        CoarseCache& operator=(const CoarseCache&) {
+            mesh.reset();
+            return *this;
+        }
+    };
+    mutable CoarseCache coarse_;
 };
 using MeshRef = std::shared_ptr<const Mesh>;

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "platform/Behaviour.h"
+#include "platform/Ref.h"
 #include "platform/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+
+class RigidSkin;
 
 class MeshRenderer : public Behaviour, public Registered<MeshRenderer> {
 public:
@@ -18,6 +21,9 @@ public:
     MeshRef mesh;
     MaterialRef material;
     bool castShadows = true;
+    // The jointed figure this renderer is a piece of (RigidSkin.h): while the skin lives, it draws this
+    // piece and the renderer skips it. Set by RigidSkin::Adopt.
+    Ref<RigidSkin> skin;
 
     // This renderer's own material: a copy of the shared one made at the first call, kept in
     // `material` and returned by every later call. A behaviour that changes its own object's look (a

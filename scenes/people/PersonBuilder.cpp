@@ -1,12 +1,14 @@
 #include "scenes/people/PersonBuilder.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Transform.h"
 #include "platform/anim/Avatar.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RigidSkin.h"
 #include "shop/DynamicSkins.h"
 
 namespace {
@@ -119,6 +121,14 @@ public:
         return Shape(key, [=] { return Mesh::Frustum(glm::vec2(radii.y), glm::vec2(radii.x), length, 8); });
     }
 
+    // The figure's skin draws every piece as one mesh (RigidSkin.h); its joints are kPersonJoints in order.
+    void SetSkin(RigidSkin* skin) { skin_ = skin; }
+    static int JointIndex(const char* joint) {
+        for (std::size_t i = 0; i < kPersonJoints.size(); ++i)
+            if (std::string_view(kPersonJoints[i].name) == joint) return static_cast<int>(i);
+        return -1;
+    }
+
     void Begin(std::vector<Ref<GameObject>>& pieces, const std::string& prefix) {
         pieces_ = &pieces;
         prefix_ = prefix;
@@ -128,7 +138,8 @@ public:
         GameObject& o = scene_.CreateObject(prefix_ + name, joints_.at(joint));
         o.transform().localPosition = at;
         if (euler != glm::vec3(0.0f)) o.transform().localRotation = Transform::Euler(euler);
-        o.AddComponent<MeshRenderer>(std::move(mesh), kit_.Paint(colour));
+        MeshRenderer& piece = o.AddComponent<MeshRenderer>(std::move(mesh), kit_.Paint(colour));
+        if (skin_) skin_->Adopt(piece, JointIndex(joint), nearOnly_);
         o.SetActive(false);
         pieces_->push_back(Ref<GameObject>(o));
         return o;
@@ -159,6 +170,9 @@ private:
     std::map<std::string, Transform*>& joints_;
     std::vector<Ref<GameObject>>* pieces_ = nullptr;
     std::string prefix_;
+    RigidSkin* skin_ = nullptr;
+    // Pieces added while this is set show only close up (the skin's coarse version leaves them out).
+    bool nearOnly_ = false;
 };
 
 void Dresser::Skin(const Outfit& o) {
@@ -237,8 +251,12 @@ void Dresser::Skin(const Outfit& o) {
              Shape("knee", [&] { return Mesh::Ellipsoid(glm::vec3(b_.calfR.x * 1.05f), 6); }), o.skin,
              {0, 0, 0});
     }
+    // Under trousers the shin's skin shows only in the gap over the shoe: from a few metres the gap is
+    // too thin to see, and the simplified calf would poke through the simplified trouser leg.
+    nearOnly_ = longLegs;
     Pair("LowerLeg", "LowerLegSkin", Limb("calf", b_.calfR, b_.lowerLeg), o.skin,
          {0, -b_.lowerLeg * 0.5f, 0});
+    nearOnly_ = false;
 }
 
 void Dresser::Hair(const Outfit& o) {
@@ -691,7 +709,11 @@ PersonModel BuildPersonModel(Scene& scene, Transform* parent, int gender, const 
     model.root = &scene.CreateObject(male ? "MaleModel" : "FemaleModel", parent);
     std::map<std::string, Transform*> joints = BuildSkeleton(scene, model.root->transform(), body);
     model.hips = joints.at("Hips");
+    RigidSkin& skin = model.root->AddComponent<RigidSkin>();
+    for (const PersonJoint& j : kPersonJoints)
+        skin.joints.emplace_back(joints.at(j.name));
     Dresser dresser(scene, kit, body, joints);
+    dresser.SetSkin(&skin);
     for (const Outfit& outfit : outfits) {
         Preset preset;
         auto part = [&](const char* what, Ref<GameObject>& slot, void (Dresser::*dress)(const Outfit&)) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -114,3 +115,67 @@ TEST(MeshShapesTest, MergedPiecesMoveWithTheirPlacesAndStayOutwardWhenMirrored) 
 }
 
 }  // namespace
+
+// Far away a person is drawn from coarse copies of its pieces: markedly fewer triangles, still a closed
+// faceted shape facing out and about the piece's size, made once and not shared with a copy.
+TEST(MeshShapesTest, ACoarseCopyIsSimplerFacesOutAndKeepsItsSize) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+    };
+    const Case cases[] = {
+        {"head", Mesh::Ellipsoid({0.1f, 0.12f, 0.11f}, 10)},
+        {"limb", Mesh::Frustum({0.05f, 0.05f}, {0.06f, 0.07f}, 0.4f, 8)},
+        {"chest", Mesh::Ellipsoid({0.12f, 0.07f, 0.03f}, 12)},
+        {"hair", Mesh::Ellipsoid({0.1f, 0.07f, 0.1f}, 10)},
+        {"eye", Mesh::Ellipsoid({0.02f, 0.014f, 0.01f}, 8)},
+    };
+    for (const Case& c : cases) {
+        const Mesh& coarse = c.mesh->Coarse();
+        EXPECT_NE(&coarse, c.mesh.get()) << c.what;
+        EXPECT_LT(coarse.indices.size() * 2, c.mesh->indices.size()) << c.what;
+        EXPECT_GE(coarse.indices.size() / 3, 8u) << c.what;
+        // Faceted and wound about its normals, facing out (a face turned inside out takes from the volume
+        // the shape closes), and about as big as the piece it stands for.
+        auto volume = [](const Mesh& m) {
+            float v = 0.0f;
+            for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                v += glm::dot(m.positions[m.indices[i]],
+                              glm::cross(m.positions[m.indices[i + 1]], m.positions[m.indices[i + 2]])) /
+                     6.0f;
+            return v;
+        };
+        for (std::size_t i = 0; i + 2 < coarse.indices.size(); i += 3) {
+            const glm::vec3 a = coarse.positions[coarse.indices[i]],
+                            b = coarse.positions[coarse.indices[i + 1]],
+                            d = coarse.positions[coarse.indices[i + 2]];
+            const glm::vec3 n = coarse.normals[coarse.indices[i]];
+            ASSERT_GT(glm::dot(glm::cross(b - a, d - a), n), 0.0f) << c.what << " triangle " << i / 3;
+            ASSERT_EQ(coarse.normals[coarse.indices[i + 1]], n) << c.what;
+            ASSERT_EQ(coarse.normals[coarse.indices[i + 2]], n) << c.what;
+        }
+        EXPECT_GT(volume(coarse), 0.7f * volume(*c.mesh)) << c.what;
+        EXPECT_LT(volume(coarse), 1.05f * volume(*c.mesh)) << c.what;
+        glm::vec3 lo, hi, clo, chi;
+        c.mesh->Bounds(lo, hi);
+        coarse.Bounds(clo, chi);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(clo[k], lo[k] - 0.3f * (hi[k] - lo[k])) << c.what;
+            EXPECT_LE(chi[k], hi[k] + 0.3f * (hi[k] - lo[k])) << c.what;
+            EXPECT_GT(chi[k] - clo[k], 0.6f * (hi[k] - lo[k])) << c.what << " keeps its size on axis " << k;
+        }
+        EXPECT_EQ(&c.mesh->Coarse(), &coarse) << c.what << ": made once";
+    }
+    const auto box = Mesh::Box();
+    EXPECT_EQ(&box->Coarse(), box.get()) << "a box is as coarse as it gets";
+    // A copy changed after the original made its coarse version makes its own.
+    const auto head = Mesh::Ellipsoid(glm::vec3(0.1f), 10);
+    const Mesh& original = head->Coarse();
+    Mesh bigger = *head;
+    for (glm::vec3& p : bigger.positions)
+        p *= 2.0f;
+    glm::vec3 lo, hi;
+    bigger.Coarse().Bounds(lo, hi);
+    EXPECT_NE(&bigger.Coarse(), &original);
+    EXPECT_GT(hi.x, 0.15f);
+}
