@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RigidSkin.h"
 
 namespace {
 
@@ -206,4 +207,41 @@ TEST_F(RendererTest, ATextureChangedAfterItsFirstUploadIsDrawnAsItIsNow) {
     texture->Apply();
     Frames(2);
     EXPECT_EQ(bluePixels(), 0);
+}
+
+// A jointed figure is drawn as one mesh placed by its joints: a piece follows its joint as it turns,
+// leaves the picture when hidden and comes back when shown (the skin builds its mesh again), and the
+// piece is not drawn a second time on its own.
+TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
+    left->SetActive(false);
+    right->SetActive(false);
+    Scene& scene = runtime->activeScene();
+    GameObject& figure = scene.CreateObject("Figure");
+    figure.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    RigidSkin& skin = figure.AddComponent<RigidSkin>();
+    skin.coarseDistance = 100.0f;
+    GameObject& shoulder = scene.CreateObject("Shoulder", &figure.transform());
+    skin.joints = {Ref<Transform>(shoulder.transform())};
+    GameObject& arm = scene.CreateObject("Arm", &shoulder.transform());
+    arm.transform().localPosition = {0.0f, -1.0f, 0.0f};
+    auto& piece = arm.AddComponent<MeshRenderer>(Mesh::Box({0.6f, 1.6f, 0.6f}), Material::Create(kRed));
+    ASSERT_TRUE(skin.Adopt(piece, 0));
+    auto reddish = [](glm::ivec3 c) { return c.x > c.y + 60 && c.x > c.z + 60; };
+    Frames(2);
+    EXPECT_TRUE(reddish(ColourAt({0.0f, -1.0f, 9.7f}))) << "hanging down";
+    EXPECT_FALSE(reddish(ColourAt({1.0f, 0.0f, 9.7f})));
+    shoulder.transform().localRotation = Transform::Euler({0.0f, 0.0f, 90.0f});
+    Frames(1);
+    const glm::vec3 hand = arm.transform().position();
+    EXPECT_TRUE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "turned with its joint";
+    EXPECT_FALSE(reddish(ColourAt({0.0f, -1.0f, 9.7f})));
+    arm.SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "hidden";
+    arm.SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "shown again";
+    figure.GetComponent<RigidSkin>()->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "a disabled skin draws none of its pieces";
 }
