@@ -274,10 +274,10 @@ const Mesh& Mesh::Coarse() const {
                               remap.data());
     std::vector<unsigned> weldedIndices(indices.size());
     meshopt_remapIndexBuffer(weldedIndices.data(), indices.data(), indices.size(), remap.data());
-    const std::size_t target = std::max(kSmall, triangles * 3 / 10) * 3;
+    const std::size_t target = std::max(kSmall, triangles / 5) * 3;
     std::vector<unsigned> kept(weldedIndices.size());
     kept.resize(meshopt_simplify(kept.data(), weldedIndices.data(), weldedIndices.size(), &welded[0].x,
-                                 welded.size(), sizeof(glm::vec3), target, 0.1f));
+                                 welded.size(), sizeof(glm::vec3), target, 0.15f));
     // The simplified surface keeps corners on the original, so a round shape comes out inside it: grow
     // it about its middle toward the volume it held (a little only, or it pokes through what is over it).
     glm::vec3 lo, hi;
@@ -291,7 +291,7 @@ const Mesh& Mesh::Coarse() const {
         return v;
     };
     const float before = volume(weldedIndices), after = volume(kept);
-    const float grow = after > 0.0f && before > after ? std::min(std::cbrt(before / after), 1.15f) : 1.0f;
+    const float grow = after > 0.0f && before > after ? std::min(std::cbrt(before / after), 1.2f) : 1.0f;
     for (glm::vec3& p : welded)
         p = middle + (p - middle) * grow;
     auto coarse = std::make_shared<Mesh>();

@@ -50,8 +50,8 @@ struct Mesh {
     void Bounds(glm::vec3& min, glm::vec3& max) const;
 
     // A coarser version for drawing far away, where a software rasteriser pays for every triangle and
-    // the eye sees none of them: the surface welded, simplified toward a third of its triangles (within
-    // a tenth of its size), grown back toward the volume it had, and faceted again. Made from the mesh as
+    // the eye sees none of them: the surface welded, simplified toward a fifth of its triangles (within
+    // a seventh of its size), grown back toward the volume it had, and faceted again. Made from the mesh as
     // it is at the first call and kept with it; a mesh of a dozen triangles or fewer is its own coarse
     // version.
     const Mesh& Coarse() const;

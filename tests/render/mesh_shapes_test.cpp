@@ -154,7 +154,7 @@ TEST(MeshShapesTest, ACoarseCopyIsSimplerFacesOutAndKeepsItsSize) {
             ASSERT_EQ(coarse.normals[coarse.indices[i + 1]], n) << c.what;
             ASSERT_EQ(coarse.normals[coarse.indices[i + 2]], n) << c.what;
         }
-        EXPECT_GT(volume(coarse), 0.7f * volume(*c.mesh)) << c.what;
+        EXPECT_GT(volume(coarse), 0.65f * volume(*c.mesh)) << c.what;
         EXPECT_LT(volume(coarse), 1.05f * volume(*c.mesh)) << c.what;
         glm::vec3 lo, hi, clo, chi;
         c.mesh->Bounds(lo, hi);
