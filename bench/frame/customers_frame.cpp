@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
+#include "bench/frame/BenchWindow.h"
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "frontend/GameWindow.h"
@@ -72,22 +73,14 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
     Debug::SetConsoleEcho(false);
-    const auto folder =
-        std::filesystem::temp_directory_path() / fmt::format("roadstop-customers-frame-{}", ::getpid());
-    std::string error, note;
-    if (!PrepareDataFolder(folder, error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    std::filesystem::path folder;
     GameWindow window;
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
     settings.vsync = false;
-    if (!window.Open(settings, error, note)) {
-        std::cerr << "customers_frame_bench: " << error << "\n";
-        return 1;
-    }
+    if (!OpenBenchWindow("customers_frame", settings, window, folder)) return 1;
+    std::string error;
     auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
     // Level 5: every counter open and two minutes of patience, so nobody leaves while it is measured.
     Prefs::SetInt(PrefKey::kFirstTime, 1);
@@ -120,6 +113,16 @@ int main(int argc, char** argv) {
         double medianMs, cpuMs, mainMs;
         RenderStats stats;
     };
+    // One frame, timed on the clock and on the main thread's own processor time.
+    auto timedFrame = [&](std::vector<double>& ms, std::vector<double>& main) {
+        const auto start = Clock::now();
+        const double mainStart = ThreadCpuMs();
+        window.PumpEvents();
+        window.Frame(1.0f / 60.0f, nullptr, error);
+        window.Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        main.push_back(ThreadCpuMs() - mainStart);
+    };
     auto measure = [&](const char* shot) {
         const bool skip = !only.empty() && std::string(shot).find(only) == std::string::npos;
         if (skip) return Result{0.0, 0.0, 0.0, {}};
@@ -131,15 +134,8 @@ int main(int argc, char** argv) {
         }
         const double cpuStart = CpuMs();
         std::vector<double> ms, main;
-        for (int i = 0; i < frames; ++i) {
-            const auto start = Clock::now();
-            const double mainStart = ThreadCpuMs();
-            window.PumpEvents();
-            window.Frame(1.0f / 60.0f, nullptr, error);
-            window.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            main.push_back(ThreadCpuMs() - mainStart);
-        }
+        for (int i = 0; i < frames; ++i)
+            timedFrame(ms, main);
         return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(main), window.stats()};
     };
     const Result empty = measure("customers-bench-empty.png");
@@ -172,14 +168,7 @@ int main(int argc, char** argv) {
             const bool shown = i % 2 == 0;
             for (Behaviour* b : looks)
                 b->SetEnabled(shown);
-            const auto start = Clock::now();
-            const double mainStart = ThreadCpuMs();
-            window.PumpEvents();
-            window.Frame(1.0f / 60.0f, nullptr, error);
-            window.Finish();
-            (shown ? shownMs : hiddenMs)
-                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            (shown ? shownMain : hiddenMain).push_back(ThreadCpuMs() - mainStart);
+            timedFrame(shown ? shownMs : hiddenMs, shown ? shownMain : hiddenMain);
         }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     runtime->Shutdown();

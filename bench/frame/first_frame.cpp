@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/Startup.h"
+#include "bench/frame/BenchWindow.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -39,21 +40,13 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--height")) height = std::atoi(argv[i + 1]);
     }
     Debug::SetConsoleEcho(false);
-    const auto folder =
-        std::filesystem::temp_directory_path() / fmt::format("roadstop-first-frame-{}", ::getpid());
-    std::string error, note;
-    if (!PrepareDataFolder(folder, error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    std::filesystem::path folder;
     GameWindow window;
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
-    if (!window.Open(settings, error, note)) {
-        std::cerr << "first_frame_bench: " << error << "\n";
-        return 1;
-    }
+    if (!OpenBenchWindow("first_frame", settings, window, folder)) return 1;
+    std::string error;
     const double openedMs = NowMs();
     auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
     window.Attach(*runtime);

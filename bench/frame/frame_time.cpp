@@ -22,6 +22,7 @@
 
 #include "app/Startup.h"
 #include "bench/alloc/CountingNew.h"
+#include "bench/frame/BenchWindow.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -54,21 +55,14 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
     Debug::SetConsoleEcho(false);
-    const auto folder = std::filesystem::temp_directory_path() / fmt::format("roadstop-bench-{}", ::getpid());
-    std::string error, note;
-    if (!PrepareDataFolder(folder, error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    std::filesystem::path folder;
     GameWindow window;
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
     settings.vsync = false;
-    if (!window.Open(settings, error, note)) {
-        std::cerr << "frame_time_bench: " << error << "\n";
-        return 1;
-    }
+    if (!OpenBenchWindow("frame_time", settings, window, folder)) return 1;
+    std::string error;
     auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
     window.Attach(*runtime);
     runtime->LoadSceneNow("Gameplay");

@@ -132,30 +132,22 @@ float Animator::GetFloat(std::string_view name) const {
     return i < 0 ? 0.0f : parameters_[i].value;
 }
 
-void Animator::Play(std::string_view state) {
+int Animator::StateToPlay(std::string_view state) {
     if (!EnsureController()) {
         Warn(fmt::format("state \"{}\" played with no controller", state));
-        return;
+        return -1;
     }
     const int i = controller->StateIndex(state);
-    if (i < 0) {
-        Warn(fmt::format("no state \"{}\" in {}", state, controller->file));
-        return;
-    }
-    Enter(i, controller->states[i].fade);
+    if (i < 0) Warn(fmt::format("no state \"{}\" in {}", state, controller->file));
+    return i;
+}
+
+void Animator::Play(std::string_view state) {
+    if (const int i = StateToPlay(state); i >= 0) Enter(i, controller->states[i].fade);
 }
 
 void Animator::CrossFade(std::string_view state, float duration) {
-    if (!EnsureController()) {
-        Warn(fmt::format("state \"{}\" played with no controller", state));
-        return;
-    }
-    const int i = controller->StateIndex(state);
-    if (i < 0) {
-        Warn(fmt::format("no state \"{}\" in {}", state, controller->file));
-        return;
-    }
-    Enter(i, std::max(0.0f, duration));
+    if (const int i = StateToPlay(state); i >= 0) Enter(i, std::max(0.0f, duration));
 }
 
 std::string Animator::currentState() const {

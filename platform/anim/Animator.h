@@ -77,6 +77,8 @@ public:
     void OnDisable() override;
 
 private:
+    // The state of that name, or -1 with a warning (no controller, or no such state in it).
+    int StateToPlay(std::string_view state);
     struct Bound {
         Ref<Transform> transform;
         glm::quat restRotation{1, 0, 0, 0};

@@ -43,7 +43,7 @@ void RigidSkin::Build(Built& out) const {
         // A mirroring placement turns the triangles inside out: wind them back.
         const bool mirrored = glm::determinant(glm::mat3(place)) < 0.0f;
         glm::vec3 pieceLo(1e30f), pieceHi(-1e30f);
-        auto append = [&](const Mesh& mesh, Lod& lod, std::vector<std::uint32_t>& into, bool grow) {
+        auto append = [&](const Mesh& mesh, Lod& lod, bool grow) {
             const auto base = static_cast<std::uint32_t>(lod.positions.size());
             for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
                 const glm::vec3 at = glm::vec3(place * glm::vec4(mesh.positions[i], 1.0f));
@@ -65,15 +65,15 @@ void RigidSkin::Build(Built& out) const {
                 const std::uint32_t a = base + mesh.indices[t], b = base + mesh.indices[t + 1],
                                     c = base + mesh.indices[t + 2];
                 if (mirrored)
-                    into.insert(into.end(), {a, c, b});
+                    lod.indices.insert(lod.indices.end(), {a, c, b});
                 else
-                    into.insert(into.end(), {a, b, c});
+                    lod.indices.insert(lod.indices.end(), {a, b, c});
             }
         };
-        append(*r->mesh, out.full, out.full.indices, true);
+        append(*r->mesh, out.full, true);
         const glm::vec3 size = pieceHi - pieceLo;
         const bool detail = glm::max(size.x, glm::max(size.y, size.z)) < detailSize;
-        if (!detail && !p.nearOnly) append(r->mesh->Coarse(), out.coarse, out.coarse.indices, false);
+        if (!detail && !p.nearOnly) append(r->mesh->Coarse(), out.coarse, false);
     }
     if (out.full.positions.empty()) return;
     out.centre = (lo + hi) * 0.5f;
