@@ -293,6 +293,14 @@ struct Sphere {
     float radius;
 };
 
+// FNV-1a over raw bytes, continued from `key`.
+std::uint64_t Hash(std::uint64_t key, const void* data, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i)
+        key = (key ^ b[i]) * 1099511628211ull;
+    return key;
+}
+
 // The sphere round a mesh's local bounds, placed by its model matrix (scaled by its largest axis).
 Sphere BoundingSphere(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) {
     const glm::vec3 centerLocal = (boundsMin + boundsMax) * 0.5f;
@@ -738,6 +746,10 @@ void Renderer::RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& ey
             sunlit = sunlit || glm::dot(v->normal, towardSun) > 0.0f;
         stillSunlit_.push_back(sunlit ? 1 : 0);
     }
+    stillCasters_.clear();
+    stillCasters_.reserve(shadowFaces.size());
+    for (std::uint32_t i : shadowFaces)
+        stillCasters_.push_back(still_.vertices[i].position);
     stillTriangles_ = std::move(still_.indices);
     stillShadowIndices_ = shadowFaces.size();
     gl::BindBuffer(GL_ARRAY_BUFFER, still_.vbo);
@@ -821,6 +833,27 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         AppendMesh(s.vertices, s.indices, mesh, model, mat, towardSun, eye, shadowFaces);
     };
 
+    // The sun's view: where its shadow map lies this frame.
+    glm::mat4 lightViewProj(1.0f);
+    if (castShadows) {
+        constexpr float kRadius = 34.0f;
+        glm::vec3 flatForward = view.forward();
+        flatForward.y = 0.0f;
+        flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
+        // The area the map covers moves in whole-metre steps on the ground, so the small sway of a
+        // standing player leaves the map (and the cache below) alone.
+        glm::vec3 focus = glm::round(view.position + flatForward * (kRadius * 0.55f));
+        focus.y = 0.0f;
+        const glm::vec3 up = std::abs(sunTravel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::lookAtLH(focus - sunTravel * 120.0f, focus, up);
+        // Keep the shadow map's texel grid fixed in the world, or edges crawl as the player moves.
+        const float texel = 2.0f * kRadius / static_cast<float>(shadowSize_);
+        glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+        const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+        lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+        lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
+    }
+
     bool stillDirty = castShadows && towardSun != stillSun_;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
         if (!r->mesh || !r->material || r->skin) continue;  // a figure's piece is drawn by its skin
@@ -854,11 +887,11 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         ++stats_.renderers;
         const float depth = glm::dot(center - view.position, view.forward());
         if (textured) {
-            singles.push_back({r, model, depth});
+            singles.push_back({r, model, depth, center, radius, false});
         } else if (mat.drawsBlended()) {
-            blends.push_back({r, model, depth});
+            blends.push_back({r, model, depth, center, radius, false});
         } else {
-            opaques.push_back({r, model, depth});
+            opaques.push_back({r, model, depth, center, radius, false});
         }
     }
     // Renderers hidden or gone since last frame leave the batch.
@@ -871,6 +904,28 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         }
     }
     if (stillDirty) RebuildStillBatch(towardSun, view.position);
+    // The still map changes with the sun's view and with the still batch; the copy of it kept here to
+    // tell what stands in its shadow changes with it.
+    std::uint64_t stillKey = Hash(1469598103934665603ull, glm::value_ptr(lightViewProj), sizeof(glm::mat4));
+    stillKey = Hash(stillKey, &stillGeneration_, sizeof stillGeneration_);
+    if (!castShadows) {
+        shade_.Clear();
+        shadeKey_ = 0;
+    } else if (stillKey != shadeKey_) {
+        shadeKey_ = stillKey;
+        shade_.Build(lightViewProj, shadowSize_, stillCasters_);
+    }
+    // Something moving casts into the sun's map only where the still station's shadow does not already
+    // cover it (nobody sees a customer's shadow under the shop's roof).
+    auto castsMoving = [&](bool casts, const glm::vec3& centre, float radius) {
+        const bool cast = casts && castShadows && !shade_.Covers(centre, radius);
+        stats_.movingCasters += cast ? 1 : 0;
+        return cast;
+    };
+    for (std::vector<DrawItem>* items : {&singles, &opaques})
+        for (DrawItem& item : *items)
+            item.casts = castsMoving(item.renderer->castShadows && !item.renderer->material->drawsBlended(),
+                                     item.center, item.radius);
 
     // Jointed figures, built again only when a piece was shown or hidden, placed by their joints.
     skinItems_.clear();
@@ -893,10 +948,28 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         }
         const RigidSkin::Built& b = cache.built;
         if (b.full.indices.empty()) continue;
+        // The figure as it stands now: the box round its joints' reach, and a sphere round that.
         const glm::mat4& root = skin->transform().localToWorldMatrix();
-        const Sphere bounds =
-            BoundingSphere(b.centre - glm::vec3(b.radius), b.centre + glm::vec3(b.radius), root);
+        const std::size_t firstJoint = skinJoints_.size();
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (std::size_t i = 0; i < skin->joints.size(); ++i) {
+            const Transform* t = skin->joints[i].get();
+            const glm::mat4& m = skinJoints_.emplace_back(t ? t->localToWorldMatrix() : root);
+            skinNormals_.push_back(glm::inverseTranspose(glm::mat3(m)));
+            const float reach = i < b.reach.size() ? b.reach[i] : 0.0f;
+            if (reach <= 0.0f) continue;
+            const float scale = std::max(
+                {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            const glm::vec3 at(m[3]);
+            lo = glm::min(lo, at - glm::vec3(reach * scale));
+            hi = glm::max(hi, at + glm::vec3(reach * scale));
+        }
+        const Sphere bounds = lo.x <= hi.x ? Sphere{(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f}
+                                           : BoundingSphere(b.centre - glm::vec3(b.radius),
+                                                            b.centre + glm::vec3(b.radius), root);
         if (!SphereVisible(planes, bounds.center, bounds.radius)) {
+            skinJoints_.resize(firstJoint);
+            skinNormals_.resize(firstJoint);
             ++stats_.culled;
             continue;
         }
@@ -904,13 +977,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         const bool coarse =
             !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
         skinItems_.push_back({coarse ? &b.coarse : &b.full,
-                              coarse ? cache.coarseRgba.data() : cache.fullRgba.data(), skinJoints_.size(),
-                              glm::dot(bounds.center - view.position, view.forward()), skin->castShadows});
-        for (const Ref<Transform>& j : skin->joints) {
-            const Transform* t = j.get();
-            skinJoints_.push_back(t ? t->localToWorldMatrix() : root);
-            skinNormals_.push_back(glm::inverseTranspose(glm::mat3(skinJoints_.back())));
-        }
+                              coarse ? cache.coarseRgba.data() : cache.fullRgba.data(), firstJoint,
+                              glm::dot(bounds.center - view.position, view.forward()),
+                              castsMoving(skin->castShadows, bounds.center, bounds.radius)});
     }
     std::sort(skinItems_.begin(), skinItems_.end(),
               [](const SkinItem& a, const SkinItem& b) { return a.depth < b.depth; });
@@ -923,11 +992,10 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     // People first: they stand in front of most of the shop.
     for (const SkinItem& k : skinItems_)
         AppendSkin(opaque_.vertices, opaque_.indices, *k.lod, k.rgba, &skinJoints_[k.firstJoint],
-                   &skinNormals_[k.firstJoint], towardSun, view.position,
-                   k.casts && castShadows ? &shadowFaces : nullptr);
+                   &skinNormals_[k.firstJoint], towardSun, view.position, k.casts ? &shadowFaces : nullptr);
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
-               o.renderer->castShadows && castShadows ? &shadowFaces : nullptr);
+               o.casts ? &shadowFaces : nullptr);
     // The shadow map's faces ride at the end of the same index buffer.
     opaqueViewIndices_ = opaque_.indices.size();
     opaque_.indices.insert(opaque_.indices.end(), shadowFaces.begin(), shadowFaces.end());
@@ -976,48 +1044,21 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     Upload(blended_);
     Upload(lines_);
 
-    // ---- the sun and its shadow
-    glm::mat4 lightViewProj(1.0f);
+    // ---- the sun's shadow
     if (castShadows) {
-        constexpr float kRadius = 34.0f;
-        glm::vec3 flatForward = view.forward();
-        flatForward.y = 0.0f;
-        flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
-        // The area the map covers moves in whole-metre steps on the ground, so the small sway of a
-        // standing player leaves the map (and the cache below) alone.
-        glm::vec3 focus = glm::round(view.position + flatForward * (kRadius * 0.55f));
-        focus.y = 0.0f;
-        const glm::vec3 up = std::abs(sunTravel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 lightView = glm::lookAtLH(focus - sunTravel * 120.0f, focus, up);
-        // Keep the shadow map's texel grid fixed in the world, or edges crawl as the player moves.
-        const float texel = 2.0f * kRadius / static_cast<float>(shadowSize_);
-        glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
-        const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-        lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
-        lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
-
         // The station stands still most of the time. Its shadows are drawn into a map of their own,
         // again only when the sun's view or the still batch has changed; what moves is drawn each frame
         // it moves over a copy of that map. With nothing moving, the still map is the one looked up.
-        auto hash = [](std::uint64_t key, const void* data, std::size_t bytes) {
-            const auto* b = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < bytes; ++i)
-                key = (key ^ b[i]) * 1099511628211ull;
-            return key;
-        };
-        std::uint64_t stillKey =
-            hash(1469598103934665603ull, glm::value_ptr(lightViewProj), sizeof(glm::mat4));
-        stillKey = hash(stillKey, &stillGeneration_, sizeof stillGeneration_);
         std::uint64_t movingKey = stillKey;
         bool anyMoving = opaque_.indices.size() > opaqueViewIndices_;
         for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
-            movingKey = hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
+            movingKey = Hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
         for (const Single& s : singles)
-            if (s.renderer->castShadows && !s.renderer->material->drawsBlended()) {
+            if (s.casts) {
                 anyMoving = true;
-                movingKey = hash(movingKey, glm::value_ptr(s.model), sizeof(glm::mat4));
+                movingKey = Hash(movingKey, glm::value_ptr(s.model), sizeof(glm::mat4));
                 const void* mesh = s.renderer->mesh.get();
-                movingKey = hash(movingKey, &mesh, sizeof mesh);
+                movingKey = Hash(movingKey, &mesh, sizeof mesh);
             }
         auto beginShadow = [&](GLuint fbo, bool clear) {
             gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -1064,7 +1105,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
                 DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
                            opaqueViewIndices_);
                 for (const Single& s : singles) {
-                    if (!s.renderer->castShadows || s.renderer->material->drawsBlended()) continue;
+                    if (!s.casts) continue;
                     GpuMesh* g = MeshFor(s.renderer->mesh, true);
                     gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
                     gl::BindVertexArray(g->vao);

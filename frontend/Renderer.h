@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/Gl.h"
+#include "frontend/StillShade.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RigidSkin.h"
@@ -33,6 +34,7 @@ struct RenderStats {
     int triangles = 0;
     int renderers = 0;  // mesh renderers drawn after culling
     int culled = 0;
+    int movingCasters = 0;  // moving things drawn into the sun's map (not standing in the still shadow)
 };
 
 class MeshRenderer;
@@ -136,11 +138,17 @@ private:
     std::vector<std::uint32_t> stillTriangles_;  // every face of the batch, member by member
     std::vector<glm::vec4> stillPlanes_;         // each face's plane (outward normal, offset)
     std::vector<std::uint8_t> stillSunlit_;      // whether the sun reaches each face
+    std::vector<glm::vec3> stillCasters_;        // the corners of the faces it draws into the sun's map
+    StillShade shade_;                           // ... drawn into a map of its own on this side
+    std::uint64_t shadeKey_ = 0;
     // What a frame gathers to draw, kept from frame to frame so gathering allocates nothing.
     struct DrawItem {
         MeshRenderer* renderer;
         glm::mat4 model;
         float depth;
+        glm::vec3 center;  // its bounding sphere in the world
+        float radius;
+        bool casts;  // drawn into the sun's map this frame
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
     // A jointed figure (RigidSkin.h) as last built, kept until it has not been drawn for a while.

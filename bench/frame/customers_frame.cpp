@@ -4,7 +4,7 @@
 // Goal: the twelve add under 25% to the frame. Prints each loop's median frame time, the processor time per
 // frame of every thread, the draws and triangles, and the ratio.
 //
-//   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR] [--only empty|twelve]
+//   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR] [--only empty|twelve|hidden]
 //   (DIR keeps a picture of each view; --only measures one loop and skips the other, for a profiler or
 //   an instruction count) (bench/customers_frame.sh runs it headless)
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "platform/Runtime.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/RigidSkin.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UI.h"
 #include "scenes/Scenes.h"
 #include "shop/Customer.h"
@@ -152,8 +153,7 @@ int main(int argc, char** argv) {
         if (const Customer* c = o ? o->GetComponent<Customer>() : nullptr) standing += c->isReady ? 1 : 0;
     const std::size_t present = spawner->spawned.size();
     const Result full = measure("customers-bench-twelve.png");
-    // The same twelve drawn and not drawn on alternate frames: a busy machine slows both alike, so the
-    // ratio holds where two loops run a second apart may not.
+    // Everything of theirs that is drawn: bodies, head-ups and the products' icons.
     std::vector<Behaviour*> looks;
     for (auto& o : spawner->spawned) {
         if (!o) continue;
@@ -161,14 +161,32 @@ int main(int argc, char** argv) {
             looks.push_back(s);
         for (Canvas* c : o->GetComponentsInChildren<Canvas>(true))
             looks.push_back(c);
+        for (SpriteRenderer* s : o->GetComponentsInChildren<SpriteRenderer>(true))
+            looks.push_back(s);
     }
-    std::vector<double> shownMs, hiddenMs, shownMain, hiddenMain;
+    for (Behaviour* b : looks)
+        b->SetEnabled(false);
+    const Result hidden = measure("customers-bench-hidden.png");
+    for (Behaviour* b : looks)
+        b->SetEnabled(true);
+    // The same twelve drawn and not drawn in turns of 20 frames, the first 5 of each turn not counted (the
+    // frames after a change pay for it): a machine that is busy for a while slows both alike, so the ratio
+    // holds where two loops run a second apart may not.
+    std::vector<double> shownMs, hiddenMs, shownMain, hiddenMain, ignored, ignoredMain;
     if (only.empty())
-        for (int i = 0; i < 2 * frames; ++i) {
-            const bool shown = i % 2 == 0;
+        for (int turn = 0; turn < 2 * std::max(1, frames / 15); ++turn) {
+            const bool shown = turn % 2 == 0;
             for (Behaviour* b : looks)
                 b->SetEnabled(shown);
-            timedFrame(shown ? shownMs : hiddenMs, shown ? shownMain : hiddenMain);
+            for (int i = 0; i < 20; ++i) {
+                const bool counted = i >= 5;
+                timedFrame(!counted ? ignored
+                           : shown  ? shownMs
+                                    : hiddenMs,
+                           !counted ? ignoredMain
+                           : shown  ? shownMain
+                                    : hiddenMain);
+            }
         }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     runtime->Shutdown();
@@ -182,19 +200,21 @@ int main(int argc, char** argv) {
     auto line = [](const char* what, const Result& r) {
         return fmt::format(
             "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time, main thread {:.3f} ms  ({} draws, "
-            "{} renderers, {} triangles)\n",
-            what, r.medianMs, r.cpuMs, r.mainMs, r.stats.drawCalls, r.stats.renderers, r.stats.triangles);
+            "{} renderers, {} triangles, {} casting into the sun's map as they move)\n",
+            what, r.medianMs, r.cpuMs, r.mainMs, r.stats.drawCalls, r.stats.renderers, r.stats.triangles,
+            r.stats.movingCasters);
     };
     std::cout << line("empty shop", empty);
     std::cout << fmt::format("customers           {} present, {} standing\n", present, standing);
     std::cout << line("12 customers", full);
+    std::cout << line("12 not drawn", hidden);
     auto added = [](double a, double b) { return a > 0 ? 100.0 * (b / a - 1.0) : 0.0; };
     std::cout << fmt::format("added               {:+.1f}% (processor time {:+.1f}%, main thread {:+.1f}%)\n",
                              added(empty.medianMs, full.medianMs), added(empty.cpuMs, full.cpuMs),
                              added(empty.mainMs, full.mainMs));
     if (!shownMs.empty())
         std::cout << fmt::format(
-            "alternate frames    with {:.3f} ms, without {:.3f} ms: added {:+.1f}% (main thread {:.3f} / "
+            "in turns            with {:.3f} ms, without {:.3f} ms: added {:+.1f}% (main thread {:.3f} / "
             "{:.3f} ms, "
             "{:+.1f}%)\n",
             Median(shownMs), Median(hiddenMs), added(Median(hiddenMs), Median(shownMs)), Median(shownMain),

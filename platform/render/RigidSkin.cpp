@@ -29,6 +29,7 @@ bool RigidSkin::Adopt(MeshRenderer& piece, int joint, bool nearOnly) {
 
 void RigidSkin::Build(Built& out) const {
     out = Built{};
+    out.reach.assign(joints.size(), 0.0f);
     const glm::mat4 toSkin = transform().worldToLocalMatrix();
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const Piece& p : pieces_) {
@@ -55,6 +56,8 @@ void RigidSkin::Build(Built& out) const {
                 lod.colours.push_back(r->material->color);
                 lod.jointOf.push_back(static_cast<std::uint8_t>(p.joint));
                 if (!grow) continue;
+                float& reach = out.reach[static_cast<std::size_t>(p.joint)];
+                reach = std::max(reach, glm::length(at));
                 const glm::vec3 s = glm::vec3(inSkin * glm::vec4(mesh.positions[i], 1.0f));
                 lo = glm::min(lo, s);
                 hi = glm::max(hi, s);

@@ -10,7 +10,7 @@
 // lit and opaque; its mesh and colour are read when the skin is built. Beyond `coarseDistance` from the eye
 // the skin draws its coarse version: every piece simplified (Mesh::Coarse) and the details (pieces whose
 // largest side is under `detailSize`: eyes, buttons, a ring) left out, where they would be a pixel or
-// two. The sun's shadow map always takes the coarse version. A skin that is hidden or disabled draws
+// two. The sun's shadow map takes the faces of the version drawn. A skin that is hidden or disabled draws
 // nothing, its adopted pieces included.
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +60,9 @@ public:
         // limbs to swing.
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
+        // How far each joint's pieces reach from it (by the joint's place in `joints`; 0 for a joint
+        // with none): the figure as it stands this frame lies within these spheres round its joints.
+        std::vector<float> reach;
     };
     void Build(Built& out) const;
     // Changes whenever an adopted piece is shown or hidden: the renderer builds again when it differs

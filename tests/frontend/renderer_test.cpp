@@ -245,3 +245,44 @@ TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
     Frames(1);
     EXPECT_FALSE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "a disabled skin draws none of its pieces";
 }
+
+// Something moving under a roof casts nothing new: the roof's shadow already covers all its shadow could,
+// so it is left out of the sun's map. Out in the sun it casts, and back under the roof its old shadow is
+// gone again.
+TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
+    left->SetActive(false);
+    right->SetActive(false);
+    Scene& scene = runtime->activeScene();
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // straight down
+    sun.AddComponent<Light>().intensity = 1.0f;
+    auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size) -> GameObject& {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Create(Color::Rgb(200, 200, 200)));
+        return o;
+    };
+    solid("Ground", {0.0f, -2.0f, 10.0f}, {20.0f, 1.0f, 12.0f});
+    solid("Roof", {-4.0f, 3.0f, 10.0f}, {6.0f, 0.2f, 12.0f});  // over x from -7 to -1
+    GameObject& box = solid("Box", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.6f));
+    auto frames = [&](int n, float x) {
+        for (int i = 0; i < n; ++i) {
+            box.transform().SetPosition({x, -0.5f + 0.001f * static_cast<float>(i % 2), 10.0f});
+            Frames(1);
+        }
+    };
+    auto brightness = [&](const glm::vec3& p) {
+        const glm::ivec3 c = ColourAt(p);
+        return c.x + c.y + c.z;
+    };
+    const glm::vec3 openGround{3.0f, -1.5f, 10.0f}, farOpenGround{4.5f, -1.5f, 12.5f};
+    frames(40, -3.0f);  // the ground and roof settle into the still batch
+    EXPECT_EQ(window.stats().movingCasters, 0) << "under the roof";
+    frames(3, 3.0f);
+    EXPECT_EQ(window.stats().movingCasters, 1) << "out in the sun";
+    EXPECT_LT(brightness(openGround + glm::vec3(0.0f, 0.0f, -0.2f)), brightness(farOpenGround) - 60)
+        << "its shadow falls on the ground below it";
+    frames(3, -3.0f);
+    EXPECT_EQ(window.stats().movingCasters, 0) << "back under the roof";
+    EXPECT_NEAR(brightness(openGround), brightness(farOpenGround), 12) << "the shadow left with it";
+}
