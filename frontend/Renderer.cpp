@@ -249,26 +249,50 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
                 eye, shadowFaces);
 }
 
-// A jointed figure's vertices placed by their joints' matrices (`joints`, and `normals` for their
-// normals), then its faces as AppendMesh takes them.
+// A jointed figure's faces that can be seen from `eye`, and with `shadowFaces` those the sun falls on,
+// as AppendFaces takes them. Each face is tested in its joint's space, against the eye and the sun
+// brought there, before anything is placed; only the vertices of the faces kept are then placed by their
+// joints' matrices (`placed` is scratch: each vertex's place in the stream once placed). Normals are left
+// unnormalised: the lit shader scales them to length one itself.
 void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
-                const RigidSkin::Lod& lod, const std::array<std::uint8_t, 4>* rgba, const glm::mat4* joints,
-                const glm::mat3* normals, const glm::vec3& towardSun, const glm::vec3& eye,
-                std::vector<std::uint32_t>* shadowFaces) {
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    const std::size_t n = lod.positions.size();
-    vertices.resize(vertices.size() + n);
-    Renderer::Vertex* out = vertices.data() + base;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t j = lod.jointOf[i];
-        out[i].position = glm::vec3(joints[j] * glm::vec4(lod.positions[i], 1.0f));
-        const glm::vec3 nn = normals[j] * lod.normals[i];
-        const float len = glm::length(nn);
-        out[i].normal = len > 1e-6f ? nn / len : glm::vec3(0, 1, 0);
-        out[i].uv = glm::vec2(0.0f);
-        std::copy(rgba[i].begin(), rgba[i].end(), std::begin(out[i].color));
+                const RigidSkin::Lod& lod, const std::array<std::uint8_t, 4>* rgba, const glm::vec4* planes,
+                const glm::mat4* joints, std::size_t jointCount, const glm::vec3& towardSun,
+                const glm::vec3& eye, std::vector<std::uint32_t>* shadowFaces,
+                std::vector<std::uint32_t>& placed) {
+    constexpr std::size_t kMax = RigidSkin::kMaxJoints;
+    std::array<glm::vec4, kMax> eyeIn{}, sunIn{};
+    std::array<glm::mat3, kMax> normalIn{};
+    for (std::size_t j = 0; j < std::min(jointCount, kMax); ++j) {
+        const glm::mat4 inverse = glm::inverse(joints[j]);
+        eyeIn[j] = inverse * glm::vec4(eye, 1.0f);
+        sunIn[j] = inverse * glm::vec4(towardSun, 0.0f);
+        normalIn[j] = glm::transpose(glm::mat3(inverse));
     }
-    AppendFaces(vertices, indices, base, lod.indices, false, towardSun, &eye, shadowFaces);
+    constexpr std::uint32_t kNone = ~0u;
+    placed.assign(lod.positions.size(), kNone);
+    auto place = [&](std::uint32_t i) {
+        if (placed[i] == kNone) {
+            const std::uint8_t j = lod.jointOf[i];
+            placed[i] = static_cast<std::uint32_t>(vertices.size());
+            Renderer::Vertex& v = vertices.emplace_back();
+            v.position = glm::vec3(joints[j] * glm::vec4(lod.positions[i], 1.0f));
+            v.normal = normalIn[j] * lod.normals[i];
+            v.uv = glm::vec2(0.0f);
+            std::copy(rgba[i].begin(), rgba[i].end(), std::begin(v.color));
+        }
+        return placed[i];
+    };
+    for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
+        const std::uint32_t i0 = lod.indices[t];
+        const std::uint8_t j = lod.jointOf[i0];
+        const glm::vec4& plane = planes[t / 3];
+        const bool seen = glm::dot(plane, eyeIn[j]) > 0.0f;
+        const bool sunlit = shadowFaces && glm::dot(glm::vec3(plane), glm::vec3(sunIn[j])) > 0.0f;
+        if (!seen && !sunlit) continue;
+        const std::uint32_t a = place(i0), b = place(lod.indices[t + 1]), c = place(lod.indices[t + 2]);
+        if (seen) indices.insert(indices.end(), {a, b, c});
+        if (sunlit) shadowFaces->insert(shadowFaces->end(), {a, b, c});
+    }
 }
 
 struct Plane {
@@ -930,7 +954,6 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     // Jointed figures, built again only when a piece was shown or hidden, placed by their joints.
     skinItems_.clear();
     skinJoints_.clear();
-    skinNormals_.clear();
     for (RigidSkin* skin : Runtime::Current().registry<RigidSkin>().all()) {
         const std::uint64_t key = static_cast<std::uint64_t>(skin->SlotIndex()) << 32 | skin->Generation();
         SkinCache& cache = skins_[key];
@@ -938,13 +961,20 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         if (cache.version != skin->version()) {
             cache.version = skin->version();
             skin->Build(cache.built);
-            auto bytes = [](const RigidSkin::Lod& lod, std::vector<std::array<std::uint8_t, 4>>& out) {
-                out.clear();
+            auto look = [](const RigidSkin::Lod& lod, SkinLook& out) {
+                out.rgba.clear();
                 for (const Color& c : lod.colours)
-                    out.push_back({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+                    out.rgba.push_back({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+                out.planes.clear();
+                for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
+                    const glm::vec3& a = lod.positions[lod.indices[t]];
+                    const glm::vec3 n = glm::cross(lod.positions[lod.indices[t + 1]] - a,
+                                                   lod.positions[lod.indices[t + 2]] - a);
+                    out.planes.emplace_back(n, -glm::dot(n, a));
+                }
             };
-            bytes(cache.built.full, cache.fullRgba);
-            bytes(cache.built.coarse, cache.coarseRgba);
+            look(cache.built.full, cache.full);
+            look(cache.built.coarse, cache.coarse);
         }
         const RigidSkin::Built& b = cache.built;
         if (b.full.indices.empty()) continue;
@@ -955,7 +985,6 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         for (std::size_t i = 0; i < skin->joints.size(); ++i) {
             const Transform* t = skin->joints[i].get();
             const glm::mat4& m = skinJoints_.emplace_back(t ? t->localToWorldMatrix() : root);
-            skinNormals_.push_back(glm::inverseTranspose(glm::mat3(m)));
             const float reach = i < b.reach.size() ? b.reach[i] : 0.0f;
             if (reach <= 0.0f) continue;
             const float scale = std::max(
@@ -969,16 +998,14 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
                                                             b.centre + glm::vec3(b.radius), root);
         if (!SphereVisible(planes, bounds.center, bounds.radius)) {
             skinJoints_.resize(firstJoint);
-            skinNormals_.resize(firstJoint);
             ++stats_.culled;
             continue;
         }
         ++stats_.renderers;
         const bool coarse =
             !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
-        skinItems_.push_back({coarse ? &b.coarse : &b.full,
-                              coarse ? cache.coarseRgba.data() : cache.fullRgba.data(), firstJoint,
-                              glm::dot(bounds.center - view.position, view.forward()),
+        skinItems_.push_back({coarse ? &b.coarse : &b.full, coarse ? &cache.coarse : &cache.full, firstJoint,
+                              skin->joints.size(), glm::dot(bounds.center - view.position, view.forward()),
                               castsMoving(skin->castShadows, bounds.center, bounds.radius)});
     }
     std::sort(skinItems_.begin(), skinItems_.end(),
@@ -991,8 +1018,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     shadowFaces.clear();
     // People first: they stand in front of most of the shop.
     for (const SkinItem& k : skinItems_)
-        AppendSkin(opaque_.vertices, opaque_.indices, *k.lod, k.rgba, &skinJoints_[k.firstJoint],
-                   &skinNormals_[k.firstJoint], towardSun, view.position, k.casts ? &shadowFaces : nullptr);
+        AppendSkin(opaque_.vertices, opaque_.indices, *k.lod, k.look->rgba.data(), k.look->planes.data(),
+                   &skinJoints_[k.firstJoint], k.jointCount, towardSun, view.position,
+                   k.casts ? &shadowFaces : nullptr, skinPlaced_);
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
                o.casts ? &shadowFaces : nullptr);

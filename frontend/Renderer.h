@@ -152,24 +152,30 @@ private:
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
     // A jointed figure (RigidSkin.h) as last built, kept until it has not been drawn for a while.
+    // What the renderer keeps of one version of a figure: its colours as drawn, and each face's plane in
+    // its joint's space (outward normal, offset), to tell the faces turned away before placing anything.
+    struct SkinLook {
+        std::vector<std::array<std::uint8_t, 4>> rgba;
+        std::vector<glm::vec4> planes;
+    };
     struct SkinCache {
         std::uint64_t version = 0;
         RigidSkin::Built built;
-        std::vector<std::array<std::uint8_t, 4>> fullRgba, coarseRgba;  // the colours as drawn
+        SkinLook full, coarse;
         long long seen = 0;
     };
     std::unordered_map<std::uint64_t, SkinCache> skins_;  // by the skin's object slot and generation
     // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
     struct SkinItem {
         const RigidSkin::Lod* lod;
-        const std::array<std::uint8_t, 4>* rgba;
-        std::size_t firstJoint;
+        const SkinLook* look;
+        std::size_t firstJoint, jointCount;
         float depth;
         bool casts;
     };
     std::vector<SkinItem> skinItems_;
     std::vector<glm::mat4> skinJoints_;
-    std::vector<glm::mat3> skinNormals_;
+    std::vector<std::uint32_t> skinPlaced_;  // a figure's vertices' places in the stream (or none yet)
     std::vector<std::uint32_t> shadowFaces_;
     std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
     std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first
