@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,9 +59,15 @@ out vec3 vSun;
 out float vFog;
 #else
 // Everything but the sun's shadow is settled here: the colour in shade with the fog already mixed in,
-// and what the sun adds where it is not shadowed.
+// and what the sun adds where it is not shadowed. FLAT takes both from each face's last corner, so a
+// faceted mesh can share its corners between faces.
+#if FLAT
+flat out vec4 vShade;
+flat out vec3 vSunlit;
+#else
 out vec4 vShade;
 out vec3 vSunlit;
+#endif
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -113,6 +121,9 @@ uniform sampler2D uDirtMask;
 uniform float uUseDirt;
 uniform vec3 uDirtColor;
 uniform vec3 uFogColor;
+#elif FLAT
+flat in vec4 vShade;
+flat in vec3 vSunlit;
 #else
 in vec4 vShade;
 in vec3 vSunlit;
@@ -193,6 +204,14 @@ std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// FNV-1a over raw bytes, continued from `key`.
+std::uint64_t Hash(std::uint64_t key, const void* data, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i)
+        key = (key ^ b[i]) * 1099511628211ull;
+    return key;
+}
+
 std::uint32_t PackColor(const Color& c) {
     return static_cast<std::uint32_t>(Byte(c.r)) | static_cast<std::uint32_t>(Byte(c.g)) << 8 |
            static_cast<std::uint32_t>(Byte(c.b)) << 16 | static_cast<std::uint32_t>(Byte(c.a)) << 24;
@@ -249,15 +268,14 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
                 eye, shadowFaces);
 }
 
-// A jointed figure's faces that can be seen from `eye`, and with `shadowFaces` those the sun falls on,
-// as AppendFaces takes them. Each face is tested in its joint's space, against the eye and the sun
-// brought there, before anything is placed; only the vertices of the faces kept are then placed by their
-// joints' matrices (`placed` is scratch: each vertex's place in the stream once placed). Normals are left
+// A figure's faces that can be seen from `eye`, and with `shadowFaces` those the sun falls on, as
+// AppendFaces takes them. Each face is tested in its joint's space, against the eye and the sun brought
+// there, before anything is placed; only the vertices of the faces kept are then placed by their joints'
+// matrices (`placed` is scratch: each vertex's place in the stream once placed). Normals are left
 // unnormalised: the lit shader scales them to length one itself.
 void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
-                const RigidSkin::Lod& lod, const std::array<std::uint8_t, 4>* rgba, const glm::vec4* planes,
-                const glm::mat4* joints, std::size_t jointCount, const glm::vec3& towardSun,
-                const glm::vec3& eye, std::vector<std::uint32_t>* shadowFaces,
+                const Renderer::SkinLook& look, const glm::mat4* joints, std::size_t jointCount,
+                const glm::vec3& towardSun, const glm::vec3& eye, std::vector<std::uint32_t>* shadowFaces,
                 std::vector<std::uint32_t>& placed) {
     constexpr std::size_t kMax = RigidSkin::kMaxJoints;
     std::array<glm::vec4, kMax> eyeIn{}, sunIn{};
@@ -269,29 +287,93 @@ void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
         normalIn[j] = glm::transpose(glm::mat3(inverse));
     }
     constexpr std::uint32_t kNone = ~0u;
-    placed.assign(lod.positions.size(), kNone);
+    placed.assign(look.positions.size(), kNone);
     auto place = [&](std::uint32_t i) {
         if (placed[i] == kNone) {
-            const std::uint8_t j = lod.jointOf[i];
+            const std::uint8_t j = look.jointOf[i];
             placed[i] = static_cast<std::uint32_t>(vertices.size());
             Renderer::Vertex& v = vertices.emplace_back();
-            v.position = glm::vec3(joints[j] * glm::vec4(lod.positions[i], 1.0f));
-            v.normal = normalIn[j] * lod.normals[i];
+            v.position = glm::vec3(joints[j] * glm::vec4(look.positions[i], 1.0f));
+            v.normal = normalIn[j] * look.normals[i];
             v.uv = glm::vec2(0.0f);
-            std::copy(rgba[i].begin(), rgba[i].end(), std::begin(v.color));
+            std::copy(look.rgba[i].begin(), look.rgba[i].end(), std::begin(v.color));
         }
         return placed[i];
     };
-    for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
-        const std::uint32_t i0 = lod.indices[t];
-        const std::uint8_t j = lod.jointOf[i0];
-        const glm::vec4& plane = planes[t / 3];
+    for (std::size_t t = 0; t + 2 < look.indices.size(); t += 3) {
+        const std::uint32_t i0 = look.indices[t];
+        const std::uint8_t j = look.jointOf[i0];
+        const glm::vec4& plane = look.planes[t / 3];
         const bool seen = glm::dot(plane, eyeIn[j]) > 0.0f;
         const bool sunlit = shadowFaces && glm::dot(glm::vec3(plane), glm::vec3(sunIn[j])) > 0.0f;
         if (!seen && !sunlit) continue;
-        const std::uint32_t a = place(i0), b = place(lod.indices[t + 1]), c = place(lod.indices[t + 2]);
+        const std::uint32_t a = place(i0), b = place(look.indices[t + 1]), c = place(look.indices[t + 2]);
         if (seen) indices.insert(indices.end(), {a, b, c});
         if (sunlit) shadowFaces->insert(shadowFaces->end(), {a, b, c});
+    }
+}
+
+// One version of a figure made ready to be drawn flat-shaded: the corners at one place on one joint
+// become one vertex, and every face gets a vertex of its own as its last corner (the one GL takes flat
+// values from), carrying the face's normal and colour; a face whose corners all speak for other faces
+// already gets a copy of one. A faceted figure then sends about a third of the vertices it would with
+// three corners of its own a face.
+void FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
+    out = {};
+    struct Corner {
+        std::uint8_t joint;
+        glm::vec3 at;
+        bool operator==(const Corner& o) const { return joint == o.joint && at == o.at; }
+    };
+    struct CornerHash {
+        std::size_t operator()(const Corner& c) const {
+            return static_cast<std::size_t>(Hash(c.joint, &c.at, sizeof c.at));
+        }
+    };
+    std::unordered_map<Corner, std::uint32_t, CornerHash> welded;
+    std::vector<std::uint32_t> remap(lod.positions.size());
+    for (std::size_t i = 0; i < lod.positions.size(); ++i) {
+        const auto [it, added] = welded.emplace(Corner{lod.jointOf[i], lod.positions[i]},
+                                                static_cast<std::uint32_t>(out.positions.size()));
+        if (added) {
+            out.positions.push_back(lod.positions[i]);
+            out.jointOf.push_back(lod.jointOf[i]);
+            out.normals.push_back(lod.normals[i]);
+            const Color& c = lod.colours[i];
+            out.rgba.push_back({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+        }
+        remap[i] = it->second;
+    }
+    std::vector<std::uint8_t> speaks(out.positions.size(), 0);
+    for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
+        const std::uint32_t s0 = lod.indices[t], s1 = lod.indices[t + 1], s2 = lod.indices[t + 2];
+        std::uint32_t a = remap[s0], b = remap[s1], c = remap[s2];
+        // Turning the corners round keeps the winding.
+        if (speaks[c]) {
+            if (!speaks[a]) {
+                std::tie(a, b, c) = std::make_tuple(b, c, a);
+            } else if (!speaks[b]) {
+                std::tie(a, b, c) = std::make_tuple(c, a, b);
+            } else {
+                out.positions.push_back(out.positions[c]);
+                out.jointOf.push_back(out.jointOf[c]);
+                out.normals.emplace_back(0.0f);
+                out.rgba.push_back(out.rgba[c]);
+                speaks.push_back(0);
+                c = static_cast<std::uint32_t>(out.positions.size() - 1);
+            }
+        }
+        speaks[c] = 1;
+        const glm::vec3 sum = lod.normals[s0] + lod.normals[s1] + lod.normals[s2];
+        const glm::vec3 n =
+            glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
+        out.normals[c] = glm::length(sum) > 1e-6f  ? glm::normalize(sum)
+                         : glm::length(n) > 1e-12f ? glm::normalize(n)
+                                                   : glm::vec3(0, 1, 0);
+        const Color& colour = lod.colours[s0];
+        out.rgba[c] = {Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a)};
+        out.indices.insert(out.indices.end(), {a, b, c});
+        out.planes.emplace_back(n, -glm::dot(n, out.positions[a]));
     }
 }
 
@@ -316,14 +398,6 @@ struct Sphere {
     glm::vec3 center;
     float radius;
 };
-
-// FNV-1a over raw bytes, continued from `key`.
-std::uint64_t Hash(std::uint64_t key, const void* data, std::size_t bytes) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i)
-        key = (key ^ b[i]) * 1099511628211ull;
-    return key;
-}
 
 // The sphere round a mesh's local bounds, placed by its model matrix (scaled by its largest axis).
 Sphere BoundingSphere(const glm::vec3& boundsMin, const glm::vec3& boundsMax, const glm::mat4& model) {
@@ -422,9 +496,14 @@ bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!Build(lit_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n#define SUNLESS 0\n") ||
-        !Build(sunless_, kLitVertex, kLitFragment, error, "#define TEXTURED 0\n#define SUNLESS 1\n") ||
-        !Build(textured_, kLitVertex, kLitFragment, error, "#define TEXTURED 1\n#define SUNLESS 0\n") ||
+    if (!Build(lit_, kLitVertex, kLitFragment, error,
+               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 0\n") ||
+        !Build(sunless_, kLitVertex, kLitFragment, error,
+               "#define TEXTURED 0\n#define SUNLESS 1\n#define FLAT 0\n") ||
+        !Build(textured_, kLitVertex, kLitFragment, error,
+               "#define TEXTURED 1\n#define SUNLESS 0\n#define FLAT 0\n") ||
+        !Build(flatLit_, kLitVertex, kLitFragment, error,
+               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n") ||
         !Build(depth_, kDepthVertex, kDepthFragment, error) ||
         !Build(skyProgram_, kSkyVertex, kSkyFragment, error))
         return false;
@@ -500,7 +579,7 @@ void Renderer::Shutdown() {
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
     }
-    for (Program* p : {&lit_, &sunless_, &textured_, &depth_, &skyProgram_})
+    for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &depth_, &skyProgram_})
         gl::DeleteProgram(p->id);
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &black_);
@@ -961,20 +1040,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         if (cache.version != skin->version()) {
             cache.version = skin->version();
             skin->Build(cache.built);
-            auto look = [](const RigidSkin::Lod& lod, SkinLook& out) {
-                out.rgba.clear();
-                for (const Color& c : lod.colours)
-                    out.rgba.push_back({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
-                out.planes.clear();
-                for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
-                    const glm::vec3& a = lod.positions[lod.indices[t]];
-                    const glm::vec3 n = glm::cross(lod.positions[lod.indices[t + 1]] - a,
-                                                   lod.positions[lod.indices[t + 2]] - a);
-                    out.planes.emplace_back(n, -glm::dot(n, a));
-                }
-            };
-            look(cache.built.full, cache.full);
-            look(cache.built.coarse, cache.coarse);
+            FlatLook(cache.built.full, cache.full);
+            FlatLook(cache.built.coarse, cache.coarse);
         }
         const RigidSkin::Built& b = cache.built;
         if (b.full.indices.empty()) continue;
@@ -1018,9 +1085,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     shadowFaces.clear();
     // People first: they stand in front of most of the shop.
     for (const SkinItem& k : skinItems_)
-        AppendSkin(opaque_.vertices, opaque_.indices, *k.lod, k.look->rgba.data(), k.look->planes.data(),
-                   &skinJoints_[k.firstJoint], k.jointCount, towardSun, view.position,
-                   k.casts ? &shadowFaces : nullptr, skinPlaced_);
+        AppendSkin(opaque_.vertices, opaque_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
+                   towardSun, view.position, k.casts ? &shadowFaces : nullptr, skinPlaced_);
+    figureIndices_ = opaque_.indices.size();
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
                o.casts ? &shadowFaces : nullptr);
@@ -1192,6 +1259,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     };
     setupFrame(textured_);
     setupFrame(sunless_);
+    setupFrame(flatLit_);
     setupFrame(lit_);
     Program* current = &lit_;
     auto use = [&](Program& program) {
@@ -1200,9 +1268,8 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         current = &program;
     };
 
-    auto bindPlain = [&] {
-        use(lit_);
-        Program& p = lit_;
+    auto bindPlain = [&](Program& p) {
+        use(p);
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, white_);
         gl::ActiveTexture(GL_TEXTURE1);
@@ -1243,8 +1310,11 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         stats_.triangles += g->indexCount / 3;
     };
 
-    bindPlain();
-    DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_));
+    // People first, flat-shaded, then the rest of what moves.
+    bindPlain(flatLit_);
+    DrawStream(opaque_, static_cast<GLsizei>(figureIndices_));
+    bindPlain(lit_);
+    DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_ - figureIndices_), figureIndices_);
     // The still batch: casters come first in it and the ground last, so what stands on the ground hides
     // it from the shading.
     CullStillBatch(viewProj, view.position);
@@ -1272,7 +1342,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    bindPlain();
+    bindPlain(lit_);
     DrawStream(blended_, static_cast<GLsizei>(blended_.indices.size()));
     for (const Single& s : singles)
         if (s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);

@@ -67,6 +67,17 @@ public:
         glm::vec2 uv;
         std::uint8_t color[4];
     };
+    // One version of a jointed figure as the renderer draws it, flat-shaded: vertices in their joints'
+    // space (each face's last corner carries the face's normal and colour), three indices a face, and each
+    // face's plane in its joint's space (outward normal, offset), to tell the faces turned away before
+    // placing anything.
+    struct SkinLook {
+        std::vector<glm::vec3> positions, normals;
+        std::vector<std::uint8_t> jointOf;
+        std::vector<std::array<std::uint8_t, 4>> rgba;
+        std::vector<std::uint32_t> indices;
+        std::vector<glm::vec4> planes;
+    };
 
 private:
     struct GpuMesh {
@@ -130,6 +141,7 @@ private:
     void CollectGarbage();
 
     Program lit_, sunless_, textured_, depth_, skyProgram_;
+    Program flatLit_;  // the lit program with the shade taken from each face's last corner (figures)
     Stream sky_;
     std::array<float, 9> skyKey_{};
     Stream opaque_, blended_, lines_, still_;
@@ -152,12 +164,6 @@ private:
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
     // A jointed figure (RigidSkin.h) as last built, kept until it has not been drawn for a while.
-    // What the renderer keeps of one version of a figure: its colours as drawn, and each face's plane in
-    // its joint's space (outward normal, offset), to tell the faces turned away before placing anything.
-    struct SkinLook {
-        std::vector<std::array<std::uint8_t, 4>> rgba;
-        std::vector<glm::vec4> planes;
-    };
     struct SkinCache {
         std::uint64_t version = 0;
         RigidSkin::Built built;
@@ -188,6 +194,7 @@ private:
     std::uint64_t stillGeneration_ = 0;
     glm::vec3 stillSun_{0.0f};
     std::size_t opaqueViewIndices_ = 0;
+    std::size_t figureIndices_ = 0;  // the moving stream's first indices are the figures', drawn flat
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     GLuint white_ = 0, black_ = 0;
