@@ -318,7 +318,9 @@ void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
 // values from), carrying the face's normal and colour; a face whose corners all speak for other faces
 // already gets a copy of one. A faceted figure then sends about a third of the vertices it would with
 // three corners of its own a face.
-void FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
+}  // namespace
+
+void Renderer::FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
     out = {};
     struct Corner {
         std::uint8_t joint;
@@ -376,6 +378,8 @@ void FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
         out.planes.emplace_back(n, -glm::dot(n, out.positions[a]));
     }
 }
+
+namespace {
 
 struct Plane {
     glm::vec3 n;

@@ -78,6 +78,8 @@ public:
         std::vector<std::uint32_t> indices;
         std::vector<glm::vec4> planes;
     };
+    // Makes one version of a figure ready to be drawn flat-shaded (see Renderer.cpp).
+    static void FlatLook(const RigidSkin::Lod& lod, SkinLook& out);
 
 private:
     struct GpuMesh {
