@@ -50,7 +50,9 @@ uniform vec2 uFogRange;
 uniform vec3 uEye;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
+#if !SHADED
 out vec3 vShadow;
+#endif
 #if TEXTURED
 out vec2 vUv;
 out vec4 vColor;
@@ -60,10 +62,13 @@ out float vFog;
 #else
 // Everything but the sun's shadow is settled here: the colour in shade with the fog already mixed in,
 // and what the sun adds where it is not shadowed. FLAT takes both from each face's last corner, so a
-// faceted mesh can share its corners between faces.
+// faceted mesh can share its corners between faces; SHADED draws what stands wholly in the shadow of
+// the still station, where the sun adds nothing.
 #if FLAT
 flat out vec4 vShade;
+#if !SHADED
 flat out vec3 vSunlit;
+#endif
 #else
 out vec4 vShade;
 out vec3 vSunlit;
@@ -87,7 +92,9 @@ void main() {
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fog *= fog;
     // The sun's view is an orthographic projection, so its coordinates interpolate exactly as they are.
+#if !SHADED
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
 #if TEXTURED
     vFog = fog;
     vUv = aUv;
@@ -97,7 +104,9 @@ void main() {
 #else
     vec4 base = aColor * uColor;
     vShade = vec4(mix(base.rgb * ambient, uFogColor, fog), base.a);
+#if !SHADED
     vSunlit = base.rgb * sun * (1.0 - fog);
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -106,7 +115,9 @@ void main() {
 const char* kLitFragment = R"(
 precision mediump float;
 precision highp sampler2DShadow;
+#if !SHADED
 in highp vec3 vShadow;
+#endif
 #if TEXTURED
 in vec2 vUv;
 in vec4 vColor;
@@ -123,7 +134,9 @@ uniform vec3 uDirtColor;
 uniform vec3 uFogColor;
 #elif FLAT
 flat in vec4 vShade;
+#if !SHADED
 flat in vec3 vSunlit;
+#endif
 #else
 in vec4 vShade;
 in vec3 vSunlit;
@@ -135,6 +148,7 @@ layout(location = 0) out vec4 fragColor;
 // Only faces the sun reaches look the shadow up; one linear-filtered compare blends four texels. A
 // software rasteriser pays for the look-up even where the test skips it, so faces known to be turned
 // from the sun are drawn with a variant that has none.
+#if !SHADED
 float Sunlight(vec3 sun) {
 #if SUNLESS
     return 1.0;
@@ -144,6 +158,7 @@ float Sunlight(vec3 sun) {
         return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
     return 1.0;
 }
+#endif
 
 void main() {
 #if TEXTURED
@@ -154,6 +169,8 @@ void main() {
     if (uUseDirt > 0.5) base.rgb = mix(base.rgb, uDirtColor, clamp(texture(uDirtMask, vUv).g, 0.0, 1.0) * 0.92);
     vec3 lit = base.rgb * (vAmbient + vSun * Sunlight(vSun));
     fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+#elif SHADED
+    fragColor = vShade;
 #else
     fragColor = vec4(vShade.rgb + vSunlit * Sunlight(vSunlit), vShade.a);
 #endif
@@ -501,13 +518,15 @@ bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::
 
 bool Renderer::Init(std::string& error) {
     if (!Build(lit_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 0\n") ||
+               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n") ||
         !Build(sunless_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 1\n#define FLAT 0\n") ||
+               "#define TEXTURED 0\n#define SUNLESS 1\n#define FLAT 0\n#define SHADED 0\n") ||
         !Build(textured_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 1\n#define SUNLESS 0\n#define FLAT 0\n") ||
+               "#define TEXTURED 1\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n") ||
         !Build(flatLit_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n") ||
+               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 0\n") ||
+        !Build(shadedFlat_, kLitVertex, kLitFragment, error,
+               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 1\n") ||
         !Build(depth_, kDepthVertex, kDepthFragment, error) ||
         !Build(skyProgram_, kSkyVertex, kSkyFragment, error))
         return false;
@@ -583,7 +602,7 @@ void Renderer::Shutdown() {
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
     }
-    for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &depth_, &skyProgram_})
+    for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &shadedFlat_, &depth_, &skyProgram_})
         gl::DeleteProgram(p->id);
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &black_);
@@ -1075,12 +1094,17 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         ++stats_.renderers;
         const bool coarse =
             !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
+        // Wholly in the still station's shadow, by more than the shadow look-up's own allowance: the sun
+        // reaches none of it, so it is drawn without the sun and casts nothing new.
+        const bool inShade = shade_.Covers(bounds.center, bounds.radius, 0.5f);
         skinItems_.push_back({coarse ? &b.coarse : &b.full, coarse ? &cache.coarse : &cache.full, firstJoint,
                               skin->joints.size(), glm::dot(bounds.center - view.position, view.forward()),
-                              castsMoving(skin->castShadows, bounds.center, bounds.radius)});
+                              castsMoving(skin->castShadows, bounds.center, bounds.radius), inShade});
     }
-    std::sort(skinItems_.begin(), skinItems_.end(),
-              [](const SkinItem& a, const SkinItem& b) { return a.depth < b.depth; });
+    // Those in the shade first (drawn without the sun), each lot nearest first.
+    std::sort(skinItems_.begin(), skinItems_.end(), [](const SkinItem& a, const SkinItem& b) {
+        return a.inShade != b.inShade ? a.inShade : a.depth < b.depth;
+    });
 
     // Moving surfaces: near things first, so the depth test spares the shading of what they hide.
     std::sort(opaques.begin(), opaques.end(),
@@ -1088,9 +1112,12 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
     shadowFaces.clear();
     // People first: they stand in front of most of the shop.
-    for (const SkinItem& k : skinItems_)
+    shadedFigureIndices_ = 0;
+    for (const SkinItem& k : skinItems_) {
         AppendSkin(opaque_.vertices, opaque_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
                    towardSun, view.position, k.casts ? &shadowFaces : nullptr, skinPlaced_);
+        if (k.inShade) shadedFigureIndices_ = opaque_.indices.size();
+    }
     figureIndices_ = opaque_.indices.size();
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
@@ -1264,6 +1291,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     setupFrame(textured_);
     setupFrame(sunless_);
     setupFrame(flatLit_);
+    setupFrame(shadedFlat_);
     setupFrame(lit_);
     Program* current = &lit_;
     auto use = [&](Program& program) {
@@ -1315,8 +1343,10 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     };
 
     // People first, flat-shaded, then the rest of what moves.
+    bindPlain(shadedFlat_);
+    DrawStream(opaque_, static_cast<GLsizei>(shadedFigureIndices_));
     bindPlain(flatLit_);
-    DrawStream(opaque_, static_cast<GLsizei>(figureIndices_));
+    DrawStream(opaque_, static_cast<GLsizei>(figureIndices_ - shadedFigureIndices_), shadedFigureIndices_);
     bindPlain(lit_);
     DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_ - figureIndices_), figureIndices_);
     // The still batch: casters come first in it and the ground last, so what stands on the ground hides

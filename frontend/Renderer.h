@@ -143,7 +143,8 @@ private:
     void CollectGarbage();
 
     Program lit_, sunless_, textured_, depth_, skyProgram_;
-    Program flatLit_;  // the lit program with the shade taken from each face's last corner (figures)
+    Program flatLit_;     // the lit program with the shade taken from each face's last corner (figures)
+    Program shadedFlat_;  // ... for figures wholly in the still station's shadow: no sun, no look-up
     Stream sky_;
     std::array<float, 9> skyKey_{};
     Stream opaque_, blended_, lines_, still_;
@@ -179,7 +180,7 @@ private:
         const SkinLook* look;
         std::size_t firstJoint, jointCount;
         float depth;
-        bool casts;
+        bool casts, inShade;
     };
     std::vector<SkinItem> skinItems_;
     std::vector<glm::mat4> skinJoints_;
@@ -196,7 +197,8 @@ private:
     std::uint64_t stillGeneration_ = 0;
     glm::vec3 stillSun_{0.0f};
     std::size_t opaqueViewIndices_ = 0;
-    std::size_t figureIndices_ = 0;  // the moving stream's first indices are the figures', drawn flat
+    std::size_t figureIndices_ = 0;        // the moving stream's first indices are the figures', drawn flat,
+    std::size_t shadedFigureIndices_ = 0;  // ... those in the still shadow first
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     GLuint white_ = 0, black_ = 0;
