@@ -1043,8 +1043,10 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     }
     // Something moving casts into the sun's map only where the still station's shadow does not already
     // cover it (nobody sees a customer's shadow under the shop's roof).
+    // How far behind the still shadow a moving thing must stand to cast nothing anyone could see.
+    constexpr float kShadeMargin = 0.25f;
     auto castsMoving = [&](bool casts, const glm::vec3& centre, float radius) {
-        const bool cast = casts && castShadows && !shade_.Covers(centre, radius);
+        const bool cast = casts && castShadows && !shade_.Covers(centre, radius, kShadeMargin);
         stats_.movingCasters += cast ? 1 : 0;
         return cast;
     };
@@ -1096,10 +1098,13 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
         // Wholly in the still station's shadow, by more than the shadow look-up's own allowance: the sun
         // reaches none of it, so it is drawn without the sun and casts nothing new.
-        const bool inShade = shade_.Covers(bounds.center, bounds.radius, 0.5f);
+        const float behind = castShadows ? shade_.Behind(bounds.center, bounds.radius) : -1.0f;
+        const bool inShade = behind > 0.5f;
+        const bool casts = skin->castShadows && castShadows && !(behind > kShadeMargin);
+        stats_.movingCasters += casts ? 1 : 0;
         skinItems_.push_back({coarse ? &b.coarse : &b.full, coarse ? &cache.coarse : &cache.full, firstJoint,
                               skin->joints.size(), glm::dot(bounds.center - view.position, view.forward()),
-                              castsMoving(skin->castShadows, bounds.center, bounds.radius), inShade});
+                              casts, inShade});
     }
     // Those in the shade first (drawn without the sun), each lot nearest first.
     std::sort(skinItems_.begin(), skinItems_.end(), [](const SkinItem& a, const SkinItem& b) {

@@ -94,31 +94,32 @@ float StillShade::DepthAt(int x, int y) {
     return depth_[static_cast<std::size_t>(y * size_ + x)];
 }
 
-bool StillShade::Covers(const glm::vec3& centre, float radius, float margin) {
-    if (size_ == 0) return false;
+float StillShade::Behind(const glm::vec3& centre, float radius) {
+    constexpr float kOpen = -1e30f;
+    if (size_ == 0 || depthPerMetre_ <= 0.0f) return kOpen;
     const glm::vec4 p = lightViewProj_ * glm::vec4(centre, 1.0f);
     const float s = static_cast<float>(size_);
     const float cx = (p.x * 0.5f + 0.5f) * s, cy = (p.y * 0.5f + 0.5f) * s;
-    // The sphere's side nearest the sun must still be behind the station's shadow there.
-    const float nearest = p.z * 0.5f + 0.5f - (radius + margin) * depthPerMetre_;
+    // The sphere's side nearest the sun, against the station's shadow there.
+    const float nearest = p.z * 0.5f + 0.5f - radius * depthPerMetre_;
     // One texel to spare around the sphere's outline: a texel the device draws and this map does not
     // (an edge between two of its centres) then still lies inside what is looked at.
     const float reach = radius * texelsPerMetre_ + 1.0f;
     const int x0 = static_cast<int>(std::floor(cx - reach)), x1 = static_cast<int>(std::floor(cx + reach));
     const int y0 = static_cast<int>(std::floor(cy - reach)), y1 = static_cast<int>(std::floor(cy + reach));
-    if (x0 < 0 || y0 < 0 || x1 >= size_ || y1 >= size_) return false;  // partly off the map
+    if (x0 < 0 || y0 < 0 || x1 >= size_ || y1 >= size_) return kOpen;  // partly off the map
     for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
         for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx)
             if (!drawn_[static_cast<std::size_t>(ty * tiles_ + tx)]) DrawTile(ty * tiles_ + tx);
     const float reach2 = (reach + 0.7072f) * (reach + 0.7072f);
+    float farthest = 0.0f;  // the still map's depth farthest from the sun within the sphere's outline
     for (int y = y0; y <= y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - cy;
         const float* row = depth_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
         for (int x = x0; x <= x1; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - cx;
-            if (dx * dx + dy * dy > reach2) continue;
-            if (row[x] >= nearest) return false;
+            if (dx * dx + dy * dy <= reach2) farthest = std::max(farthest, row[x]);
         }
     }
-    return true;
+    return (nearest - farthest) / depthPerMetre_;
 }

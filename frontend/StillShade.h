@@ -25,7 +25,13 @@ public:
 
     // True when the sphere lies, with a texel and `margin` metres to spare, behind the still map at every
     // texel it covers: drawn into the map, it would change no texel a receiver could notice.
-    bool Covers(const glm::vec3& centre, float radius, float margin = 0.25f);
+    bool Covers(const glm::vec3& centre, float radius, float margin = 0.25f) {
+        return Behind(centre, radius) > margin;
+    }
+    // How many metres the sphere's side nearest the sun lies behind the still map, at the least, over
+    // every texel it covers with a texel to spare (negative where the sun reaches it; far below zero when
+    // it is partly off the map).
+    float Behind(const glm::vec3& centre, float radius);
 
     bool empty() const { return size_ == 0; }
     // The map's depth at a texel, 0 nearest the sun to 1 at the far plane (1 where nothing stands).

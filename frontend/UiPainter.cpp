@@ -457,12 +457,14 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
 
+    inWorld_ = true;
     for (const Placed& p : world_) {
         UIRectArea area;
         area.max = p.canvas->referenceResolution;
         const glm::vec2 origin = p.center + glm::vec2(-area.max.x, area.max.y) * (0.5f * p.scale);
         PaintTree(p.canvas->gameObject(), area, origin, p.scale, nullptr);
     }
+    inWorld_ = false;
     float hudScale = 0.0f;
     interactionButton_ = Ref<Button>();
     for (const Placed& p : screen_) {
@@ -572,7 +574,7 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
                     draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
                                            circle ? 0.0f : rounding);
                 }
-            } else {
+            } else if (!inWorld_ || rounding <= 0.0f || !PaintRoundedBox(w.min, w.max, rounding, fill)) {
                 ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
             }
             if (clipped) draw_->PopClipRect();
@@ -666,6 +668,27 @@ bool UiPainter::PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill
             d.PrimWriteIdx(at);
         }
     }
+    return true;
+}
+
+bool UiPainter::PaintRoundedBox(glm::vec2 a, glm::vec2 b, float rounding, unsigned color) {
+    if (!atlasCircle_) return false;
+    const float r = std::min({rounding, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
+    if (!(r > 0.0f)) return false;
+    ImDrawList& d = *draw_;
+    d.PrimReserve(7 * 6, 7 * 4);
+    // The middle band from top to bottom, then the two side bands between the corners.
+    d.PrimRect(ImVec2(a.x + r, a.y), ImVec2(b.x - r, b.y), color);
+    d.PrimRect(ImVec2(a.x, a.y + r), ImVec2(a.x + r, b.y - r), color);
+    d.PrimRect(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), color);
+    const glm::vec2 mid = (circleUv0_ + circleUv1_) * 0.5f;
+    auto corner = [&](glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1) {
+        d.PrimRectUV(V(p0), V(p1), V(uv0), V(uv1), color);
+    };
+    corner(a, a + r, circleUv0_, mid);
+    corner({b.x - r, a.y}, {b.x, a.y + r}, {mid.x, circleUv0_.y}, {circleUv1_.x, mid.y});
+    corner({a.x, b.y - r}, {a.x + r, b.y}, {circleUv0_.x, mid.y}, {mid.x, circleUv1_.y});
+    corner(b - r, b, mid, circleUv1_);
     return true;
 }
 

@@ -185,6 +185,10 @@ private:
     // The "Circle" sprite at window rect [a, b], or its pie from the top clockwise over `fill` of the
     // turn (the radial fill), from the atlas. False when the atlas has no circle.
     bool PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill);
+    // A box with corners rounded by `rounding` pixels as seven quads, its corners quarters of the atlas's
+    // circle (a head-up's box: a tenth of the triangles of a path with a fringe round it). False when
+    // the atlas has no circle.
+    bool PaintRoundedBox(glm::vec2 a, glm::vec2 b, float rounding, unsigned color);
     void UseFonts(Fonts fonts);
     // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
     std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
@@ -193,6 +197,7 @@ private:
     std::vector<FontSize> fonts_;
     glm::vec2 circleUv0_{0.0f}, circleUv1_{0.0f};  // the circle's corners in the atlas (y down)
     bool atlasCircle_ = false;
+    bool inWorld_ = false;    // painting a canvas that stands in the world (a customer's head-up)
     float fontScale_ = 0.0f;  // 0: no atlas in use yet
     float wantedFontScale_ = 1.0f;
     int fontGeneration_ = 0;
