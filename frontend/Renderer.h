@@ -12,6 +12,12 @@
 // sprites cost a draw call each. On a software rasteriser, gathering and uploading the station every
 // frame cost more than drawing it.
 //
+// Jointed figures (RigidSkin.h: the customers) go first in the moving stream, flat-shaded: only the faces
+// turned to the eye are placed, by their joints, and a figure standing wholly in the still station's
+// shadow is drawn without the sun. The sun's map is drawn for the still batch only when it changes;
+// what moves is drawn over a copy of it only where the still shadow does not already cover it
+// (StillShade.h), so with customers under the shop's roof there is no shadow pass at all.
+//
 // Shaders are written once for GLSL 3.30 core and GLSL ES 3.00; only the #version line differs.
 #include <array>
 #include <cstdint>

@@ -2,11 +2,13 @@
 // inside the shop, first empty, then with twelve customers walking in and standing at the counters,
 // both measured in one run (vsync off, 1280 x 720 unless told otherwise, each frame ended with glFinish).
 // Goal: the twelve add under 25% to the frame. Prints each loop's median frame time, the processor time per
-// frame of every thread, the draws and triangles, and the ratio.
+// frame of every thread, the draws, triangles and moving sun-shadow casters, and the ratio; then a third
+// loop with the twelve there but nothing of theirs drawn (bodies, head-ups, icons), and the same twelve
+// drawn and not drawn in turns of frames, the measure that holds on a busy machine.
 //
 //   customers_frame_bench [--frames N] [--width W] [--height H] [--shots DIR] [--only empty|twelve|hidden]
-//   (DIR keeps a picture of each view; --only measures one loop and skips the other, for a profiler or
-//   an instruction count) (bench/customers_frame.sh runs it headless)
+//   (DIR keeps a picture of each view; --only measures that loop alone and skips the turns, for a
+//   profiler or an instruction count) (bench/customers_frame.sh runs it headless)
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
