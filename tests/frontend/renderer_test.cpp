@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -285,4 +286,45 @@ TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
     frames(3, -3.0f);
     EXPECT_EQ(window.stats().movingCasters, 0) << "back under the roof";
     EXPECT_NEAR(brightness(openGround), brightness(farOpenGround), 12) << "the shadow left with it";
+}
+
+// A figure wholly under a roof is drawn without the sun: it looks just as a box standing still beside it
+// under the same roof does (the sun's shadow looked up), and out in the sun it is lit.
+TEST_F(RendererTest, AFigureUnderARoofLooksAsTheShadowMakesItAndIsLitOutside) {
+    left->SetActive(false);
+    right->SetActive(false);
+    Scene& scene = runtime->activeScene();
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles({60.0f, 20.0f, 0.0f});
+    sun.AddComponent<Light>().intensity = 1.0f;
+    const Color grey = Color::Rgb(200, 200, 200), tan = Color::Rgb(190, 150, 110);
+    auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size, Color colour) -> GameObject& {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Create(colour));
+        return o;
+    };
+    solid("Ground", {0.0f, -2.0f, 10.0f}, {30.0f, 1.0f, 20.0f}, grey);
+    solid("Roof", {-3.5f, 3.0f, 10.0f}, {9.0f, 0.2f, 16.0f}, grey);  // over x from -8 to 1
+    solid("Still", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.8f), tan);
+    GameObject& figure = scene.CreateObject("Figure");
+    RigidSkin& skin = figure.AddComponent<RigidSkin>();
+    skin.coarseDistance = 100.0f;
+    GameObject& joint = scene.CreateObject("Joint", &figure.transform());
+    skin.joints = {Ref<Transform>(joint.transform())};
+    GameObject& body = scene.CreateObject("Body", &joint.transform());
+    ASSERT_TRUE(
+        skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.8f)), Material::Create(tan)), 0));
+    auto place = [&](float x) {
+        figure.transform().SetPosition({x, -0.5f, 10.0f});
+        Frames(30);  // the still boxes settle into the batch and its shadow map
+    };
+    auto front = [&](float x) { return ColourAt({x, -0.5f, 9.58f}); };
+    place(-1.5f);
+    const glm::ivec3 still = front(-3.0f), underRoof = front(-1.5f);
+    const glm::ivec3 d = glm::abs(still - underRoof);
+    EXPECT_LE(std::max({d.x, d.y, d.z}), 2) << "drawn as the shadow makes a still box";
+    place(4.0f);
+    const glm::ivec3 inSun = front(4.0f);
+    EXPECT_GT(inSun.x + inSun.y + inSun.z, underRoof.x + underRoof.y + underRoof.z + 60) << "lit in the sun";
 }
