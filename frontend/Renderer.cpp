@@ -234,30 +234,10 @@ std::uint32_t PackColor(const Color& c) {
            static_cast<std::uint32_t>(Byte(c.b)) << 16 | static_cast<std::uint32_t>(Byte(c.a)) << 24;
 }
 
-// Appends the faces of vertices already appended from `base` on. With `eye`, faces turned away from it
-// are left out of the drawn indices (the rasteriser would only throw them away after paying to set them
-// up); with `shadowFaces`, the faces the sun falls on go there too, for the shadow map. Mirrored faces
-// are turned back the right way round, so the rasteriser's own back-face test agrees.
-template <class Index>
-void AppendFaces(const std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
-                 std::uint32_t base, const std::vector<Index>& faces, bool mirrored,
-                 const glm::vec3& towardSun, const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
-    for (std::size_t t = 0; t + 2 < faces.size(); t += 3) {
-        std::uint32_t i0 = base + faces[t], i1 = base + faces[t + 1], i2 = base + faces[t + 2];
-        if (mirrored) std::swap(i1, i2);
-        if (!eye && !shadowFaces) {
-            indices.insert(indices.end(), {i0, i1, i2});
-            continue;
-        }
-        const glm::vec3& a = vertices[i0].position;
-        const glm::vec3 outward = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
-        if (!eye || glm::dot(outward, *eye - a) > 0.0f) indices.insert(indices.end(), {i0, i1, i2});
-        if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
-            shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
-    }
-}
-
-// Appends a mesh in world space, and its faces as AppendFaces takes them.
+// Appends a mesh in world space. With `eye`, faces turned away from it are left out of the drawn
+// indices (the rasteriser would only throw them away after paying to set them up); with `shadowFaces`,
+// the faces the sun falls on go there too, for the shadow map. A mirrored model has its faces turned
+// back the right way round, so the rasteriser's own back-face test agrees.
 void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
                 const Mesh& mesh, const glm::mat4& model, const Material& mat, const glm::vec3& towardSun,
                 const glm::vec3* eye, std::vector<std::uint32_t>* shadowFaces) {
@@ -281,12 +261,25 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
         std::copy(std::begin(rgba), std::end(rgba), std::begin(v.color));
         vertices.push_back(v);
     }
-    AppendFaces(vertices, indices, base, mesh.indices, glm::determinant(glm::mat3(model)) < 0.0f, towardSun,
-                eye, shadowFaces);
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t i0 = base + mesh.indices[t], i1 = base + mesh.indices[t + 1],
+                      i2 = base + mesh.indices[t + 2];
+        if (mirrored) std::swap(i1, i2);
+        if (!eye && !shadowFaces) {
+            indices.insert(indices.end(), {i0, i1, i2});
+            continue;
+        }
+        const glm::vec3& a = vertices[i0].position;
+        const glm::vec3 outward = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
+        if (!eye || glm::dot(outward, *eye - a) > 0.0f) indices.insert(indices.end(), {i0, i1, i2});
+        if (shadowFaces && glm::dot(outward, towardSun) > 0.0f)
+            shadowFaces->insert(shadowFaces->end(), {i0, i1, i2});
+    }
 }
 
 // A figure's faces that can be seen from `eye`, and with `shadowFaces` those the sun falls on, as
-// AppendFaces takes them. Each face is tested in its joint's space, against the eye and the sun brought
+// AppendMesh takes them. Each face is tested in its joint's space, against the eye and the sun brought
 // there, before anything is placed; only the vertices of the faces kept are then placed by their joints'
 // matrices (`placed` is scratch: each vertex's place in the stream once placed). Normals are left
 // unnormalised: the lit shader scales them to length one itself.
@@ -330,13 +323,13 @@ void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
     }
 }
 
+}  // namespace
+
 // One version of a figure made ready to be drawn flat-shaded: the corners at one place on one joint
 // become one vertex, and every face gets a vertex of its own as its last corner (the one GL takes flat
 // values from), carrying the face's normal and colour; a face whose corners all speak for other faces
 // already gets a copy of one. A faceted figure then sends about a third of the vertices it would with
 // three corners of its own a face.
-}  // namespace
-
 void Renderer::FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
     out = {};
     struct Corner {
@@ -1031,22 +1024,21 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     }
     if (stillDirty) RebuildStillBatch(towardSun, view.position);
     // The still map changes with the sun's view and with the still batch; the copy of it kept here to
-    // tell what stands in its shadow changes with it.
+    // tell what stands in its shadow is made again with it, when something moving first asks.
     std::uint64_t stillKey = Hash(1469598103934665603ull, glm::value_ptr(lightViewProj), sizeof(glm::mat4));
     stillKey = Hash(stillKey, &stillGeneration_, sizeof stillGeneration_);
-    if (!castShadows) {
-        shade_.Clear();
-        shadeKey_ = 0;
-    } else if (stillKey != shadeKey_) {
-        shadeKey_ = stillKey;
-        shade_.Build(lightViewProj, shadowSize_, stillCasters_);
-    }
-    // Something moving casts into the sun's map only where the still station's shadow does not already
-    // cover it (nobody sees a customer's shadow under the shop's roof).
-    // How far behind the still shadow a moving thing must stand to cast nothing anyone could see.
+    auto shade = [&]() -> StillShade& {
+        if (stillKey != shadeKey_) {
+            shadeKey_ = stillKey;
+            shade_.Build(lightViewProj, shadowSize_, stillCasters_);
+        }
+        return shade_;
+    };
+    // Something moving casts into the sun's map only where it stands this far behind the still
+    // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
     constexpr float kShadeMargin = 0.25f;
     auto castsMoving = [&](bool casts, const glm::vec3& centre, float radius) {
-        const bool cast = casts && castShadows && !shade_.Covers(centre, radius, kShadeMargin);
+        const bool cast = casts && castShadows && !shade().Covers(centre, radius, kShadeMargin);
         stats_.movingCasters += cast ? 1 : 0;
         return cast;
     };
@@ -1069,7 +1061,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             FlatLook(cache.built.coarse, cache.coarse);
         }
         const RigidSkin::Built& b = cache.built;
-        if (b.full.indices.empty()) continue;
+        if (cache.full.indices.empty()) continue;
         // The figure as it stands now: the box round its joints' reach, and a sphere round that.
         const glm::mat4& root = skin->transform().localToWorldMatrix();
         const std::size_t firstJoint = skinJoints_.size();
@@ -1094,17 +1086,16 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             continue;
         }
         ++stats_.renderers;
-        const bool coarse =
-            !b.coarse.indices.empty() && glm::length(bounds.center - view.position) > skin->coarseDistance;
+        const bool coarse = !cache.coarse.indices.empty() &&
+                            glm::length(bounds.center - view.position) > skin->coarseDistance;
         // Wholly in the still station's shadow, by more than the shadow look-up's own allowance: the sun
         // reaches none of it, so it is drawn without the sun and casts nothing new.
-        const float behind = castShadows ? shade_.Behind(bounds.center, bounds.radius) : -1.0f;
+        const float behind = castShadows ? shade().Behind(bounds.center, bounds.radius) : -1.0f;
         const bool inShade = behind > 0.5f;
         const bool casts = skin->castShadows && castShadows && !(behind > kShadeMargin);
         stats_.movingCasters += casts ? 1 : 0;
-        skinItems_.push_back({coarse ? &b.coarse : &b.full, coarse ? &cache.coarse : &cache.full, firstJoint,
-                              skin->joints.size(), glm::dot(bounds.center - view.position, view.forward()),
-                              casts, inShade});
+        skinItems_.push_back({coarse ? &cache.coarse : &cache.full, firstJoint, skin->joints.size(),
+                              glm::dot(bounds.center - view.position, view.forward()), casts, inShade});
     }
     // Those in the shade first (drawn without the sun), each lot nearest first.
     std::sort(skinItems_.begin(), skinItems_.end(), [](const SkinItem& a, const SkinItem& b) {

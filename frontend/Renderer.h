@@ -182,7 +182,6 @@ private:
     std::unordered_map<std::uint64_t, SkinCache> skins_;  // by the skin's object slot and generation
     // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
     struct SkinItem {
-        const RigidSkin::Lod* lod;
         const SkinLook* look;
         std::size_t firstJoint, jointCount;
         float depth;

@@ -21,7 +21,6 @@ public:
     // `lightViewProj` into a map of `size` × `size` texels that keeps the nearest depth at each texel's
     // centre.
     void Build(const glm::mat4& lightViewProj, int size, const std::vector<glm::vec3>& corners);
-    void Clear() { size_ = 0; }
 
     // True when the sphere lies, with a texel and `margin` metres to spare, behind the still map at every
     // texel it covers: drawn into the map, it would change no texel a receiver could notice.
@@ -33,7 +32,6 @@ public:
     // it is partly off the map).
     float Behind(const glm::vec3& centre, float radius);
 
-    bool empty() const { return size_ == 0; }
     // The map's depth at a texel, 0 nearest the sun to 1 at the far plane (1 where nothing stands).
     float DepthAt(int x, int y);
 

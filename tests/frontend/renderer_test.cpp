@@ -75,6 +75,31 @@ public:
             ASSERT_TRUE(window.Frame(1.0f / 60.0f, i + 1 == n ? &shot : nullptr, error)) << error;
         }
     }
+    // A figure of one joint at `at`, the joint returned in `joint`, drawn in full at any distance.
+    RigidSkin& AddFigure(const glm::vec3& at, GameObject*& joint) {
+        Scene& scene = runtime->activeScene();
+        GameObject& figure = scene.CreateObject("Figure");
+        figure.transform().SetPosition(at);
+        RigidSkin& skin = figure.AddComponent<RigidSkin>();
+        skin.coarseDistance = 100.0f;
+        joint = &scene.CreateObject("Joint", &figure.transform());
+        skin.joints = {Ref<Transform>(joint->transform())};
+        return skin;
+    }
+    // A lit box standing at `at`.
+    GameObject& AddBox(const char* name, const glm::vec3& at, const glm::vec3& size, const Color& colour) {
+        GameObject& o = runtime->activeScene().CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Create(colour));
+        return o;
+    }
+    // The sun, shining along `euler`.
+    void AddSun(const glm::vec3& euler) {
+        GameObject& sun = runtime->activeScene().CreateObject("Sun");
+        sun.transform().SetEulerAngles(euler);
+        sun.AddComponent<Light>().intensity = 1.0f;
+    }
+
     // The colour drawn where a world point lands, read from the last frame's picture.
     glm::ivec3 ColourAt(const glm::vec3& world) {
         const glm::vec3 p = Camera::main()->WorldToScreenPoint(world);
@@ -216,14 +241,10 @@ TEST_F(RendererTest, ATextureChangedAfterItsFirstUploadIsDrawnAsItIsNow) {
 TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
     left->SetActive(false);
     right->SetActive(false);
-    Scene& scene = runtime->activeScene();
-    GameObject& figure = scene.CreateObject("Figure");
-    figure.transform().SetPosition({0.0f, 0.0f, 10.0f});
-    RigidSkin& skin = figure.AddComponent<RigidSkin>();
-    skin.coarseDistance = 100.0f;
-    GameObject& shoulder = scene.CreateObject("Shoulder", &figure.transform());
-    skin.joints = {Ref<Transform>(shoulder.transform())};
-    GameObject& arm = scene.CreateObject("Arm", &shoulder.transform());
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({0.0f, 0.0f, 10.0f}, joint);
+    GameObject& shoulder = *joint;
+    GameObject& arm = runtime->activeScene().CreateObject("Arm", &shoulder.transform());
     arm.transform().localPosition = {0.0f, -1.0f, 0.0f};
     auto& piece = arm.AddComponent<MeshRenderer>(Mesh::Box({0.6f, 1.6f, 0.6f}), Material::Create(kRed));
     ASSERT_TRUE(skin.Adopt(piece, 0));
@@ -242,7 +263,7 @@ TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
     arm.SetActive(true);
     Frames(1);
     EXPECT_TRUE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "shown again";
-    figure.GetComponent<RigidSkin>()->SetEnabled(false);
+    skin.SetEnabled(false);
     Frames(1);
     EXPECT_FALSE(reddish(ColourAt({hand.x, hand.y, 9.7f}))) << "a disabled skin draws none of its pieces";
 }
@@ -253,19 +274,11 @@ TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
 TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
     left->SetActive(false);
     right->SetActive(false);
-    Scene& scene = runtime->activeScene();
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // straight down
-    sun.AddComponent<Light>().intensity = 1.0f;
-    auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size) -> GameObject& {
-        GameObject& o = scene.CreateObject(name);
-        o.transform().SetPosition(at);
-        o.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Create(Color::Rgb(200, 200, 200)));
-        return o;
-    };
-    solid("Ground", {0.0f, -2.0f, 10.0f}, {20.0f, 1.0f, 12.0f});
-    solid("Roof", {-4.0f, 3.0f, 10.0f}, {6.0f, 0.2f, 12.0f});  // over x from -7 to -1
-    GameObject& box = solid("Box", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.6f));
+    AddSun({90.0f, 0.0f, 0.0f});  // straight down
+    const Color grey = Color::Rgb(200, 200, 200);
+    AddBox("Ground", {0.0f, -2.0f, 10.0f}, {20.0f, 1.0f, 12.0f}, grey);
+    AddBox("Roof", {-4.0f, 3.0f, 10.0f}, {6.0f, 0.2f, 12.0f}, grey);  // over x from -7 to -1
+    GameObject& box = AddBox("Box", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
     auto frames = [&](int n, float x) {
         for (int i = 0; i < n; ++i) {
             box.transform().SetPosition({x, -0.5f + 0.001f * static_cast<float>(i % 2), 10.0f});
@@ -293,30 +306,18 @@ TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
 TEST_F(RendererTest, AFigureUnderARoofLooksAsTheShadowMakesItAndIsLitOutside) {
     left->SetActive(false);
     right->SetActive(false);
-    Scene& scene = runtime->activeScene();
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({60.0f, 20.0f, 0.0f});
-    sun.AddComponent<Light>().intensity = 1.0f;
+    AddSun({60.0f, 20.0f, 0.0f});
     const Color grey = Color::Rgb(200, 200, 200), tan = Color::Rgb(190, 150, 110);
-    auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size, Color colour) -> GameObject& {
-        GameObject& o = scene.CreateObject(name);
-        o.transform().SetPosition(at);
-        o.AddComponent<MeshRenderer>(Mesh::Box(size), Material::Create(colour));
-        return o;
-    };
-    solid("Ground", {0.0f, -2.0f, 10.0f}, {30.0f, 1.0f, 20.0f}, grey);
-    solid("Roof", {-3.5f, 3.0f, 10.0f}, {9.0f, 0.2f, 16.0f}, grey);  // over x from -8 to 1
-    solid("Still", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.8f), tan);
-    GameObject& figure = scene.CreateObject("Figure");
-    RigidSkin& skin = figure.AddComponent<RigidSkin>();
-    skin.coarseDistance = 100.0f;
-    GameObject& joint = scene.CreateObject("Joint", &figure.transform());
-    skin.joints = {Ref<Transform>(joint.transform())};
-    GameObject& body = scene.CreateObject("Body", &joint.transform());
+    AddBox("Ground", {0.0f, -2.0f, 10.0f}, {30.0f, 1.0f, 20.0f}, grey);
+    AddBox("Roof", {-3.5f, 3.0f, 10.0f}, {9.0f, 0.2f, 16.0f}, grey);  // over x from -8 to 1
+    AddBox("Still", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.8f), tan);
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({-1.5f, -0.5f, 10.0f}, joint);
+    GameObject& body = runtime->activeScene().CreateObject("Body", &joint->transform());
     ASSERT_TRUE(
         skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.8f)), Material::Create(tan)), 0));
     auto place = [&](float x) {
-        figure.transform().SetPosition({x, -0.5f, 10.0f});
+        skin.transform().SetPosition({x, -0.5f, 10.0f});
         Frames(30);  // the still boxes settle into the batch and its shadow map
     };
     auto front = [&](float x) { return ColourAt({x, -0.5f, 9.58f}); };
