@@ -281,45 +281,86 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
 // A figure's faces that can be seen from `eye`, and with `shadowFaces` those the sun falls on, as
 // AppendMesh takes them. Each face is tested in its joint's space, against the eye and the sun brought
 // there, before anything is placed; only the vertices of the faces kept are then placed by their joints'
-// matrices (`placed` is scratch: each vertex's place in the stream once placed). Normals are left
-// unnormalised: the lit shader scales them to length one itself.
+// matrices, in one pass over the figure's vertices. `placed` and `kept` are scratch: each vertex's place
+// in the stream (or none), and each kept face with what it is kept for. Normals are left unnormalised:
+// the lit shader scales them to length one itself.
 void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32_t>& indices,
                 const Renderer::SkinLook& look, const glm::mat4* joints, std::size_t jointCount,
                 const glm::vec3& towardSun, const glm::vec3& eye, std::vector<std::uint32_t>* shadowFaces,
-                std::vector<std::uint32_t>& placed) {
+                std::vector<std::uint32_t>& placed, std::vector<std::uint32_t>& kept) {
     constexpr std::size_t kMax = RigidSkin::kMaxJoints;
     std::array<glm::vec4, kMax> eyeIn{}, sunIn{};
     std::array<glm::mat3, kMax> normalIn{};
     for (std::size_t j = 0; j < std::min(jointCount, kMax); ++j) {
         const glm::mat4 inverse = glm::inverse(joints[j]);
         eyeIn[j] = inverse * glm::vec4(eye, 1.0f);
-        sunIn[j] = inverse * glm::vec4(towardSun, 0.0f);
+        sunIn[j] = shadowFaces ? inverse * glm::vec4(towardSun, 0.0f) : glm::vec4(0.0f);
         normalIn[j] = glm::transpose(glm::mat3(inverse));
     }
-    constexpr std::uint32_t kNone = ~0u;
-    placed.assign(look.positions.size(), kNone);
-    auto place = [&](std::uint32_t i) {
-        if (placed[i] == kNone) {
-            const std::uint8_t j = look.jointOf[i];
-            placed[i] = static_cast<std::uint32_t>(vertices.size());
-            Renderer::Vertex& v = vertices.emplace_back();
-            v.position = glm::vec3(joints[j] * glm::vec4(look.positions[i], 1.0f));
-            v.normal = normalIn[j] * look.normals[i];
-            v.uv = glm::vec2(0.0f);
-            std::copy(look.rgba[i].begin(), look.rgba[i].end(), std::begin(v.color));
+    // The faces kept (index times four, plus 1 when seen and 2 when sunlit), their corners marked.
+    constexpr std::uint32_t kNone = ~0u, kSeen = 1, kSunlit = 2;
+    const std::size_t vertexCount = look.positions.size(), faceCount = look.indices.size() / 3;
+    placed.assign(vertexCount, kNone);
+    kept.resize(faceCount);
+    std::size_t keptCount = 0, seenCount = 0, sunlitCount = 0, wanted = 0;
+    const std::uint32_t* corners = look.indices.data();
+    for (std::size_t f = 0; f < faceCount; ++f, corners += 3) {
+        const std::uint8_t j = look.jointOf[corners[0]];
+        const glm::vec4& plane = look.planes[f];
+        const std::uint32_t seen = glm::dot(plane, eyeIn[j]) > 0.0f ? kSeen : 0;
+        const std::uint32_t sunlit = glm::dot(glm::vec3(plane), glm::vec3(sunIn[j])) > 0.0f ? kSunlit : 0;
+        if (!(seen | sunlit)) continue;
+        kept[keptCount++] = static_cast<std::uint32_t>(f) << 2 | seen | sunlit;
+        seenCount += seen;
+        sunlitCount += sunlit >> 1;
+        for (int k = 0; k < 3; ++k) {
+            wanted += placed[corners[k]] == kNone;
+            placed[corners[k]] = 0;
         }
-        return placed[i];
-    };
-    for (std::size_t t = 0; t + 2 < look.indices.size(); t += 3) {
-        const std::uint32_t i0 = look.indices[t];
-        const std::uint8_t j = look.jointOf[i0];
-        const glm::vec4& plane = look.planes[t / 3];
-        const bool seen = glm::dot(plane, eyeIn[j]) > 0.0f;
-        const bool sunlit = shadowFaces && glm::dot(glm::vec3(plane), glm::vec3(sunIn[j])) > 0.0f;
-        if (!seen && !sunlit) continue;
-        const std::uint32_t a = place(i0), b = place(look.indices[t + 1]), c = place(look.indices[t + 2]);
-        if (seen) indices.insert(indices.end(), {a, b, c});
-        if (sunlit) shadowFaces->insert(shadowFaces->end(), {a, b, c});
+    }
+    // The vertices wanted, placed by their joints, in the figure's own order.
+    const std::size_t base = vertices.size();
+    vertices.resize(base + wanted);
+    Renderer::Vertex* out = vertices.data() + base;
+    auto next = static_cast<std::uint32_t>(base);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        if (placed[i] == kNone) continue;
+        placed[i] = next++;
+        const std::uint8_t j = look.jointOf[i];
+        const glm::mat4& m = joints[j];
+        const glm::vec3& p = look.positions[i];
+        out->position =
+            glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + glm::vec3(m[2]) * p.z + glm::vec3(m[3]);
+        out->normal = normalIn[j] * look.normals[i];
+        out->uv = glm::vec2(0.0f);
+        std::copy(look.rgba[i].begin(), look.rgba[i].end(), std::begin(out->color));
+        ++out;
+    }
+    // Their faces, by the places given.
+    const std::size_t seenAt = indices.size();
+    indices.resize(seenAt + 3 * seenCount);
+    std::uint32_t* seenOut = indices.data() + seenAt;
+    std::uint32_t* sunlitOut = nullptr;
+    if (shadowFaces) {
+        const std::size_t sunlitAt = shadowFaces->size();
+        shadowFaces->resize(sunlitAt + 3 * sunlitCount);
+        sunlitOut = shadowFaces->data() + sunlitAt;
+    }
+    for (std::size_t k = 0; k < keptCount; ++k) {
+        const std::uint32_t* c = look.indices.data() + 3 * (kept[k] >> 2);
+        const std::uint32_t a = placed[c[0]], b = placed[c[1]], d = placed[c[2]];
+        if (kept[k] & kSeen) {
+            seenOut[0] = a;
+            seenOut[1] = b;
+            seenOut[2] = d;
+            seenOut += 3;
+        }
+        if (kept[k] & kSunlit) {
+            sunlitOut[0] = a;
+            sunlitOut[1] = b;
+            sunlitOut[2] = d;
+            sunlitOut += 3;
+        }
     }
 }
 
@@ -1090,7 +1131,20 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
                             glm::length(bounds.center - view.position) > skin->coarseDistance;
         // Wholly in the still station's shadow, by more than the shadow look-up's own allowance: the sun
         // reaches none of it, so it is drawn without the sun and casts nothing new.
-        const float behind = castShadows ? shade().Behind(bounds.center, bounds.radius) : -1.0f;
+        // Asked again only once the figure has left the larger sphere last asked about (a sphere inside
+        // it lies at least as far behind the shadow), or when the still station's shadow changed.
+        float behind = -1.0f;
+        if (castShadows) {
+            constexpr float kShadePad = 0.15f;
+            if (cache.shadeKey != stillKey ||
+                glm::length(bounds.center - cache.shadeCentre) + bounds.radius > cache.shadeRadius) {
+                cache.shadeKey = stillKey;
+                cache.shadeCentre = bounds.center;
+                cache.shadeRadius = bounds.radius + kShadePad;
+                cache.shadeBehind = shade().Behind(cache.shadeCentre, cache.shadeRadius);
+            }
+            behind = cache.shadeBehind;
+        }
         const bool inShade = behind > 0.5f;
         const bool casts = skin->castShadows && castShadows && !(behind > kShadeMargin);
         stats_.movingCasters += casts ? 1 : 0;
@@ -1111,7 +1165,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     shadedFigureIndices_ = 0;
     for (const SkinItem& k : skinItems_) {
         AppendSkin(opaque_.vertices, opaque_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
-                   towardSun, view.position, k.casts ? &shadowFaces : nullptr, skinPlaced_);
+                   towardSun, view.position, k.casts ? &shadowFaces : nullptr, skinPlaced_, skinKept_);
         if (k.inShade) shadedFigureIndices_ = opaque_.indices.size();
     }
     figureIndices_ = opaque_.indices.size();

@@ -178,6 +178,11 @@ private:
         RigidSkin::Built built;
         SkinLook full, coarse;
         long long seen = 0;
+        // The still shadow's answer for a sphere a little larger than the figure, kept while the figure
+        // stays inside it and the shadow is the same.
+        std::uint64_t shadeKey = 0;
+        glm::vec3 shadeCentre{0.0f};
+        float shadeRadius = -1.0f, shadeBehind = -1.0f;
     };
     std::unordered_map<std::uint64_t, SkinCache> skins_;  // by the skin's object slot and generation
     // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
@@ -190,6 +195,7 @@ private:
     std::vector<SkinItem> skinItems_;
     std::vector<glm::mat4> skinJoints_;
     std::vector<std::uint32_t> skinPlaced_;  // a figure's vertices' places in the stream (or none yet)
+    std::vector<std::uint32_t> skinKept_;    // ... and the faces of it kept
     std::vector<std::uint32_t> shadowFaces_;
     std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
     std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first
