@@ -367,10 +367,10 @@ void AppendSkin(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
 }  // namespace
 
 // One version of a figure made ready to be drawn flat-shaded: the corners at one place on one joint
-// become one vertex, and every face gets a vertex of its own as its last corner (the one GL takes flat
-// values from), carrying the face's normal and colour; a face whose corners all speak for other faces
-// already gets a copy of one. A faceted figure then sends about a third of the vertices it would with
-// three corners of its own a face.
+// become one vertex, and every face's last corner (the one GL takes flat values from) carries the face's
+// normal and colour. Faces in one plane with one colour speak through one corner; any other face gets a
+// corner of its own, or a copy of one when all of its corners speak for other faces already. A faceted
+// figure then sends less than a third of the vertices it would with three corners of its own a face.
 void Renderer::FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
     out = {};
     struct Corner {
@@ -401,30 +401,45 @@ void Renderer::FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
     for (std::size_t t = 0; t + 2 < lod.indices.size(); t += 3) {
         const std::uint32_t s0 = lod.indices[t], s1 = lod.indices[t + 1], s2 = lod.indices[t + 2];
         std::uint32_t a = remap[s0], b = remap[s1], c = remap[s2];
-        // Turning the corners round keeps the winding.
-        if (speaks[c]) {
-            if (!speaks[a]) {
-                std::tie(a, b, c) = std::make_tuple(b, c, a);
-            } else if (!speaks[b]) {
-                std::tie(a, b, c) = std::make_tuple(c, a, b);
-            } else {
-                out.positions.push_back(out.positions[c]);
-                out.jointOf.push_back(out.jointOf[c]);
-                out.normals.emplace_back(0.0f);
-                out.rgba.push_back(out.rgba[c]);
-                speaks.push_back(0);
-                c = static_cast<std::uint32_t>(out.positions.size() - 1);
-            }
-        }
-        speaks[c] = 1;
         const glm::vec3 sum = lod.normals[s0] + lod.normals[s1] + lod.normals[s2];
         const glm::vec3 n =
             glm::cross(out.positions[b] - out.positions[a], out.positions[c] - out.positions[a]);
-        out.normals[c] = glm::length(sum) > 1e-6f  ? glm::normalize(sum)
-                         : glm::length(n) > 1e-12f ? glm::normalize(n)
-                                                   : glm::vec3(0, 1, 0);
+        const glm::vec3 normal = glm::length(sum) > 1e-6f  ? glm::normalize(sum)
+                                 : glm::length(n) > 1e-12f ? glm::normalize(n)
+                                                           : glm::vec3(0, 1, 0);
         const Color& colour = lod.colours[s0];
-        out.rgba[c] = {Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a)};
+        const std::array<std::uint8_t, 4> rgba = {Byte(colour.r), Byte(colour.g), Byte(colour.b),
+                                                  Byte(colour.a)};
+        // A corner already speaking for a face in the same plane with the same colour (the other half
+        // of a box's side, a cap's fan) says the same for this one; otherwise one that speaks for no
+        // face yet; otherwise a copy. Turning the corners round keeps the winding.
+        auto saysTheSame = [&](std::uint32_t v) {
+            return speaks[v] && out.rgba[v] == rgba &&
+                   glm::all(glm::lessThan(glm::abs(out.normals[v] - normal), glm::vec3(1e-6f)));
+        };
+        if (!saysTheSame(c)) {
+            if (saysTheSame(a)) {
+                std::tie(a, b, c) = std::make_tuple(b, c, a);
+            } else if (saysTheSame(b)) {
+                std::tie(a, b, c) = std::make_tuple(c, a, b);
+            } else if (speaks[c]) {
+                if (!speaks[a]) {
+                    std::tie(a, b, c) = std::make_tuple(b, c, a);
+                } else if (!speaks[b]) {
+                    std::tie(a, b, c) = std::make_tuple(c, a, b);
+                } else {
+                    out.positions.push_back(out.positions[c]);
+                    out.jointOf.push_back(out.jointOf[c]);
+                    out.normals.emplace_back(0.0f);
+                    out.rgba.push_back(out.rgba[c]);
+                    speaks.push_back(0);
+                    c = static_cast<std::uint32_t>(out.positions.size() - 1);
+                }
+            }
+        }
+        speaks[c] = 1;
+        out.normals[c] = normal;
+        out.rgba[c] = rgba;
         out.indices.insert(out.indices.end(), {a, b, c});
         out.planes.emplace_back(n, -glm::dot(n, out.positions[a]));
     }

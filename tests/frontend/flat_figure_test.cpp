@@ -1,9 +1,10 @@
 // A figure made ready to be drawn flat-shaded: GL takes a face's flat colour and normal from its last
-// corner, so every face must own its last corner and that corner must carry the face's own colour and
-// normal, even where pieces of other colours meet it; corners are shared only on one joint.
+// corner, so that corner must carry the face's own colour and normal, even where pieces of other colours
+// meet it. Faces share the corner they speak through only when they lie in one plane with one colour
+// (the two halves of a box's side); corners are shared only on one joint.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <vector>
 
 #include "frontend/Renderer.h"
@@ -24,7 +25,7 @@ void AddPiece(RigidSkin::Lod& lod, const Mesh& mesh, const glm::vec3& offset, co
         lod.indices.push_back(base + i);
 }
 
-TEST(FlatFigureTest, EveryFaceOwnsItsLastCornerWithItsOwnColourAndNormal) {
+TEST(FlatFigureTest, EveryFacesLastCornerCarriesItsOwnColourAndNormal) {
     // A red and a blue box meeting at x = 0 on one joint, and a green one on another joint whose
     // corners lie exactly on the red box's.
     RigidSkin::Lod lod;
@@ -41,12 +42,14 @@ TEST(FlatFigureTest, EveryFaceOwnsItsLastCornerWithItsOwnColourAndNormal) {
     ASSERT_EQ(look.indices.size(), lod.indices.size());
     ASSERT_EQ(look.planes.size(), faces);
     EXPECT_LT(look.positions.size(), lod.positions.size()) << "corners at one place are shared";
-    std::set<std::uint32_t> lastCorners;
+    // Each box side's two halves speak through one corner, so there are fewer vertices than faces.
+    EXPECT_LT(look.positions.size(), faces);
+    std::map<std::uint32_t, int> speakers;
     for (std::size_t f = 0; f < faces; ++f) {
         SCOPED_TRACE(f);
         const std::uint32_t* src = &lod.indices[f * 3];
         const std::uint32_t* out = &look.indices[f * 3];
-        EXPECT_TRUE(lastCorners.insert(out[2]).second) << "another face already speaks through this corner";
+        ++speakers[out[2]];
         const Color& c = lod.colours[src[0]];
         const std::array<std::uint8_t, 4>& rgba = look.rgba[out[2]];
         EXPECT_NEAR(rgba[0], c.r * 255.0f, 1.0f);
@@ -67,6 +70,8 @@ TEST(FlatFigureTest, EveryFaceOwnsItsLastCornerWithItsOwnColourAndNormal) {
         EXPECT_NEAR(glm::dot(glm::vec3(look.planes[f]), look.positions[out[0]]) + look.planes[f].w, 0.0f,
                     1e-5f);
     }
+    for (const auto& [corner, count] : speakers)
+        EXPECT_LE(count, 2) << "corner " << corner << " speaks for more than one box side";
 }
 
 }  // namespace
