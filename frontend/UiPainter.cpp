@@ -711,7 +711,7 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
     }
     for (const TextLayout::Piece& p : l.pieces) {
         const char* begin = l.runs[p.run].text.data();
-        if (!inButton)
+        if (!inButton && text.shadow)
             draw_->AddText(p.font, p.size, V(p.shadowAt), p.shadow, begin + p.begin, begin + p.end);
         draw_->AddText(p.font, p.size, V(p.at), p.color, begin + p.begin, begin + p.end);
     }

@@ -65,6 +65,9 @@ public:
     Align alignment = Align::Center;
     // Rich text: <color=#rrggbb>..</color>, <b>..</b>, <size=N>..</size> tags are drawn, not shown.
     bool richText = true;
+    // A soft drop shadow under the glyphs (never inside a button), so the text reads over anything; off
+    // where the text sits on a dark box of its own and the shadow would not show.
+    bool shadow = true;
     // The text with rich-text tags removed (what a player reads).
     std::string PlainText() const;
 };

@@ -53,6 +53,7 @@ void BuildHeadUp(Scene& scene, UiBuilder& ui, GameObject& root, Customer& custom
     ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, {420, 110}}, Color::Rgb(16, 24, 36, 215));
     Text& info = ui.Label("HeadUpText", headUp, Place{{0.0f, 0.5f}, {14, 0}, {250, 90}}, "", 40.0f,
                           palette::kText, Text::Align::Left);
+    info.shadow = false;  // on the head-up's own dark box a shadow would not show
     Image& ringBack =
         ui.Panel("PatienceRingBack", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::Rgb(60, 70, 84));
     ringBack.sprite = "Circle";

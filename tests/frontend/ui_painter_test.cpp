@@ -338,6 +338,37 @@ TEST_F(PainterTest, APatienceRingShowsItsFillFromTheTopClockwiseInTheHeadUpsOneD
     painter.Shutdown();
 }
 
+TEST_F(PainterTest, ATextDrawsItsShadowFirstUnlessItsShadowIsOff) {
+    Runtime runtime;
+    UiBuilder ui(runtime.activeScene());
+    GameObject& canvas = ui.Canvas("Canvas");
+    Text& text = ui.Label("Wish", canvas, Place{{0.5f, 0.5f}, {0, 0}, {600, 90}}, "Wanna Buy: ", 40.0f);
+    runtime.Step(1.0f / 60.0f);
+    UiPainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(renderer, error)) << error;
+    const Drawn shadowed = Paint(painter, runtime, {kWidth, kHeight});
+    text.shadow = false;
+    const Drawn plain = Paint(painter, runtime, {kWidth, kHeight});
+    painter.Shutdown();
+    ASSERT_FALSE(plain.vertices.empty());
+    ASSERT_EQ(shadowed.vertices.size(), 2 * plain.vertices.size()) << "the glyphs once more, for the shadow";
+    // Each word's shadow comes before it: dark, and down to the right of the word's own glyphs, which
+    // are drawn as they are without the shadow.
+    std::vector<ImDrawVert> shadows, own;
+    for (const ImDrawVert& v : shadowed.vertices)
+        ((v.col & 0x00FFFFFFu) == 0 ? shadows : own).push_back(v);
+    ASSERT_EQ(shadows.size(), plain.vertices.size());
+    ASSERT_EQ(own.size(), plain.vertices.size());
+    EXPECT_EQ((shadowed.vertices.front().col & 0x00FFFFFFu), 0u) << "the shadow is drawn first";
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::memcmp(&own[i], &plain.vertices[i], sizeof(ImDrawVert)), 0);
+        EXPECT_GT(shadows[i].pos.x, own[i].pos.x);
+        EXPECT_GT(shadows[i].pos.y, own[i].pos.y);
+    }
+}
+
 TEST_F(PainterTest, AnEmptyBarStillCoversTheButtonUnderIt) {
     Runtime runtime;
     UiBuilder ui(runtime.activeScene());
