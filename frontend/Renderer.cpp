@@ -581,7 +581,7 @@ bool Renderer::Init(std::string& error) {
         return false;
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
-    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_}) {
+    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_, &figures_}) {
         gl::GenVertexArrays(1, &s->vao);
         gl::GenBuffers(1, &s->vbo);
         gl::GenBuffers(1, &s->ibo);
@@ -637,6 +637,7 @@ bool Renderer::Init(std::string& error) {
 
 void Renderer::Shutdown() {
     if (!ready_) return;
+    placing_.Wait();
     for (auto& [_, m] : meshes_) {
         gl::DeleteVertexArrays(1, &m.vao);
         gl::DeleteBuffers(1, &m.vbo);
@@ -646,7 +647,7 @@ void Renderer::Shutdown() {
     for (auto& [_, t] : textures_)
         gl::DeleteTextures(1, &t.texture);
     textures_.clear();
-    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_}) {
+    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_, &figures_}) {
         gl::DeleteVertexArrays(1, &s->vao);
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
@@ -753,6 +754,19 @@ GLuint Renderer::TextureFor(const TextureRef& texture) {
     return g.texture;
 }
 
+void Renderer::PlaceFigures() {
+    figures_.Clear();
+    figureShadowFaces_.clear();
+    shadedFigureIndices_ = 0;
+    for (const SkinItem& k : skinItems_) {
+        AppendSkin(figures_.vertices, figures_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
+                   placingSun_, placingEye_, k.casts ? &figureShadowFaces_ : nullptr, skinPlaced_, skinKept_);
+        if (k.inShade) shadedFigureIndices_ = figures_.indices.size();
+    }
+    figureViewIndices_ = figures_.indices.size();
+    figures_.indices.insert(figures_.indices.end(), figureShadowFaces_.begin(), figureShadowFaces_.end());
+}
+
 void Renderer::CollectGarbage() {
     // A figure not drawn for a while (gone, or hidden) lets its mesh go.
     std::erase_if(skins_, [&](const auto& entry) { return frame_ - entry.second.seen > 120; });
@@ -793,9 +807,12 @@ void Refill(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
 }  // namespace
 
 void Renderer::Upload(Stream& s) {
+    // The index buffer is bound into the stream's own vertex array, never into whichever is bound now.
+    gl::BindVertexArray(s.vao);
     Refill(GL_ARRAY_BUFFER, s.vbo, s.vboBytes, s.vertices.data(), s.vertices.size() * sizeof(Vertex));
     Refill(GL_ELEMENT_ARRAY_BUFFER, s.ibo, s.iboBytes, s.indices.data(),
            s.indices.size() * sizeof(std::uint32_t));
+    gl::BindVertexArray(0);
 }
 
 void Renderer::DrawStream(Stream& s, GLsizei indexCount, std::size_t firstIndex) {
@@ -1174,16 +1191,27 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     // Moving surfaces: near things first, so the depth test spares the shading of what they hide.
     std::sort(opaques.begin(), opaques.end(),
               [](const Single& a, const Single& b) { return a.depth < b.depth; });
+    // The people are placed by their joints on a thread of their own while the still station is drawn;
+    // they are drawn after it (or before the sun's map, when one of them casts into it).
+    bool figuresCast = false;
+    for (const SkinItem& k : skinItems_)
+        figuresCast = figuresCast || k.casts;
+    placingEye_ = view.position;
+    placingSun_ = towardSun;
+    if (!skinItems_.empty()) placing_.Start([this] { PlaceFigures(); });
+    bool figuresReady = false;
+    auto awaitFigures = [&] {
+        if (figuresReady) return;
+        figuresReady = true;
+        placing_.Wait();
+        if (skinItems_.empty()) {
+            figures_.Clear();
+            shadedFigureIndices_ = figureViewIndices_ = 0;
+        }
+        Upload(figures_);
+    };
     std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
     shadowFaces.clear();
-    // People first: they stand in front of most of the shop.
-    shadedFigureIndices_ = 0;
-    for (const SkinItem& k : skinItems_) {
-        AppendSkin(opaque_.vertices, opaque_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
-                   towardSun, view.position, k.casts ? &shadowFaces : nullptr, skinPlaced_, skinKept_);
-        if (k.inShade) shadedFigureIndices_ = opaque_.indices.size();
-    }
-    figureIndices_ = opaque_.indices.size();
     for (const Single& o : opaques)
         append(opaque_, *o.renderer->mesh, o.model, *o.renderer->material, &view.position,
                o.casts ? &shadowFaces : nullptr);
@@ -1237,6 +1265,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
 
     // ---- the sun's shadow
     if (castShadows) {
+        if (figuresCast) awaitFigures();
         // The station stands still most of the time. Its shadows are drawn into a map of their own,
         // again only when the sun's view or the still batch has changed; what moves is drawn each frame
         // it moves over a copy of that map. With nothing moving, the still map is the one looked up.
@@ -1244,6 +1273,12 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         bool anyMoving = opaque_.indices.size() > opaqueViewIndices_;
         for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
             movingKey = Hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
+        if (figuresCast) {
+            anyMoving = anyMoving || figures_.indices.size() > figureViewIndices_;
+            for (std::size_t i = figureViewIndices_; i < figures_.indices.size(); ++i)
+                movingKey =
+                    Hash(movingKey, &figures_.vertices[figures_.indices[i]].position, sizeof(glm::vec3));
+        }
         for (const Single& s : singles)
             if (s.casts) {
                 anyMoving = true;
@@ -1295,6 +1330,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
                 beginShadow(shadowFbo_, false);
                 DrawStream(opaque_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
                            opaqueViewIndices_);
+                if (figuresCast)
+                    DrawStream(figures_, static_cast<GLsizei>(figures_.indices.size() - figureViewIndices_),
+                               figureViewIndices_);
                 for (const Single& s : singles) {
                     if (!s.casts) continue;
                     GpuMesh* g = MeshFor(s.renderer->mesh, true);
@@ -1407,13 +1445,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         stats_.triangles += g->indexCount / 3;
     };
 
-    // People first, flat-shaded, then the rest of what moves.
-    bindPlain(shadedFlat_);
-    DrawStream(opaque_, static_cast<GLsizei>(shadedFigureIndices_));
-    bindPlain(flatLit_);
-    DrawStream(opaque_, static_cast<GLsizei>(figureIndices_ - shadedFigureIndices_), shadedFigureIndices_);
+    // What moves, then the still station, then the people, flat-shaded.
     bindPlain(lit_);
-    DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_ - figureIndices_), figureIndices_);
+    DrawStream(opaque_, static_cast<GLsizei>(opaqueViewIndices_));
     // The still batch: casters come first in it and the ground last, so what stands on the ground hides
     // it from the shading.
     CullStillBatch(viewProj, view.position);
@@ -1432,6 +1466,14 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     DrawStream(lines_, static_cast<GLsizei>(lines_.indices.size()));
     for (const Single& s : singles)
         if (!s.renderer->material->drawsBlended()) drawSingle(*s.renderer, s.model);
+    awaitFigures();
+    if (figureViewIndices_ > 0) {
+        bindPlain(shadedFlat_);
+        DrawStream(figures_, static_cast<GLsizei>(shadedFigureIndices_));
+        bindPlain(flatLit_);
+        DrawStream(figures_, static_cast<GLsizei>(figureViewIndices_ - shadedFigureIndices_),
+                   shadedFigureIndices_);
+    }
 
     gl::Disable(GL_CULL_FACE);
     DrawSky(viewProj, view.position);

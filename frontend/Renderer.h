@@ -12,8 +12,9 @@
 // sprites cost a draw call each. On a software rasteriser, gathering and uploading the station every
 // frame cost more than drawing it.
 //
-// Jointed figures (RigidSkin.h: the customers) go first in the moving stream, flat-shaded: only the faces
-// turned to the eye are placed, by their joints, and a figure standing wholly in the still station's
+// Jointed figures (RigidSkin.h: the customers) have a stream of their own, flat-shaded: only the faces
+// turned to the eye are placed, by their joints, on a thread of their own (BackgroundJob.h) while the
+// still station is drawn, and they are drawn after it; a figure standing wholly in the still station's
 // shadow is drawn without the sun. The sun's map is drawn for the still batch only when it changes;
 // what moves is drawn over a copy of it only where the still shadow does not already cover it
 // (StillShade.h), so with customers under the shop's roof there is no shadow pass at all.
@@ -28,6 +29,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/BackgroundJob.h"
 #include "frontend/Gl.h"
 #include "frontend/StillShade.h"
 #include "platform/render/CameraPose.h"
@@ -147,6 +149,8 @@ private:
     bool Build(Program& p, const char* vertex, const char* fragment, std::string& error,
                const char* defines = "");
     void CollectGarbage();
+    // The job `placing_` runs: every figure of `skinItems_` into `figures_`, seen from `placingEye_`.
+    void PlaceFigures();
 
     Program lit_, sunless_, textured_, depth_, skyProgram_;
     Program flatLit_;     // the lit program with the shade taken from each face's last corner (figures)
@@ -154,6 +158,9 @@ private:
     Stream sky_;
     std::array<float, 9> skyKey_{};
     Stream opaque_, blended_, lines_, still_;
+    // The figures, flat-shaded: the faces seen (those in the still shadow first), then those the sun's
+    // map takes; filled by `placing_` while the still station is drawn.
+    Stream figures_;
     std::unordered_map<const void*, Tracked> tracked_;
     std::vector<BatchEntry> stillEntries_;
     std::vector<std::uint32_t> stillTriangles_;  // every face of the batch, member by member
@@ -196,6 +203,8 @@ private:
     std::vector<glm::mat4> skinJoints_;
     std::vector<std::uint32_t> skinPlaced_;  // a figure's vertices' places in the stream (or none yet)
     std::vector<std::uint32_t> skinKept_;    // ... and the faces of it kept
+    std::vector<std::uint32_t> figureShadowFaces_;
+    glm::vec3 placingEye_{0.0f}, placingSun_{0.0f};
     std::vector<std::uint32_t> shadowFaces_;
     std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
     std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first
@@ -208,7 +217,7 @@ private:
     std::uint64_t stillGeneration_ = 0;
     glm::vec3 stillSun_{0.0f};
     std::size_t opaqueViewIndices_ = 0;
-    std::size_t figureIndices_ = 0;        // the moving stream's first indices are the figures', drawn flat,
+    std::size_t figureViewIndices_ = 0;    // the figures' faces seen,
     std::size_t shadedFigureIndices_ = 0;  // ... those in the still shadow first
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
@@ -223,4 +232,6 @@ private:
     RenderStats stats_;
     long long frame_ = 0;
     bool ready_ = false;
+    // Last, so it stops before anything its job touches goes.
+    BackgroundJob placing_;
 };
