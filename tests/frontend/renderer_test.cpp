@@ -270,8 +270,8 @@ TEST_F(RendererTest, AFiguresPiecesFollowTheirJointAndShowAndHideWithIt) {
 
 // Something moving under a roof casts nothing new: the roof's shadow already covers all its shadow could,
 // so it is left out of the sun's map. Out in the sun it casts, and back under the roof its old shadow is
-// gone again.
-TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
+// gone again. A box that moves and a jointed figure (drawn from a stream of its own) alike.
+TEST_F(RendererTest, AMovingBoxOrFigureCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
     left->SetActive(false);
     right->SetActive(false);
     AddSun({90.0f, 0.0f, 0.0f});  // straight down
@@ -279,26 +279,41 @@ TEST_F(RendererTest, AMovingBoxCastsIntoTheSunsMapOnlyOutsideTheStillShadow) {
     AddBox("Ground", {0.0f, -2.0f, 10.0f}, {20.0f, 1.0f, 12.0f}, grey);
     AddBox("Roof", {-4.0f, 3.0f, 10.0f}, {6.0f, 0.2f, 12.0f}, grey);  // over x from -7 to -1
     GameObject& box = AddBox("Box", {-3.0f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
-    auto frames = [&](int n, float x) {
-        for (int i = 0; i < n; ++i) {
-            box.transform().SetPosition({x, -0.5f + 0.001f * static_cast<float>(i % 2), 10.0f});
-            Frames(1);
-        }
-    };
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({-3.0f, -0.5f, 12.0f}, joint);
+    GameObject& body = runtime->activeScene().CreateObject("Body", &joint->transform());
+    ASSERT_TRUE(
+        skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.6f)), Material::Create(grey)), 0));
     auto brightness = [&](const glm::vec3& p) {
         const glm::ivec3 c = ColourAt(p);
         return c.x + c.y + c.z;
     };
-    const glm::vec3 openGround{3.0f, -1.5f, 10.0f}, farOpenGround{4.5f, -1.5f, 12.5f};
-    frames(40, -3.0f);  // the ground and roof settle into the still batch
-    EXPECT_EQ(window.stats().movingCasters, 0) << "under the roof";
-    frames(3, 3.0f);
-    EXPECT_EQ(window.stats().movingCasters, 1) << "out in the sun";
-    EXPECT_LT(brightness(openGround + glm::vec3(0.0f, 0.0f, -0.2f)), brightness(farOpenGround) - 60)
-        << "its shadow falls on the ground below it";
-    frames(3, -3.0f);
-    EXPECT_EQ(window.stats().movingCasters, 0) << "back under the roof";
-    EXPECT_NEAR(brightness(openGround), brightness(farOpenGround), 12) << "the shadow left with it";
+    const glm::vec3 farOpenGround{4.5f, -1.5f, 11.0f};
+    struct Mover {
+        const char* what;
+        Transform& transform;
+        float z;
+    };
+    for (const Mover& m :
+         {Mover{"a box", box.transform(), 10.0f}, Mover{"a figure", skin.transform(), 12.0f}}) {
+        SCOPED_TRACE(m.what);
+        auto frames = [&](int n, float x) {
+            for (int i = 0; i < n; ++i) {
+                m.transform.SetPosition({x, -0.5f + 0.001f * static_cast<float>(i % 2), m.z});
+                Frames(1);
+            }
+        };
+        const glm::vec3 openGround{3.0f, -1.5f, m.z};
+        frames(40, -3.0f);  // the ground and roof settle into the still batch
+        EXPECT_EQ(window.stats().movingCasters, 0) << "under the roof";
+        frames(3, 3.0f);
+        EXPECT_EQ(window.stats().movingCasters, 1) << "out in the sun";
+        EXPECT_LT(brightness(openGround + glm::vec3(0.0f, 0.0f, -0.2f)), brightness(farOpenGround) - 60)
+            << "its shadow falls on the ground below it";
+        frames(3, -3.0f);
+        EXPECT_EQ(window.stats().movingCasters, 0) << "back under the roof";
+        EXPECT_NEAR(brightness(openGround), brightness(farOpenGround), 12) << "the shadow left with it";
+    }
 }
 
 // A figure wholly under a roof is drawn without the sun: it looks just as a box standing still beside it
