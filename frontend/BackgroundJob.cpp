@@ -2,13 +2,9 @@
 
 #include <utility>
 
+// The thread, declared last, goes first: its stop request wakes it and it is joined.
 BackgroundJob::~BackgroundJob() {
     Wait();
-    if (thread_.joinable()) {
-        thread_.request_stop();
-        queued_.notify_all();
-        thread_.join();
-    }
 }
 
 void BackgroundJob::Start(std::function<void()> job) {
@@ -22,16 +18,19 @@ void BackgroundJob::Start(std::function<void()> job) {
     queued_.notify_one();
 }
 
+void BackgroundJob::RunQueued(std::unique_lock<std::mutex>& lock) {
+    std::function<void()> job = std::move(job_);
+    job_ = nullptr;
+    state_ = State::Running;
+    lock.unlock();
+    job();
+    lock.lock();
+}
+
 void BackgroundJob::Wait() {
     std::unique_lock lock(mutex_);
     if (state_ == State::Queued) {
-        // Not taken up yet: done here.
-        std::function<void()> job = std::move(job_);
-        job_ = nullptr;
-        state_ = State::Running;
-        lock.unlock();
-        job();
-        lock.lock();
+        RunQueued(lock);  // not taken up yet: done here
     } else if (state_ == State::Running) {
         done_.wait(lock, [this] { return state_ == State::Done; });
     }
@@ -42,12 +41,7 @@ void BackgroundJob::Work(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (!queued_.wait(lock, stop, [this] { return state_ == State::Queued; })) return;
-        std::function<void()> job = std::move(job_);
-        job_ = nullptr;
-        state_ = State::Running;
-        lock.unlock();
-        job();
-        lock.lock();
+        RunQueued(lock);
         state_ = State::Done;
         done_.notify_all();
     }

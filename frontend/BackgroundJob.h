@@ -26,6 +26,8 @@ public:
 private:
     enum class State { Idle, Queued, Running, Done };
     void Work(std::stop_token stop);
+    // Takes the queued job and runs it with `lock` released; `lock` is held again on return.
+    void RunQueued(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable_any queued_;

@@ -1198,16 +1198,15 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         figuresCast = figuresCast || k.casts;
     placingEye_ = view.position;
     placingSun_ = towardSun;
-    if (!skinItems_.empty()) placing_.Start([this] { PlaceFigures(); });
+    if (skinItems_.empty())
+        PlaceFigures();  // nothing to place: no thread to wake
+    else
+        placing_.Start([this] { PlaceFigures(); });
     bool figuresReady = false;
     auto awaitFigures = [&] {
         if (figuresReady) return;
         figuresReady = true;
         placing_.Wait();
-        if (skinItems_.empty()) {
-            figures_.Clear();
-            shadedFigureIndices_ = figureViewIndices_ = 0;
-        }
         Upload(figures_);
     };
     std::vector<std::uint32_t>& shadowFaces = shadowFaces_;

@@ -28,7 +28,7 @@ class Transform;
 
 class RigidSkin : public Behaviour, public Registered<RigidSkin> {
 public:
-    // The most joints a skin can have (the matrices the drawing shader takes).
+    // The most joints a skin's pieces can hang on (the renderer keeps a fixed table per joint).
     static constexpr int kMaxJoints = 24;
 
     ~RigidSkin() override;
