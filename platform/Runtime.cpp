@@ -13,6 +13,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/device/Device.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/path/PathSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -69,6 +70,9 @@ Runtime::Runtime()
     Own<PathSystem>(*this);
     Own<CameraSystem>(*this);
     Own<AudioSystem>();
+    Own<NetworkReachability>();
+    Own<WebOpener>();
+    Own<AdNetworkConsent>();
 }
 
 Runtime::~Runtime() {

@@ -36,6 +36,9 @@
 //   cameras     CameraSystem     runs the camera brains after LateUpdate (phase 8)
 //   audio       AudioSystem      the device the audio sources play on (null until a front end
 //                                installs its own)
+//   network     NetworkReachability  whether the network can be reached (device/Device.h)
+//   browser     WebOpener        opens web addresses (logs them, headless)
+//   consent     AdNetworkConsent the mediated advert networks' consent setters
 // The render and UI models are the runtime's per-type registries (registry<MeshRenderer>() ...); the
 // front end's window joins as an outside service (AddService) and draws in phase 9. Each hook runs
 // the services in creation order, then the outside ones in the order they were added. Two runtimes
