@@ -1,15 +1,55 @@
-// The main menu: for now the title and the play button that starts the gameplay scene.
+// The main menu: the title, Play (the loading screen and its bar while "Gameplay" loads), the maker's
+// web pages, and the reward wheel.
 #include "scenes/MainMenuScene.h"
 
-#include "platform/SceneManager.h"
+#include "flow/MainMenu.h"
+#include "scenes/FlowAddresses.h"
 #include "scenes/UiBuilder.h"
 
 void BuildMainMenuScene(Scene& scene) {
     UiBuilder ui(scene);
     GameObject& canvas = ui.Canvas("MenuCanvas");
     canvas.AddComponent<Image>().color = Color::Rgb(34, 52, 76);
-    ui.Label("TitleText", canvas, Place{{0.5f, 0.7f}, {0, 0}, {1200, 200}}, "Roadstop", 140.0f,
+    MainMenu& menu = canvas.AddComponent<MainMenu>();
+    menu.privacyPolicy = flow_addresses::kPrivacyPolicy;
+    menu.MoreGames = flow_addresses::kMoreGames;
+    menu.RateUs = flow_addresses::kRateUs;
+    Ref<MainMenu> owner(&menu);
+
+    ui.Label("TitleText", canvas, Place{{0.5f, 0.75f}, {0, 0}, {1200, 200}}, "Roadstop", 140.0f,
              palette::kGold);
-    Button& play = ui.MakeButton("PlayButton", canvas, Place{{0.5f, 0.4f}, {0, 0}, {480, 130}}, "Play", {});
-    play.onClick.AddListener([] { SceneManager::LoadScene("Gameplay"); });
+    ui.Label("TaglineText", canvas, Place{{0.5f, 0.75f}, {0, -120}, {1200, 70}}, "Your own roadside station",
+             44.0f, palette::kCaption);
+    ui.MakeButton("PlayButton", canvas, Place{{0.5f, 0.45f}, {0, 0}, {480, 130}}, "Play", [owner] {
+        if (owner) owner->playLevel();
+    });
+    const float row = 0.2f;
+    ui.MakeButton(
+        "PrivacyButton", canvas, Place{{0.5f, row}, {-420, 0}, {360, 96}}, "Privacy",
+        [owner] {
+            if (owner) owner->Privacy_Policy();
+        },
+        palette::kButtonDark);
+    ui.MakeButton(
+        "MoreGamesButton", canvas, Place{{0.5f, row}, {0, 0}, {360, 96}}, "More Games",
+        [owner] {
+            if (owner) owner->More_Games();
+        },
+        palette::kButtonDark);
+    ui.MakeButton(
+        "RateUsButton", canvas, Place{{0.5f, row}, {420, 0}, {360, 96}}, "Rate Us",
+        [owner] {
+            if (owner) owner->Rate_Us();
+        },
+        palette::kButtonDark);
+
+    // The loading screen: a backdrop with its caption first, the bar second (the menu fills child 1).
+    GameObject& loading = ui.Group("LoadingScreen", canvas);
+    loading.AddComponent<Image>().color = Color::Rgb(20, 30, 44);
+    ui.Label("LoadingScreenText", loading, Place{{0.5f, 0.5f}, {0, 90}, {1000, 90}}, "Loading…", 60.0f);
+    GameObject& bar = ui.Element("LoadingBar", loading, Place{{0.5f, 0.5f}, {0, -40}, {1000, 60}});
+    Slider& slider = bar.AddComponent<Slider>();
+    slider.interactable = false;
+    loading.SetActive(false);
+    menu.LoadingScreen = loading;
 }

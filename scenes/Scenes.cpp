@@ -1,15 +1,19 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Runtime.h"
+#include "scenes/ConsentScene.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/SplashScene.h"
 
 void RegisterGameScenes(Runtime& runtime) {
+    runtime.RegisterScene("Consent", BuildConsentScene);
+    runtime.RegisterScene("Splash", BuildSplashScene);
     runtime.RegisterScene("MainMenu", BuildMainMenuScene);
     runtime.RegisterScene("Gameplay", BuildGameplayScene);
 }
 
-// The launch sequence (consent, splash, menu) comes with the game flow; until then play starts here.
+// The consent question comes first; it moves on to "Splash" by itself when it was answered before.
 const char* FirstSceneName() {
-    return "Gameplay";
+    return "Consent";
 }

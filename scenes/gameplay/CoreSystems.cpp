@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
+#include "scenes/AudioBuilder.h"
 #include "scenes/gameplay/GameplayContext.h"
 
 namespace {
@@ -66,16 +67,7 @@ void BuildCoreSystems(GameplayContext& ctx) {
     SaveManager& wallet = ctx.wallet;
 
     // Sound. A controller left by an earlier scene keeps playing and this one removes itself.
-    GameObject& audioObject = scene.CreateObject("AudioController");
-    AudioSource& music = audioObject.AddComponent<AudioSource>();
-    music.loop = true;
-    music.volume = 0.6f;
-    AudioSource& effects = audioObject.AddComponent<AudioSource>();
-    AudioController& audio = audioObject.AddComponent<AudioController>();
-    audio.musicSource = music;
-    audio.sfxSource = effects;
-    audio.musicClips = SoundBank::MusicTracks();
-    audio.sfxClips = SoundBank::Effects();
+    AudioController& audio = BuildAudioController(scene);
     hub.audioController = audio;
 
     // Level targets.

@@ -51,3 +51,5 @@ void BuildChores(GameplayContext& ctx);
 // The counter manager's unlock show with its near and far shots, and the first-person shot on the
 // player's eye (after the player and the shop).
 void BuildUnlockShow(GameplayContext& ctx);
+// The "Loading…" card shown for a moment at each load of the scene (last, over everything).
+void BuildLoadingCard(GameplayContext& ctx);
