@@ -17,19 +17,19 @@ void BuildArtwork(UiBuilder& ui, GameObject& canvas) {
     for (int i = 0; i < 8; ++i)
         ui.Panel("SplashRoadMark" + std::to_string(i), canvas,
                  Place{{0.0f, 0.0f}, {120 + i * 240, 218}, {120, 14}}, Color::Rgb(236, 232, 210));
-    ui.Panel("SplashShop", canvas, Place{{0.5f, 0.0f}, {360, 440}, {560, 300}}, Color::Rgb(214, 204, 184));
-    ui.Panel("SplashShopRoof", canvas, Place{{0.5f, 0.0f}, {360, 600}, {620, 40}}, Color::Rgb(190, 64, 52));
-    ui.Panel("SplashShopDoor", canvas, Place{{0.5f, 0.0f}, {360, 370}, {120, 160}}, Color::Rgb(96, 150, 196));
-    ui.Panel("SplashCanopy", canvas, Place{{0.5f, 0.0f}, {-380, 640}, {640, 50}}, Color::Rgb(242, 167, 38));
-    ui.Panel("SplashPillarLeft", canvas, Place{{0.5f, 0.0f}, {-640, 460}, {26, 320}},
+    ui.Panel("SplashShop", canvas, Place{{0.5f, 0.0f}, {360, 330}, {560, 280}}, Color::Rgb(214, 204, 184));
+    ui.Panel("SplashShopRoof", canvas, Place{{0.5f, 0.0f}, {360, 600}, {620, 44}}, Color::Rgb(190, 64, 52));
+    ui.Panel("SplashShopDoor", canvas, Place{{0.5f, 0.0f}, {360, 330}, {120, 170}}, Color::Rgb(96, 150, 196));
+    ui.Panel("SplashCanopy", canvas, Place{{0.5f, 0.0f}, {-380, 630}, {640, 50}}, Color::Rgb(242, 167, 38));
+    ui.Panel("SplashPillarLeft", canvas, Place{{0.5f, 0.0f}, {-640, 330}, {26, 300}},
              Color::Rgb(230, 230, 230));
-    ui.Panel("SplashPillarRight", canvas, Place{{0.5f, 0.0f}, {-120, 460}, {26, 320}},
+    ui.Panel("SplashPillarRight", canvas, Place{{0.5f, 0.0f}, {-120, 330}, {26, 300}},
              Color::Rgb(230, 230, 230));
-    ui.Panel("SplashPump", canvas, Place{{0.5f, 0.0f}, {-380, 400}, {110, 200}}, Color::Rgb(200, 52, 48));
+    ui.Panel("SplashPump", canvas, Place{{0.5f, 0.0f}, {-380, 330}, {110, 190}}, Color::Rgb(200, 52, 48));
     ui.Panel("SplashPumpScreen", canvas, Place{{0.5f, 0.0f}, {-380, 440}, {70, 50}}, Color::Rgb(30, 40, 50));
-    ui.Label("SplashTitle", canvas, Place{{0.5f, 1.0f}, {0, -170}, {1400, 200}}, "Roadstop", 150.0f,
+    ui.Label("SplashTitle", canvas, Place{{0.5f, 1.0f}, {0, -100}, {1400, 200}}, "Roadstop", 150.0f,
              palette::kGold);
-    ui.Label("SplashTagline", canvas, Place{{0.5f, 1.0f}, {0, -300}, {1400, 70}},
+    ui.Label("SplashTagline", canvas, Place{{0.5f, 1.0f}, {0, -290}, {1400, 70}},
              "Fuel, goods and a friendly face", 44.0f);
 }
 }  // namespace
