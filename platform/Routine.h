@@ -38,7 +38,9 @@ struct WaitSecondsRealtime {
 };
 // Waits until the next frame's routine phase.
 struct NextFrame {};
-// Waits until the condition holds (checked once per frame in the routine phase).
+// Waits until the condition holds (checked once per frame in the routine phase). Capture only plain
+// values (pointers, numbers) in the condition: g++ 12 can destroy an awaited temporary twice, and a
+// captured shared_ptr then frees its block twice (seen as a double free at the routine's end).
 struct WaitUntil {
     std::function<bool()> condition;
 };
