@@ -1,8 +1,7 @@
 #pragma once
-// Draws a gauge's needle on the pump panel: the needle object's local rotation about z (set by the
-// pump or the demand gauge) lays its child dots out along a ray from the dial's centre, 0 degrees
-// pointing up and positive angles turning anticlockwise. The panel's painter draws no rotated
-// elements, so the needle is a row of dots.
+// A gauge's needle on the pump panel: a row of dots from the dial's centre straight up in the needle's
+// own frame. The pump or the demand gauge turns the needle object about z (0 degrees pointing up,
+// positive angles anticlockwise) and the painter turns the dots with it.
 #include "platform/Behaviour.h"
 
 class DialNeedle : public Behaviour {
@@ -10,5 +9,5 @@ public:
     float spacing = 22.0f;  // reference pixels between dots
     float inner = 18.0f;    // gap at the hub
 
-    void LateUpdate() override;
+    void Awake() override;
 };

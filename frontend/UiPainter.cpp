@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UiLayout.h"
@@ -199,6 +200,18 @@ bool TrimUnderBody(ImDrawList& d, const Mark& m, float drop, float cutY) {
     d._VtxWritePtr = d.VtxBuffer.Data + d.VtxBuffer.Size;
     d._IdxWritePtr = d.IdxBuffer.Data + d.IdxBuffer.Size;
     return true;
+}
+
+// Turns what was drawn since vertex `from` by `radians` anticlockwise on screen about `pivot` (window
+// pixels, y down). A turn is rigid, so fills, their anti-aliased fringes and glyphs stay as they were
+// drawn, only turned.
+void TurnVertices(ImDrawList& d, int from, glm::vec2 pivot, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (int i = from; i < d.VtxBuffer.Size; ++i) {
+        ImVec2& p = d.VtxBuffer[i].pos;
+        const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+        p = ImVec2(pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c);
+    }
 }
 
 }  // namespace
@@ -513,6 +526,20 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     const UIRectArea w = ToWindowAt(canvasRect, origin, scale);
     const ImVec2 a = V(w.min), b = V(w.max);
 
+    // An element turned about z (a wheel) is drawn as it stands unturned, with everything below it, and
+    // then turned about its pivot as a whole; a turned child inside it turns with it. Unturned elements,
+    // nearly all of them, cost one compare. Canvases are not turned: a world canvas's rotation is its
+    // stance in the world.
+    int turnFrom = -1;
+    float turn = 0.0f;
+    if (parts.rect && !parts.canvas) {
+        if (const glm::quat& q = object.transform().localRotation.value(); q.z != 0.0f) {
+            const glm::vec3 x = q * glm::vec3(1.0f, 0.0f, 0.0f);
+            turn = std::atan2(x.y, x.x);
+            if (turn != 0.0f) turnFrom = draw_->VtxBuffer.Size;
+        }
+    }
+
     Button* button = parts.button;
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosingButton;
@@ -603,6 +630,11 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 
     for (Transform* child : object.transform().children())
         PaintTree(child->gameObject(), canvasRect, origin, scale, owner);
+
+    if (turnFrom >= 0) {
+        const glm::vec2 pivot = canvasRect.min + parts.rect->pivot * canvasRect.size();
+        TurnVertices(*draw_, turnFrom, {origin.x + pivot.x * scale, origin.y - pivot.y * scale}, turn);
+    }
 
     if (paintControls && controlsObject_ == &object) {
         for (const UIRectArea& area : paintControls(*draw_, w, scale))

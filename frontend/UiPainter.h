@@ -8,6 +8,12 @@
 // The last painted element under a point is the topmost; taps hit it (hit list of the last frame).
 // Images and buttons catch taps; a tap on a caption or icon inside a button goes to the button.
 //
+// An element whose transform is turned about z (its local rotation) is drawn turned about its pivot,
+// anticlockwise for a positive angle, with its image, text and children, which turn with it (a wheel
+// with its numbers). Only the drawing turns: its taps, a text's box (TextBox) and the clipping of a
+// horizontal or vertical fill inside it keep to the unturned rectangle, so turn nothing that must be
+// tapped or filled so.
+//
 // Texts are DejaVu Sans (bold inside buttons and for <b>), at the label's size in reference pixels
 // times the canvas scale (UiLayout.h); the font atlas is built at the first frame for the window's
 // scale and rebuilt only when the scale changes much, so text stays crisp from 720p to 4K. Rich-text tags are

@@ -1,7 +1,8 @@
 // The UI painter against Dear ImGui's own drawing and against a fresh painter: its filled shapes cover
 // exactly the pixels ImGui's do, what it keeps from frame to frame (texts' layouts, the components it
 // reads) is made again whenever what it was made from changes, and what it leaves undrawn still
-// catches taps, and a patience ring shows its fill where it should. Runs in SDL's offscreen window (Mesa's
+// catches taps, a patience ring shows its fill where it should, and an element turned about z draws
+// turned with its children. Runs in SDL's offscreen window (Mesa's
 // EGL and llvmpipe), no display needed.
 #include <gtest/gtest.h>
 
@@ -387,6 +388,79 @@ TEST_F(PainterTest, AnEmptyBarStillCoversTheButtonUnderIt) {
         EXPECT_EQ(painter.HitTest(centre).kind, UiPainter::Hit::Kind::Blocked) << "fill " << fill;
         EXPECT_EQ(painter.HitTest(belowBar).kind, UiPainter::Hit::Kind::Button) << "fill " << fill;
     }
+    painter.Shutdown();
+}
+
+TEST_F(PainterTest, AnElementTurnedAboutZDrawsTurnedAboutItsPivotWithItsChildren) {
+    // A thin bar across the middle with a dot on a child at its right end, as a wheel carries its
+    // numbers, and a caption below it; turned anticlockwise by a quarter, the bar stands upright, its
+    // dot on top.
+    Runtime runtime;
+    UiBuilder ui(runtime.activeScene());
+    GameObject& canvas = ui.Canvas("Canvas");
+    Image& bar = ui.Panel("Bar", canvas, Place{{0.5f, 0.5f}, {0, 0}, {600, 30}}, Color::Rgb(240, 40, 40));
+    ui.Panel("Dot", bar.gameObject(), Place{{0.5f, 0.5f}, {270, 0}, {60, 60}}, Color::Rgb(40, 240, 40));
+    ui.Label("Caption", bar.gameObject(), Place{{0.5f, 0.5f}, {0, -120}, {300, 80}}, "WWWW", 60.0f,
+             Color::Rgb(40, 40, 240));
+    runtime.Step(1.0f / 60.0f);
+    UiPainter painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(renderer, error)) << error;
+    const glm::vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
+    std::vector<unsigned char> px;
+    auto paint = [&] {
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        painter.BeginFrame({kWidth, kHeight}, 1.0f / 60.0f);
+        painter.PaintScene(runtime, CameraPose{});
+        painter.EndFrame();
+        px.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl::ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    };
+    // The colour channel that is lit at a window point offset from the centre (y down): 0 red, 1 green,
+    // 2 blue, -1 none.
+    auto at = [&](float dx, float dy) {
+        const int x = static_cast<int>(centre.x + dx), y = kHeight - 1 - static_cast<int>(centre.y + dy);
+        const unsigned char* p =
+            &px[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+        for (int c = 0; c < 3; ++c)
+            if (p[c] > 150 && p[(c + 1) % 3] < 100 && p[(c + 2) % 3] < 100) return c;
+        return -1;
+    };
+    // The caption's glyphs fill some pixels of its box, not all: any of them lit will do.
+    auto captionAt = [&](float dx, float dy) {
+        for (float ox = -40.0f; ox <= 40.0f; ox += 1.0f)
+            for (float oy = -6.0f; oy <= 6.0f; oy += 1.0f) {
+                const glm::vec2 o = dx == 0.0f ? glm::vec2(ox, oy) : glm::vec2(oy, ox);
+                if (at(dx + o.x, dy + o.y) == 2) return true;
+            }
+        return false;
+    };
+    paint();
+    EXPECT_EQ(at(60, 0), 0) << "unturned: the bar lies across";
+    EXPECT_EQ(at(0, -60), -1);
+    EXPECT_EQ(at(90, 0), 1) << "its dot at its right end";
+    EXPECT_TRUE(captionAt(0, 40)) << "its caption below it";
+
+    bar.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    paint();
+    EXPECT_EQ(at(0, -60), 0) << "above its centre";
+    EXPECT_EQ(at(0, 60), 0) << "below its centre";
+    EXPECT_EQ(at(60, 0), -1) << "not beside it";
+    EXPECT_EQ(at(-60, 0), -1) << "not beside it";
+    EXPECT_EQ(at(0, -90), 1) << "its child turned with it, to the top";
+    EXPECT_EQ(at(90, 0), -1);
+    EXPECT_TRUE(captionAt(40, 0)) << "its text turned with it, to the right";
+    EXPECT_FALSE(captionAt(0, 40));
+
+    // Turned about its pivot, not its centre: pivoted at its left end, the bar stands above that end.
+    bar.GetComponent<UIRect>()->pivot = {0.0f, 0.5f};
+    paint();
+    EXPECT_EQ(at(0, -60), 0);
+    EXPECT_EQ(at(0, -150), 0);
+    EXPECT_EQ(at(0, 30), -1) << "nothing below the pivot";
+    EXPECT_EQ(at(60, 0), -1);
     painter.Shutdown();
 }
 
