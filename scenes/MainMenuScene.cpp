@@ -2,9 +2,12 @@
 // web pages, and the reward wheel.
 #include "scenes/MainMenuScene.h"
 
+#include <memory>
+
 #include "flow/MainMenu.h"
 #include "scenes/FlowAddresses.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/menu/WheelPanel.h"
 
 void BuildMainMenuScene(Scene& scene) {
     UiBuilder ui(scene);
@@ -42,6 +45,13 @@ void BuildMainMenuScene(Scene& scene) {
             if (owner) owner->Rate_Us();
         },
         palette::kButtonDark);
+
+    // The reward wheel: for fun, it grants nothing. Its panel is built after the button, to cover it.
+    auto wheelPanel = std::make_shared<Ref<GameObject>>();
+    ui.MakeButton("WheelButton", canvas, Place{{1.0f, 1.0f}, {-40, -40}, {240, 96}}, "Wheel", [wheelPanel] {
+        if (GameObject* panel = wheelPanel->get()) panel->SetActive(true);
+    });
+    *wheelPanel = BuildWheelPanel(ui, canvas);
 
     // The loading screen: a backdrop with its caption first, the bar second (the menu fills child 1).
     GameObject& loading = ui.Group("LoadingScreen", canvas);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/AudioController.h"
@@ -211,6 +212,26 @@ TEST_F(LaunchFlow, EachGameLoadShowsTheLoadingCardWithItsSoundForAMoment) {
     EXPECT_TRUE(Shown("FakeLoadingCanvas"));
     Run(0.1);
     EXPECT_FALSE(Shown("FakeLoadingCanvas"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchFlow, TheMenusWheelOpensSpinsToItsReportedNumberAndCloses) {
+    rt.LoadSceneNow("MainMenu");
+    rt.Step(kStep);
+    EXPECT_FALSE(Shown("WheelPanel"));
+    ASSERT_TRUE(Click("WheelButton"));
+    ASSERT_TRUE(Shown("WheelPanel"));
+    ASSERT_TRUE(Click("SpinButton"));
+    Run(4.2);
+    const float z = Find("Wheel")->transform().eulerAngles().z;
+    const float past = std::fmod(z + 360.0f, 60.0f);
+    EXPECT_LT(std::min(past, 60.0f - past), 0.01f) << "the wheel stops on a segment, not at " << z;
+    ASSERT_TRUE(Click("WheelCloseButton"));
+    EXPECT_FALSE(Shown("WheelPanel"));
+    EXPECT_EQ(Active(), "MainMenu");
 }
 
 }  // namespace
