@@ -96,8 +96,8 @@ const std::array kFlags = {
              return NonEmpty("--locale", "a locale name", v);
          }},
     Flag{"--network", "auto|on|off",
-         "whether the network counts as reachable: ask the system (auto, the default; a scenario starts "
-         "on) or force it on or off",
+         "auto asks the system whether the network is reachable (the default; scenarios start on); "
+         "on and off force it",
          [](Options& o, std::string_view v) {
              o.network = ParseNetworkMode(v);
              return o.network ? std::string() : Got("--network", "auto, on or off", v);
