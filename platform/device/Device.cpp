@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -114,9 +115,28 @@ bool WebOpener::IsWebAddress(std::string_view url) {
 }
 
 int WebOpener::SpawnAndReap(const std::vector<std::string>& argv, int* pidOut) {
+    if (pidOut) *pidOut = -1;
     if (argv.empty()) return EINVAL;
-    // The thread that will wait for the child comes first: when no thread can be had, nothing is
-    // started, so no child is ever left without someone to reap it.
+    std::vector<std::string> words = argv;
+    std::vector<char*> args;
+    for (std::string& w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
+
+    // The browser starts with no signal of ours blocked or ignored.
+    posix_spawnattr_t attributes;
+    if (const int error = posix_spawnattr_init(&attributes)) return error;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    // The thread that will wait for the child comes before the child: when no thread can be had,
+    // nothing is started, so no child is ever left without someone to reap it. From here to the
+    // promise being kept nothing throws.
     std::promise<pid_t> started;
     std::thread reaper;
     try {
@@ -128,32 +148,18 @@ int WebOpener::SpawnAndReap(const std::vector<std::string>& argv, int* pidOut) {
             }
         });
     } catch (const std::system_error& e) {
+        posix_spawnattr_destroy(&attributes);
         return e.code().value() ? e.code().value() : EAGAIN;
+    } catch (const std::bad_alloc&) {
+        posix_spawnattr_destroy(&attributes);
+        return ENOMEM;
     }
-
-    std::vector<std::string> words = argv;
-    std::vector<char*> args;
-    for (std::string& w : words)
-        args.push_back(w.data());
-    args.push_back(nullptr);
-
-    // The browser starts with no signal of ours blocked or ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     started.set_value(error == 0 ? pid : -1);
     reaper.detach();
-    if (pidOut) *pidOut = error == 0 ? pid : -1;
+    if (pidOut && error == 0) *pidOut = pid;
     return error;
 }
 
