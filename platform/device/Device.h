@@ -19,14 +19,14 @@ struct sockaddr;
 struct NetworkInterface {
     std::string name;
     unsigned flags = 0;       // IFF_UP, IFF_RUNNING, IFF_LOOPBACK ... of <net/if.h>
-    bool hasAddress = false;  // an IPv4 or IPv6 address that a network handed out (CountsAsAddress)
+    bool hasAddress = false;  // an IPv4 or IPv6 address, not a self-assigned one (CountsAsAddress)
 };
 
 // Whether the network can be reached. Auto mode reads the kernel's interface list (an interface other
-// than loopback that is up with an address counts, cellular or local network alike) without sending
-// anything, and keeps the answer for a second of real time (Runtime::realtime; headless the simulated
-// clock), since the watchdog asks every frame. A mode set with SetMode takes effect on the next
-// question, bypassing the kept answer; going back to Auto reads the kernel afresh.
+// than loopback that is up, its link running, with an address counts, cellular or local network
+// alike) without sending anything, and keeps the answer for a second of real time (Runtime::realtime;
+// headless the simulated clock), since the watchdog asks every frame. A mode set with SetMode takes effect on
+// the next question, bypassing the kept answer; going back to Auto reads the kernel afresh.
 class NetworkReachability : public RuntimeService {
 public:
     // The interface list, or none when it cannot be read (which counts as unreachable).
@@ -47,8 +47,8 @@ public:
     // address.
     static bool AnyReachable(std::span<const NetworkInterface> interfaces);
     // An IPv4 or IPv6 address other than a link-local one: a machine gives itself 169.254.x.x and
-    // fe80:: on any live link, so only an address a network handed out says a network is there. Link
-    // layer entries (AF_PACKET) are no address.
+    // fe80:: on any live link whether or not a network answers there, so those say nothing. Link layer
+    // entries (AF_PACKET) are no address.
     static bool CountsAsAddress(const sockaddr* address);
 
 private:

@@ -66,7 +66,7 @@ sockaddr_storage V6(const char* text) {
     return s;
 }
 
-TEST(NetworkReachability, OnlyAnAddressANetworkHandedOutCounts) {
+TEST(NetworkReachability, SelfAssignedLinkLocalAddressesDoNotCount) {
     struct Case {
         sockaddr_storage address;
         bool counts;
