@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -94,6 +95,13 @@ const std::array kFlags = {
              o.locale = std::string(v);
              return NonEmpty("--locale", "a locale name", v);
          }},
+    Flag{"--network", "auto|on|off",
+         "auto asks the system whether the network is reachable (the default; scenarios start on); "
+         "on and off force it",
+         [](Options& o, std::string_view v) {
+             o.network = ParseNetworkMode(v);
+             return o.network ? std::string() : Got("--network", "auto, on or off", v);
+         }},
     Flag{"--quiet", "", "do not echo log lines to the console",
          [](Options& o, std::string_view) {
              o.quiet = true;
@@ -167,10 +175,13 @@ std::string HelpText() {
     std::string text =
         "usage: roadstop [flags]\n"
         "Roadstop, a roadside fuel-station game.\n\n";
-    for (const Flag& f : kFlags) {
-        const std::string left =
-            f.value.empty() ? std::string(f.name) : fmt::format("{} {}", f.name, f.value);
-        text += fmt::format("  {:<18} {}\n", left, f.help);
-    }
+    const auto left = [](const Flag& f) {
+        return f.value.empty() ? std::string(f.name) : fmt::format("{} {}", f.name, f.value);
+    };
+    std::size_t width = 0;
+    for (const Flag& f : kFlags)
+        width = std::max(width, left(f).size());
+    for (const Flag& f : kFlags)
+        text += fmt::format("  {:<{}} {}\n", left(f), width, f.help);
     return text;
 }

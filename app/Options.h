@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device/NetworkMode.h"
+
 struct Options {
     bool help = false;
     bool version = false;
@@ -23,6 +25,9 @@ struct Options {
     std::optional<std::string> scene;  // none: the game's first scene
     std::optional<std::filesystem::path> scenario;
     std::string locale;  // empty: from the environment (Format::SetLocale)
+    // None: the game asks the system (auto); a scenario starts with the network on, so its result does
+    // not depend on the machine it runs on.
+    std::optional<NetworkMode> network;
     // Window runs: write the last frame (--frames N: frame N) as a PNG and exit.
     std::optional<std::filesystem::path> screenshot;
 };

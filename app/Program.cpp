@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/device/Device.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -39,7 +40,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     const std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+                 content.registerScenes);
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
         return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
@@ -63,7 +65,10 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+                 content.registerScenes);
+    // Only a player at a window gets a browser; headless runs and scenarios only log the address.
+    runtime->Get<WebOpener>().UseSystemBrowser();
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
         return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
@@ -109,6 +114,7 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.seed = options.seed;
     scenario.dt = options.dt;
     scenario.locale = options.locale;
+    scenario.network = options.network.value_or(NetworkMode::On);
     const ScenarioResult result = RunScenario(text.str(), scenario, content.registerScenes);
     (result.exitCode == 0 ? out : err) << result.message << "\n";
     return result.exitCode;

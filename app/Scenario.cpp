@@ -155,6 +155,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.seed = options.seed;
         session.dt = options.dt;
         session.locale = options.locale;
+        session.network = options.network;
         // Lines logged before this run (another test's, say) must not satisfy its expect log.
         Debug::ClearCaptured();
         for (const Step& step : steps) {

@@ -9,16 +9,19 @@
 #include <string_view>
 
 #include "app/Startup.h"
+#include "platform/device/NetworkMode.h"
 
 struct ScenarioOptions {
     std::string fileName = "scenario";  // the FILE of "FILE:LINE:" in messages
     // Where the game keeps its files. None: a fresh temporary folder (mkdtemp under $TMPDIR or /tmp),
     // removed when the run ends; a given folder is created if missing and kept.
     std::optional<std::filesystem::path> dataDir;
-    // Defaults for the scenario's own seed, dt and locale set-up commands.
+    // Defaults for the scenario's own seed, dt, locale and network set-up commands. The network is on
+    // unless a scenario switches it off, so a scenario plays the same on a machine with no network.
     std::uint64_t seed = 0;
     float dt = 1.0f / 60.0f;
     std::string locale;
+    NetworkMode network = NetworkMode::On;
 };
 
 struct ScenarioResult {

@@ -147,6 +147,14 @@ ScenarioAction Locale(const ScenarioArgs& a) {
     return [name = std::move(name)](ScenarioSession& s) { s.locale = name; };
 }
 
+// Before start it is how the device starts; while playing it is the network dropping or coming back.
+ScenarioAction Network(const ScenarioArgs& a) {
+    a.Require(1);
+    if (!a.IsKeyword(0, "on") && !a.IsKeyword(0, "off")) a.Bad(0, "on or off");
+    const NetworkMode mode = a.IsKeyword(0, "on") ? NetworkMode::On : NetworkMode::Off;
+    return [mode](ScenarioSession& s) { s.SetNetwork(mode); };
+}
+
 // ---- playing
 
 ScenarioAction Start(const ScenarioArgs& a) {
@@ -494,6 +502,33 @@ ScenarioAction ExpectAngle(const ScenarioArgs& a) {
     };
 }
 
+ScenarioAction ExpectScene(const ScenarioArgs& a) {
+    a.Require(1);
+    std::string scene = a.Text(0);
+    if (scene.empty()) a.Bad(0, "a scene name");
+    return [scene = std::move(scene)](ScenarioSession& s) {
+        const std::string& seen = s.runtime()->activeScene().name();
+        if (seen != scene) FailExpectation("scene " + QuoteScenarioText(scene), QuoteScenarioText(seen));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectSlider(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = a.ObjectName(0);
+    const double value = a.Number(1, -1e9, 1e9, false, "a slider value");
+    return [name = std::move(name), value](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} slider {:.7g}", name, value);
+        GameObject* object = s.FindUnique(name);
+        if (!object) FailExpectation(expected, NoObject(name));
+        const Slider* slider = object->GetComponent<Slider>();
+        if (!slider) FailExpectation(expected, ObjectPath(*object) + " has no Slider");
+        if (std::abs(slider->value() - value) > 0.01)
+            FailExpectation(expected, fmt::format("{:.7g}", slider->value()));
+        ++s.expectations;
+    };
+}
+
 constexpr std::array kExpectNoKinds = {
     ScenarioCommand{"log", "\"TEXT\"|~\"TEXT\"", ScenarioPhase::Anytime, ExpectNoLog},
 };
@@ -518,6 +553,8 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"customer", "N state|type|product|offer|patience|animation VALUE", ScenarioPhase::Game,
                     ExpectCustomer},
     ScenarioCommand{"angle", "NAME x|y|z DEGREES [WITHIN]", ScenarioPhase::Game, ExpectAngle},
+    ScenarioCommand{"scene", "NAME", ScenarioPhase::Game, ExpectScene},
+    ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
 };
 
 constexpr std::array kCommands = {
@@ -526,6 +563,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"prefs", "KEY VALUE", ScenarioPhase::SetUp, SetUpPrefs},
     ScenarioCommand{"file", "NAME \"TEXT\"", ScenarioPhase::SetUp, File},
     ScenarioCommand{"locale", "NAME", ScenarioPhase::SetUp, Locale},
+    ScenarioCommand{"network", "on|off", ScenarioPhase::Anytime, Network},
     ScenarioCommand{"start", "SCENE", ScenarioPhase::Start, Start},
     ScenarioCommand{"frames", "N", ScenarioPhase::Game, Frames},
     ScenarioCommand{"wait", "S|S until EXPECTATION", ScenarioPhase::Game, Wait},

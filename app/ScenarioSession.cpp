@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -56,7 +57,7 @@ void ScenarioSession::Start(const std::string& scene) {
 }
 
 void ScenarioSession::Boot() {
-    runtime_ = BootGame(BootSettings{locale, seed}, registerScenes_);
+    runtime_ = BootGame(BootSettings{locale, seed, network}, registerScenes_);
     quit_ = false;
     pointer = ScenarioPointer();
     if (!runtime_->HasScene(scene_))
@@ -98,6 +99,11 @@ void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) 
                         fmt::format("{:.6g} s in {} frames at time scale {:.7g} (while paused, use frames N)",
                                     rt.time - before, rt.frameCount - framesBefore, rt.timeScale));
     AfterFrames(end);
+}
+
+void ScenarioSession::SetNetwork(NetworkMode mode) {
+    network = mode;
+    if (runtime_) runtime_->Get<NetworkReachability>().SetMode(mode);
 }
 
 void ScenarioSession::AfterFrames(RunEnd end) {

@@ -14,6 +14,7 @@
 #include "app/ScenarioScript.h"
 #include "app/Startup.h"
 #include "platform/Ref.h"
+#include "platform/device/NetworkMode.h"
 #include "platform/ui/UI.h"
 
 class GameObject;
@@ -42,6 +43,9 @@ public:
     std::uint64_t seed = 0;
     float dt = 1.0f / 60.0f;
     std::string locale;
+    // The device's network as the game sees it; `network on|off` changes it, also while playing, and
+    // it stays across a restart (it is the device's, not the game's).
+    NetworkMode network = NetworkMode::On;
     std::map<std::string, int> setUpPrefs;  // written into preferences.json by start
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -61,6 +65,9 @@ public:
 
     void RunFrames(std::string_view command, long long count);
     void WaitGameSeconds(std::string_view command, double seconds);
+    // Sets `network` and, once the game runs, the mode its reachability answers with from the next
+    // question (the watchdog asks in its next frame).
+    void SetNetwork(NetworkMode mode);
 
     // Objects of the loaded scenes, hidden ones included, that `path` names: its last name is the
     // object's, the names before it its nearest ancestors ("Panel/Close"). Creation order.

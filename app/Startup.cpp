@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/device/Device.h"
 
 bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) {
     std::error_code ec;
@@ -30,6 +31,7 @@ std::unique_ptr<Runtime> BootGame(const BootSettings& settings, const SceneRegis
     Random::InitState(settings.seed);
     Prefs::Open(Application::persistentDataPath() / "preferences.json", PrefKey::kFirstTime);
     auto runtime = std::make_unique<Runtime>();
+    runtime->Get<NetworkReachability>().SetMode(settings.network);
     if (registerScenes) registerScenes(*runtime);
     return runtime;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/device/NetworkMode.h"
+
 class Runtime;
 
 // Registers the scenes a run can load: the game's (RegisterGameScenes) or a test's own.
@@ -20,12 +22,13 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error);
 struct BootSettings {
     std::string locale;  // empty: from the environment
     std::uint64_t seed = 0;
+    NetworkMode network = NetworkMode::Auto;  // --network
 };
 
 // The start-up after the data folder, in the order behaviours depend on: the money locale and the
 // random state (both used while scenes build and wake), the preferences of the data folder (read in
-// Awake), then a runtime with every scene registered. No scene is loaded yet. Any runtime of an
-// earlier start must be destroyed first: runtimes nest, and the newest one is current.
+// Awake), then a runtime with every scene registered and its network mode set. No scene is loaded yet. Any
+// runtime of an earlier start must be destroyed first: runtimes nest, and the newest one is current.
 std::unique_ptr<Runtime> BootGame(const BootSettings& settings, const SceneRegistrar& registerScenes);
 
 // The scene names a runtime knows, comma-separated, for "unknown scene" messages.

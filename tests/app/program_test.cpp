@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
+#include "platform/device/Device.h"
 #include "tests/TestFolder.h"
 
 namespace {
@@ -25,9 +26,9 @@ ParsedOptions Parse(std::vector<std::string_view> args) {
 }
 
 TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
-    const ParsedOptions p =
-        Parse({"--headless", "--data-dir", "/tmp/d", "--seed=18446744073709551615", "--dt", "0.02",
-               "--frames=0", "--seconds", "2.5", "--scene", "MainMenu", "--locale=de_DE", "--quiet"});
+    const ParsedOptions p = Parse({"--headless", "--data-dir", "/tmp/d", "--seed=18446744073709551615",
+                                   "--dt", "0.02", "--frames=0", "--seconds", "2.5", "--scene", "MainMenu",
+                                   "--locale=de_DE", "--quiet", "--network", "off"});
     ASSERT_TRUE(p.ok()) << p.error;
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -39,6 +40,7 @@ TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.scene, "MainMenu");
     EXPECT_EQ(o.locale, "de_DE");
+    EXPECT_EQ(o.network, NetworkMode::Off);
     EXPECT_FALSE(o.scenario);
 
     const ParsedOptions none = Parse({});
@@ -47,6 +49,8 @@ TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     EXPECT_FALSE(none.options.frames || none.options.seconds || none.options.scene || none.options.dataDir);
     EXPECT_FLOAT_EQ(none.options.dt, 1.0f / 60.0f);
     EXPECT_EQ(none.options.seed, 0u);
+    EXPECT_FALSE(none.options.network) << "auto for the game, on for a scenario";
+    EXPECT_EQ(Parse({"--network=auto"}).options.network, NetworkMode::Auto);
 }
 
 struct Refusal {
@@ -80,6 +84,9 @@ TEST(AppOptions, RefusesBadLinesWithOneClearMessage) {
         {{"--seconds", "1e17"}, "--seconds needs a number of game seconds from 0 to 1000000000, got '1e17'"},
         {{"--seconds", "1e300"},
          "--seconds needs a number of game seconds from 0 to 1000000000, got '1e300'"},
+        {{"--network", "yes"}, "--network needs auto, on or off, got 'yes'"},
+        {{"--network", "ON"}, "--network needs auto, on or off, got 'ON'"},
+        {{"--network"}, "--network needs a value (--network auto|on|off)"},
         {{"--scenario", "a.scn", "--frames", "3"}, "--scenario plays its own frames: leave out --frames"},
         {{"--scenario", "a.scn", "--scene", "Gameplay"},
          "--scenario chooses its scene with 'start': leave out --scene"},
@@ -102,6 +109,7 @@ public:
     }
     void Update() override {
         Prefs::SetInt("currentxp", static_cast<int>(Time::frameCount()));
+        Prefs::SetInt("reachable", Device::NetworkReachable() ? 1 : 0);
         if (quitAtFrame > 0 && Time::frameCount() == quitAtFrame) Application::Quit();
     }
     long long quitAtFrame = 0;
@@ -239,6 +247,49 @@ TEST_F(AppProgram, ScenarioResultGoesToStdoutWhenItHoldsAndStderrWhenNot) {
     EXPECT_EQ(Run({"--headless", "--scenario", badPath}), 1);
     EXPECT_EQ(err_.str(), badPath + ":3: prefs currentxp 2, saw none\n");
     EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(AppProgram, TheNetworkModeReachesTheGame) {
+    const std::string dir = DataDir();
+    for (const auto& [mode, reachable] : {std::pair{"on", 1}, std::pair{"off", 0}}) {
+        ASSERT_EQ(Run({"--headless", "--data-dir", dir, "--frames", "1", "--network", mode}), 0)
+            << err_.str();
+        Prefs::Open(folder_.path() / "preferences.json");
+        EXPECT_EQ(Prefs::GetInt("reachable", -1), reachable) << mode;
+    }
+}
+
+// Whether the game's web opener would start a browser, as the scene saw it when it was built.
+int g_builtWithBrowser = -1;
+
+WindowOutcome FakeWindow(const WindowRequest& request) {
+    Runtime* runtime = request.boot();
+    request.start(*runtime);
+    runtime->Shutdown();
+    return WindowOutcome{true, 0, ""};
+}
+
+TEST_F(AppProgram, OnlyTheWindowedGameOpensABrowser) {
+    const std::string dir = DataDir();
+    const std::string scenario = (folder_.path() / "s.scn").string();
+    std::ofstream(scenario) << "start Shop\n";
+    const ProgramContent content{[](Runtime& rt) {
+                                     rt.RegisterScene("Shop", [](Scene&) {
+                                         g_builtWithBrowser = Runtime::Current().Get<WebOpener>().spawns();
+                                     });
+                                 },
+                                 "Shop", FakeWindow};
+    struct Case {
+        std::vector<std::string_view> args;
+        int browser;
+    };
+    for (const Case& c : std::vector<Case>{{{"--data-dir", dir}, 1},
+                                           {{"--headless", "--data-dir", dir, "--frames", "1"}, 0},
+                                           {{"--scenario", scenario}, 0}}) {
+        g_builtWithBrowser = -1;
+        ASSERT_EQ(RunProgram(c.args, content, out_, err_), 0) << err_.str();
+        EXPECT_EQ(g_builtWithBrowser, c.browser) << c.args.front();
+    }
 }
 
 }  // namespace
