@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <fmt/format.h>
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -194,4 +196,9 @@ bool Device::NetworkReachable() {
 
 void Device::OpenURL(const std::string& url) {
     Runtime::Current().Get<WebOpener>().Open(url);
+}
+
+void AdNetworkConsent::Record(const char* setter, bool consent) {
+    calls_.push_back({setter, consent});
+    Debug::Log(fmt::format("Advert consent: {} {}", setter, consent ? "true" : "false"));
 }

@@ -102,14 +102,16 @@ public:
         bool operator==(const Call&) const = default;
     };
     // The first network's has-user-consent flag.
-    void SetHasUserConsent(bool consent) { calls_.push_back({"SetHasUserConsent", consent}); }
+    void SetHasUserConsent(bool consent) { Record("SetHasUserConsent", consent); }
     // The second network's consent flag.
-    void SetConsent(bool consent) { calls_.push_back({"SetConsent", consent}); }
+    void SetConsent(bool consent) { Record("SetConsent", consent); }
     // The third network's consent metadata under the GDPR.
-    void SetGdprConsentMetaData(bool consent) { calls_.push_back({"SetGdprConsentMetaData", consent}); }
+    void SetGdprConsentMetaData(bool consent) { Record("SetGdprConsentMetaData", consent); }
     const std::vector<Call>& calls() const { return calls_; }
 
 private:
+    // Kept and logged ("Advert consent: SetConsent true"), so a bug report shows what was handed on.
+    void Record(const char* setter, bool consent);
     std::vector<Call> calls_;
 };
 
