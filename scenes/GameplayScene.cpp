@@ -45,4 +45,5 @@ void BuildGameplayScene(Scene& scene) {
     BuildForecourt(ctx);
     BuildChores(ctx);
     BuildUnlockShow(ctx);
+    BuildTutorial(ctx);
 }
