@@ -132,9 +132,12 @@ void BuildTutorial(GameplayContext& ctx) {
 
     // The banner: under the middle column's two rows (the very top of the screen is kept for an advert
     // banner), narrow enough to stay clear of the screen buttons on a phone held upright and of the
-    // pump panel on a landscape screen.
-    Image& banner = ui.Panel("TutorialBanner", ctx.gameplayGroup, Place{{0.5f, 1.0f}, {0, -184}, {420, 180}},
+    // pump panel on a landscape screen. It is drawn just after the play display and under every panel,
+    // but not hidden with the display: the pump panel hides the display, and its step is the one the
+    // banner's text is about.
+    Image& banner = ui.Panel("TutorialBanner", ctx.hud, Place{{0.5f, 1.0f}, {0, -184}, {420, 180}},
                              Color::Rgb(16, 24, 36, 225));
+    banner.transform().SetSiblingIndex(ctx.gameplayGroup.transform().GetSiblingIndex() + 1);
     Text& text = ui.Label("TutorialText", banner.gameObject(), Place{{0.5f, 1.0f}, {0, -10}, {396, 98}}, "",
                           32.0f, palette::kGold);
     text.shadow = false;
@@ -175,9 +178,10 @@ void BuildTutorial(GameplayContext& ctx) {
 
     // Step 2: the fuel buttons on the pump panel, framed.
     GameObject& fuelChoice = ui.Group("TutorialStep2", Find(scene, "MeterPanelBody"));
-    for (const Place& bar : {Place{{0.5f, 0.0f}, {0, 352}, {704, 8}}, Place{{0.5f, 0.0f}, {0, 240}, {704, 8}},
-                             Place{{0.5f, 0.0f}, {-348, 240}, {8, 120}, {0.5f, 0.0f}},
-                             Place{{0.5f, 0.0f}, {348, 240}, {8, 120}, {0.5f, 0.0f}}})
+    // The buttons' row stands 300 to 396 above the panel's foot, from 330 left to 330 right of its middle.
+    for (const Place& bar :
+         {Place{{0.5f, 0.0f}, {0, 402}, {696, 8}}, Place{{0.5f, 0.0f}, {0, 286}, {696, 8}},
+          Place{{0.5f, 0.0f}, {-344, 286}, {8, 124}}, Place{{0.5f, 0.0f}, {344, 286}, {8, 124}}})
         ui.Panel("TutorialFuelFrame", fuelChoice, bar, kMarker);
 
     // Step 3: the fuel flap of the car at the bay.
