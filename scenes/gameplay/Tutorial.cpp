@@ -168,7 +168,7 @@ void BuildTutorial(GameplayContext& ctx) {
     TriggerRelay& atPump = toPump.AddComponent<TriggerRelay>();
     atPump.Tag = {"player"};
     Arrow(scene, "TutorialPumpArrow", toPump, 1.3f, pump + glm::vec3(0.0f, 3.0f, 0.0f));
-    tutorial.footSteps = FootSteps(scene, toPump, start.position(), start.forward(), 13);
+    tutorial.footSteps = FootSteps(scene, toPump, start.position(), start.forward(), 15);
     tutorial.Triggers.emplace_back(toPump);
 
     // Step 1: the nozzle in its holder.

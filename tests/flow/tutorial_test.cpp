@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "flow/TutorialManager.h"
+#include "forecourt/CarCustomer.h"
 #include "forecourt/CarSpawningSystem.h"
+#include "forecourt/OpenTank.h"
+#include "forecourt/ParkSPace.h"
+#include "forecourt/PickObjects.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "player/PlayerInputs.h"
@@ -55,6 +59,8 @@ TEST_F(TutorialTest, TheStoredStateDecidesWhatTheFirstFrameHoldsBack) {
         else
             Returning({});
         Start();
+        EXPECT_EQ(TutorialManager::Instance.get(), Object("TutorialManager").GetComponent<TutorialManager>())
+            << "each load's controller takes over from the last one's";
         EXPECT_EQ(Shown("TutorialBanner"), !c.finished);
         EXPECT_EQ(TextOf("TutorialText"), c.finished ? "" : "Move Towards the fueling pump");
         EXPECT_EQ(Shown("TutorialStep0"), !c.finished) << "the way to the pump and its trigger";
@@ -113,6 +119,37 @@ TEST_F(TutorialTest, TheSkipButtonFinishesAndReleasesTheButtonsAtOnce) {
     for (const char* button : kHeldBack)
         EXPECT_TRUE(Usable(button)) << button;
     EXPECT_GT(YawTurnedByTheLookStick(), 5.0f);
+}
+
+// The forecourt's two steps: picking up the nozzle and opening the flap of the car at the bay move the
+// banner and the steps on while the tutorial runs and leave them alone once it is done; the nozzle lets
+// the player walk either way.
+TEST_F(TutorialTest, TheNozzleAndTheFlapMoveTheStepsOnOnlyWhileItRuns) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "running");
+        Returning({{"TutorialFinish", finished ? 1 : 0}});
+        Start();
+        PlayerInputs* inputs = Object("Player").GetComponent<PlayerInputs>();
+        inputs->AllowMovement = false;
+        hub->pickObjects->Interact();
+        EXPECT_TRUE(inputs->AllowMovement);
+        EXPECT_EQ(TextOf("TutorialText"),
+                  finished ? "" : "Now wait and Put the fuel nozel in car's fuel cork");
+        EXPECT_EQ(Object("TutorialStep3").activeSelf(), !finished);
+
+        GameObject& car = Instantiate(hub->carSpawningSystem->spawnees[0], nullptr);
+        car.transform().SetPosition({-60, 0, -14});
+        rt.Step(0.02f);
+        ParkSPace& bay = *hub->parkSPace;
+        car.GetComponent<CarCustomer>()->OnTriggerEnter(*bay.GetComponent<BoxCollider>());
+        bay.OnTriggerEnter(*car.GetComponent<BoxCollider>());
+        car.GetComponentInChildren<OpenTank>()->Interact();
+        EXPECT_EQ(TextOf("TutorialText"),
+                  finished ? "" : "Now select fuel Category and fill car tank with it");
+        EXPECT_EQ(Object("TutorialStep2").activeSelf(), !finished);
+        EXPECT_EQ(Object("TutorialStep3").activeSelf(), !finished) << "the other steps stay as they are";
+        Prefs::Reset();
+    }
 }
 
 // The step switch on ten objects that start half shown: steps below 7 leave 7 and above alone, step 7
