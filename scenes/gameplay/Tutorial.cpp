@@ -21,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/GameManager.h"
+#include "core/UIBinding.h"
 #include "flow/Tutorial.h"
 #include "flow/TutorialManager.h"
 #include "forecourt/CarCustomer.h"
@@ -73,6 +74,22 @@ private:
     float time_ = 0.0f;
     Ref<CarCustomer> car_;
     Ref<Transform> flap_;
+};
+
+// Keeps the banner's group hidden while the display gives way to a camera shot (a trade, the unlock
+// show). The pump panel's hold of the display leaves the banner in view: its text is about the panel.
+class BannerBesideThePumpPanel : public Behaviour {
+public:
+    Ref<GameObject> group;
+    Ref<UIBinding> display;
+
+    void LateUpdate() override {
+        GameObject* g = group.get();
+        const UIBinding* d = display.get();
+        if (!g || !d) return;
+        const bool shot = d->heldBy(UiHold::Trade) || d->heldBy(UiHold::UnlockShow);
+        if (g->activeSelf() == shot) g->SetActive(!shot);
+    }
 };
 
 // A downward arrow `length` long: a shaft and a four-sided head whose point is at the object's origin.
@@ -135,9 +152,13 @@ void BuildTutorial(GameplayContext& ctx) {
     // pump panel on a landscape screen. It is drawn just after the play display and under every panel,
     // but not hidden with the display: the pump panel hides the display, and its step is the one the
     // banner's text is about.
-    Image& banner = ui.Panel("TutorialBanner", ctx.hud, Place{{0.5f, 1.0f}, {0, -184}, {420, 180}},
+    GameObject& bannerGroup = ui.Group("TutorialBannerGroup", ctx.hud);
+    bannerGroup.transform().SetSiblingIndex(ctx.gameplayGroup.transform().GetSiblingIndex() + 1);
+    auto& beside = root.AddComponent<BannerBesideThePumpPanel>();
+    beside.group = bannerGroup;
+    beside.display = ctx.binding;
+    Image& banner = ui.Panel("TutorialBanner", bannerGroup, Place{{0.5f, 1.0f}, {0, -184}, {420, 180}},
                              Color::Rgb(16, 24, 36, 225));
-    banner.transform().SetSiblingIndex(ctx.gameplayGroup.transform().GetSiblingIndex() + 1);
     Text& text = ui.Label("TutorialText", banner.gameObject(), Place{{0.5f, 1.0f}, {0, -10}, {396, 98}}, "",
                           32.0f, palette::kGold);
     text.shadow = false;

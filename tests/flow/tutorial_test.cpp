@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UIBinding.h"
 #include "flow/TutorialManager.h"
 #include "forecourt/CarCustomer.h"
 #include "forecourt/CarSpawningSystem.h"
@@ -119,6 +120,23 @@ TEST_F(TutorialTest, TheSkipButtonFinishesAndReleasesTheButtonsAtOnce) {
     for (const char* button : kHeldBack)
         EXPECT_TRUE(Usable(button)) << button;
     EXPECT_GT(YawTurnedByTheLookStick(), 5.0f);
+}
+
+// The pump panel hides the play display but not the banner, whose text is about that panel; a camera
+// shot (a trade) hides the banner with the display.
+TEST_F(TutorialTest, TheBannerStaysBesideThePumpPanelButGivesWayToACameraShot) {
+    Start();
+    hub->OpenMeter();
+    rt.Step(0.02f);
+    EXPECT_FALSE(Shown("GameplayGroup"));
+    EXPECT_TRUE(Shown("TutorialBanner"));
+    hub->CloseMeter();
+    hub->uiBinding->Hold(UiHold::Trade);
+    rt.Step(0.02f);
+    EXPECT_FALSE(Shown("TutorialBanner"));
+    hub->uiBinding->Release(UiHold::Trade);
+    rt.Step(0.02f);
+    EXPECT_TRUE(Shown("TutorialBanner"));
 }
 
 // The forecourt's two steps: picking up the nozzle and opening the flap of the car at the bay move the
