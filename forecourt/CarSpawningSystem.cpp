@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
+#include "flow/TutorialManager.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -19,7 +20,7 @@ int CarSpawningSystem::LimitForLevel(int levelNum) {
 }
 
 bool CarSpawningSystem::TutorialRunning() {
-    return Prefs::GetInt(PrefKey::kTutorialFinish, 0) == 0;
+    return TutorialManager::TutorialState() == TutorialManager::kRunning;
 }
 
 void CarSpawningSystem::Awake() {
@@ -45,6 +46,9 @@ void CarSpawningSystem::Update() {
 }
 
 void CarSpawningSystem::RandomSpawner() {
+    // The tutorial's car went without being served (waved on, or gone some other way): without another
+    // one the tutorial could not be finished in this scene.
+    if (OneTimeCar && !car && TutorialRunning()) OneTimeCar = false;
     if (count > amountOfcars || OneTimeCar) {
         Debug::Log(std::to_string(count));
         return;

@@ -4,7 +4,8 @@
 // `amountOfcars` cars are counted (a strict test: one car more than the limit may be around) or
 // `OneTimeCar` holds cars back. The limit follows the experience level: 2 below level 4, 4 from level
 // 4, 6 from level 6. While the tutorial runs a single car comes, and after it `OneTimeCar` stays set
-// until the tutorial clears it.
+// until the tutorial clears it, or until that car is gone unserved (waved on to the road's end): then
+// the next scheduled call sends one more, so the tutorial can still be finished.
 //
 // `Instance` is the spawner of the loaded gameplay scene: the first one to come into being takes it,
 // and since it is a weak reference, the scene reloaded at a level-up takes it over from the

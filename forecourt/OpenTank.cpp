@@ -1,6 +1,7 @@
 #include "forecourt/OpenTank.h"
 
 #include "core/GameManager.h"
+#include "flow/TutorialManager.h"
 #include "forecourt/CarCustomer.h"
 #include "forecourt/ParkSPace.h"
 #include "platform/anim/Animator.h"
@@ -25,6 +26,12 @@ bool OpenTank::IsReady() {
 
 void OpenTank::Interact() {
     if (!IsReady()) return;
+    if (TutorialManager::TutorialState() == TutorialManager::kRunning)
+        if (TutorialManager* tutorial = TutorialManager::Instance.get()) {
+            tutorial->SetTutorialText("Now select fuel Category and fill car tank with it");
+            if (tutorial->TutorialObjects.size() > 2)
+                if (GameObject* step = tutorial->TutorialObjects[2].get()) step->SetActive(true);
+        }
     if (Animator* a = anim.get()) a->Play("open tank");
     if (BoxCollider* c = tankCollider.get()) c->SetEnabled(false);
     if (BoxCollider* inner = tankInner.get()) inner->SetEnabled(true);

@@ -2,6 +2,8 @@
 // A car's fuel flap. Using it swings the flap open ("open tank"), switches its own collider off (it
 // opens once) and the filler's on, so the filler can be found by the interaction probe. Only the car
 // standing at the bay offers its flap: a queued car's filler would be used up before it could be served.
+// While the tutorial runs, opening the flap moves the banner on to the choice of fuel and shows the
+// tutorial's step object 2 (the other steps' objects stay as they are).
 #include <string>
 
 #include "platform/Behaviour.h"

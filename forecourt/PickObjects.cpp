@@ -2,6 +2,7 @@
 
 #include "core/AudioController.h"
 #include "core/GameManager.h"
+#include "flow/TutorialManager.h"
 #include "forecourt/Slerper.h"
 #include "platform/GameObject.h"
 #include "platform/anim/Animator.h"
@@ -22,14 +23,19 @@ void PickObjects::TakeReferences() {
 
 void PickObjects::Interact() {
     if (!gunContainer) TakeReferences();
-    if (GameManager* hub = GameManager::instance.get())
-        if (Transform* p = hub->player.get())
-            if (auto* inputs = p->GetComponent<PlayerInputs>()) inputs->AllowMovement = true;
+    TutorialManager* tutorial = TutorialManager::Instance.get();
+    if (tutorial) tutorial->SetTutorialText("Now wait and Put the fuel nozel in car's fuel cork");
+    PlayerInputs* inputs = tutorial ? tutorial->PlayerInputs.get() : nullptr;
+    if (!inputs)
+        if (GameManager* hub = GameManager::instance.get())
+            if (Transform* p = hub->player.get()) inputs = p->GetComponent<PlayerInputs>();
+    if (inputs) inputs->AllowMovement = true;
     if (Transform* first = transform().GetChild(0))
         if (auto* states = first->GetComponent<Animator>()) states->Play("none");
     PickUp();
     if (BoxCollider* c = pumpCollider.get()) c->SetEnabled(true);
     AudioController::PlayEffect(SoundEffect::NozzlePickedUp);
+    pickedUp.Invoke();
 }
 
 void PickObjects::PickUp() {

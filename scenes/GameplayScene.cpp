@@ -45,5 +45,6 @@ void BuildGameplayScene(Scene& scene) {
     BuildForecourt(ctx);
     BuildChores(ctx);
     BuildUnlockShow(ctx);
+    BuildTutorial(ctx);
     BuildLoadingCard(ctx);
 }

@@ -1,10 +1,9 @@
 #include "shop/Computer.h"
 
-#include "core/PrefKeys.h"
-#include "platform/Prefs.h"
+#include "flow/TutorialManager.h"
 
 bool Computer::TutorialFinished() {
-    return Prefs::GetInt(PrefKey::kTutorialFinish, 0) == 1;
+    return TutorialManager::TutorialState() == TutorialManager::kFinished;
 }
 
 void Computer::Interact() {

@@ -21,6 +21,6 @@ public:
     // Bound to scene events: whether the computer may be used before the tutorial is finished.
     void CanIntrect(bool state) { canIntrect = state; }
 
-    // The tutorial's finished flag, read afresh from the preferences ("TutorialFinish" 1).
+    // The tutorial's finished flag (its TutorialState 1), read afresh each time.
     static bool TutorialFinished();
 };

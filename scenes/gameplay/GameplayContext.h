@@ -51,5 +51,8 @@ void BuildChores(GameplayContext& ctx);
 // The counter manager's unlock show with its near and far shots, and the first-person shot on the
 // player's eye (after the player and the shop).
 void BuildUnlockShow(GameplayContext& ctx);
+// The first play's tutorial: its controller, banner, steps and their events (after the player, whose
+// inputs must start before the controller, and after the display, the shop and the forecourt it wires).
+void BuildTutorial(GameplayContext& ctx);
 // The "Loading…" card shown for a moment at each load of the scene (last, over everything).
 void BuildLoadingCard(GameplayContext& ctx);

@@ -23,17 +23,6 @@ namespace {
 constexpr float kEyeHeight = 1.6f;
 const glm::vec3 kDefaultStart{0.0f, 0.0f, -6.0f};
 
-// Until the tutorial owns the look switch, the scene turns look rotation on in the first frame (after
-// PlayerInputs has switched it off at start-up), so the game is playable.
-class StartLookRotation : public Behaviour {
-public:
-    Ref<PlayerInputs> inputs;
-    void Update() override {
-        if (inputs) inputs->AllowRotation = true;
-        SetEnabled(false);
-    }
-};
-
 // A camera the station part already placed at the player's start, to be reused as the player's eye.
 Camera* PlacedMainCamera(Scene& scene) {
     for (auto& o : scene.objects())
@@ -88,9 +77,8 @@ void BuildPlayer(GameplayContext& ctx) {
     auto& obstacle = body.AddComponent<NavMeshObstacle>();
     obstacle.radius = 0.4f;
     obstacle.height = 1.8f;
-    auto& inputs = body.AddComponent<PlayerInputs>();
+    body.AddComponent<PlayerInputs>();
     auto& fpc = body.AddComponent<FirstPersonController>();
-    body.AddComponent<StartLookRotation>().inputs = inputs;
 
     GameObject& pivot = scene.CreateObject("PlayerCameraRoot", &body.transform());
     pivot.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);

@@ -45,7 +45,7 @@ TEST_F(EnergyTest, EveryCountedTradeUsesEnergyAndRunningOutIsRaisedEachTime) {
 }
 
 TEST_F(EnergyTest, RefillCostsThePriceAndNeedsAllOfIt) {
-    Returning({{"C_CASH", 199}});
+    Returning({{"C_CASH", 199}, {"TutorialFinish", 1}});
     Start();
     CountEvents();
     for (int i = 0; i < 3; ++i)
@@ -69,7 +69,7 @@ TEST_F(EnergyTest, RefillCostsThePriceAndNeedsAllOfIt) {
 }
 
 TEST_F(EnergyTest, RewardChoiceIsStoredThenPaidWhenTheAdvertCloses) {
-    Returning({{"C_CASH", 100}, {"C_GOLD", 3}});
+    Returning({{"C_CASH", 100}, {"C_GOLD", 3}, {"TutorialFinish", 1}});
     Start();
     Rewards().AddGold(false);
     EXPECT_FALSE(Prefs::HasKey("RewardState"));

@@ -16,6 +16,11 @@ namespace {
 
 class EscapeTest : public CoreTest {
 protected:
+    // The screen buttons that open the panels are held back during the tutorial: it is done here.
+    void SetUp() override {
+        CoreTest::SetUp();
+        Prefs::SetInt("TutorialFinish", 1);
+    }
     void Escape() {
         rt.input.Tap(KeyCode::Escape);
         rt.Step(0.02f);

@@ -105,6 +105,26 @@ TEST_F(ForecourtParts, TheTutorialSendsASingleCarAndTheRushScheduleRunsBeside) {
     EXPECT_EQ(made, 3);
 }
 
+// A tutorial car waved on unserved leaves the tutorial without a car to serve: once it is gone, the next
+// call sends one more (and only one), while a car still on its way out holds the next call back.
+TEST_F(ForecourtParts, TheTutorialsCarGoneUnservedBringsOneMoreAtTheNextCall) {
+    auto& spawner = CreateGameObject("Spawner").AddComponent<CarSpawningSystem>();
+    spawner.spawnees.push_back(Marker("Car"));
+    rt.RunGameSeconds(93.0, kStep);
+    ASSERT_EQ(made, 1);
+    // At the road's end: the count drops at once, the car goes 3 s later, after the call at 95 s.
+    spawner.MinusCount();
+    Destroy(*spawner.lastCar(), 3.0f);
+    rt.RunGameSeconds(40.0, kStep);
+    EXPECT_EQ(made, 1) << "the call at 95 s came while the car was still there";
+    rt.RunGameSeconds(4.0, kStep);
+    ASSERT_EQ(made, 2);
+    EXPECT_NEAR(madeAt[1], 135.0, 0.05);
+    EXPECT_TRUE(spawner.OneTimeCar);
+    rt.RunGameSeconds(120.0, kStep);
+    EXPECT_EQ(made, 2) << "still a single car at a time";
+}
+
 TEST_F(ForecourtParts, EmptyTemplateListsSpawnNothing) {
     Prefs::SetInt(PrefKey::kTutorialFinish, 1);
     auto& o = CreateGameObject("Spawner");

@@ -15,6 +15,7 @@
 #include "core/UIBinding.h"
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,6 +35,8 @@ protected:
         settings.width = width;
         settings.height = height;
         ASSERT_TRUE(game.Open("newcomer", settings, RegisterGameScenes));
+        // Just past the tutorial, which holds the market's and the energy panel's buttons back.
+        Prefs::SetInt("TutorialFinish", 1);
         runtime->LoadSceneNow("Gameplay");
         Frames(2);
     }

@@ -12,6 +12,7 @@
 #include "frontend/GameWindow.h"
 #include "frontend/RichText.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/UiLayout.h"
@@ -25,6 +26,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.Open("window", WindowSettings{}, RegisterGameScenes));
+        // A returning player: the tutorial keeps the view from turning until its first step.
+        Prefs::SetInt("TutorialFinish", 1);
         runtime->LoadSceneNow("Gameplay");
         Frames(3);
     }

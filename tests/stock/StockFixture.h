@@ -38,9 +38,10 @@ protected:
     }
     std::filesystem::path previousDataPath_;
 
-    // A returning player at shop level `level` with `cash` in the wallet.
+    // A returning player at shop level `level` with `cash` in the wallet, the tutorial done.
     void Returning(int level, int cash) {
         Prefs::SetInt("FIRST_TIME", 1);
+        Prefs::SetInt("TutorialFinish", 1);
         Prefs::SetInt("C_LEVEL", level);
         Prefs::SetInt("C_CASH", cash);
         Prefs::SetInt("C_GOLD", 0);
