@@ -38,6 +38,12 @@ public:
         if (attach) window.Attach(*runtime);
         return ::testing::AssertionSuccess();
     }
+    // Loads the gameplay scene and lets the "Loading…" card that covers it at each load pass, as if its
+    // moment were over, so a test sees the display at once.
+    void LoadGameplay() {
+        runtime->LoadSceneNow("Gameplay");
+        if (GameObject* card = runtime->activeScene().FindAny("FakeLoadingCanvas")) card->SetActive(false);
+    }
     // Draws `n` frames of 1/60 s; with `shot`, the last one is also written as that PNG, into
     // ROADSTOP_SHOT_DIR when it is set (to look at afterwards), else into the data folder.
     ::testing::AssertionResult Frames(int n, const std::string& shot = {}) {

@@ -61,7 +61,7 @@ protected:
         settings.width = GetParam().x;
         settings.height = GetParam().y;
         ASSERT_TRUE(game.Open("hud", settings, RegisterGameScenes));
-        runtime->LoadSceneNow("Gameplay");
+        game.LoadGameplay();
     }
     void TearDown() override { game.Close(); }
 

@@ -79,8 +79,8 @@ TEST_F(ScreenshotTest, TheGameplaySceneIsDrawnWithTheCashTextInItsPlace) {
     const fs::path shot = folder / "gameplay.png";
     const std::string command =
         "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY "' --data-dir '" +
-        (folder / "data").string() + "' --locale en_US --quiet --frames 3 --screenshot '" + shot.string() +
-        "' > '" + (folder / "out.txt").string() + "' 2>&1";
+        (folder / "data").string() + "' --locale en_US --quiet --scene Gameplay --frames 75 --screenshot '" +
+        shot.string() + "' > '" + (folder / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0)
         << "roadstop failed; its output is in " << (folder / "out.txt");
     Picture pic;

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(game.Open("window", WindowSettings{}, RegisterGameScenes));
         // A returning player: the tutorial keeps the view from turning until its first step.
         Prefs::SetInt("TutorialFinish", 1);
-        runtime->LoadSceneNow("Gameplay");
+        game.LoadGameplay();
         Frames(3);
     }
     void TearDown() override { game.Close(); }
