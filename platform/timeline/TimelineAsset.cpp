@@ -26,7 +26,7 @@ public:
 };
 
 [[noreturn]] void Fail(const std::string& field, const std::string& what) {
-    throw DataFault(fmt::format("{}: {}", field, what));
+    throw DataFault(field.empty() ? what : fmt::format("{}: {}", field, what));
 }
 std::string Join(const std::string& field, const std::string& key) {
     return field.empty() ? key : field + "." + key;
@@ -232,7 +232,8 @@ std::shared_ptr<const TimelineAsset> Read(const json& root, const std::string& f
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const std::string label = TrackLabel(tracks[i], i);
         try {
-            TimelineTrack track = ReadTrack(tracks[i], Index("tracks", i), asset->duration);
+            // Fields inside a track are named from the track, which the line names already.
+            TimelineTrack track = ReadTrack(tracks[i], "", asset->duration);
             track.label = label;
             asset->tracks.push_back(std::move(track));
         } catch (const DataFault& e) {
