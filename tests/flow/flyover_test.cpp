@@ -40,6 +40,7 @@ TEST_F(FlyOverTest, AFirstPlayFliesOverWithTheInputHeldAndGetsItBackAtTheEnd) {
     for (const bool skip : {true, false}) {
         SCOPED_TRACE(skip ? "skipped" : "played out");
         const Switches before = WithoutTheFlight();
+        const double sceneStart = rt.time;
         Start();
         EXPECT_TRUE(Director().playing());
         EXPECT_NEAR(Director().duration(), 9.0, 1.0);
@@ -68,6 +69,12 @@ TEST_F(FlyOverTest, AFirstPlayFliesOverWithTheInputHeldAndGetsItBackAtTheEnd) {
         rt.Step(kDt);
         EXPECT_EQ(Shot(), "FirstPersonShot") << "the brain blends back to the player's eye";
         EXPECT_LT(glm::distance(Object("Player").transform().position(), start), 0.01f);
+
+        // The cars keep their own time: the first still comes 15 s after the scene started.
+        rt.RunGameSeconds(sceneStart + 14.9 - rt.time, kDt);
+        EXPECT_EQ(rt.activeScene().FindAny("Car 1"), nullptr);
+        rt.RunGameSeconds(0.2, kDt);
+        EXPECT_NE(rt.activeScene().FindAny("Car 1"), nullptr);
     }
 }
 
