@@ -59,7 +59,8 @@ std::string Text(const json& v, const std::string& field) {
 float Number(const json& v, const std::string& field) {
     if (!v.is_number()) Fail(field, "expected a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e7) Fail(field, "expected a finite number");
+    if (!std::isfinite(d)) Fail(field, "expected a finite number");
+    if (std::abs(d) > 1e7) Fail(field, "expected a number from -10000000 to 10000000");
     return static_cast<float>(d);
 }
 // A time on the cut-scene's clock, 0 to `duration`.
