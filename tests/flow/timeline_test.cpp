@@ -52,12 +52,13 @@ protected:
     }
     bool Shown(const char* name) { return rt.activeScene().FindAny(name)->activeSelf(); }
 
+    // Before the runtime, which outlives it: the relays report being hidden as the runtime shuts down.
+    std::vector<std::string> trace;
     Runtime rt;
     GameObject* board = nullptr;
     PlayableDirector* director = nullptr;
     TimelineManager* manager = nullptr;
     std::shared_ptr<const TimelineAsset> intro, outro;
-    std::vector<std::string> trace;
 };
 
 TEST_F(TimelineManagerTest, OnlyAnIndexInTheListPlaysAndAnEmptyEntryIsLogged) {

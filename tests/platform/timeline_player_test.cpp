@@ -82,13 +82,14 @@ protected:
         return v ? v->gameObject().name : "none";
     }
 
+    // Before the runtime, which outlives it.
+    std::vector<std::string> raised;
     Runtime rt;
     GameObject* door = nullptr;
     GameObject* lamp = nullptr;
     GameObject* crane = nullptr;
     GameObject* shot = nullptr;
     PlayableDirector* director = nullptr;
-    std::vector<std::string> raised;
     long long played = 0;
 };
 
