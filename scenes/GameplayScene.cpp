@@ -40,6 +40,7 @@ void BuildGameplayScene(Scene& scene) {
     BuildStation(ctx);
     BuildShop(ctx);
     BuildPlayer(ctx);
+    BuildFlyOver(ctx);
     BuildTrade(ctx);
     BuildCustomers(ctx);
     BuildForecourt(ctx);

@@ -38,6 +38,10 @@ void BuildStation(GameplayContext& ctx);
 void BuildShop(GameplayContext& ctx);
 // The player's body, camera, interaction probe and button, and a loose crate to carry (after the display).
 void BuildPlayer(GameplayContext& ctx);
+// The opening fly-over of a first play: the cut-scene manager and its director, the flight's shot, the
+// Skip button over the display and the relay that holds the player's input meanwhile (after the player,
+// whose input it holds).
+void BuildFlyOver(GameplayContext& ctx);
 // The trade window, the trade manager and the trade shot (after the display and the station).
 void BuildTrade(GameplayContext& ctx);
 // The customer spawner and the customer template (after the station, whose spawn places it uses).

@@ -22,6 +22,7 @@
 
 #include "core/GameManager.h"
 #include "core/UIBinding.h"
+#include "flow/TimelineManager.h"
 #include "flow/Tutorial.h"
 #include "flow/TutorialManager.h"
 #include "forecourt/CarCustomer.h"
@@ -241,7 +242,15 @@ void BuildTutorial(GameplayContext& ctx) {
             if (!TutorialManager::Finished()) last();
         });
 
-    // Skipping makes the last step's calls at once.
-    ui.MakeButton("SkipTutorialButton", banner.gameObject(), Place{{0.5f, 0.0f}, {0, 14}, {230, 56}},
-                  "Skip tutorial", last, palette::kButtonDark);
+    // Skipping makes the last step's calls at once. A fly-over still running ends first: it gives the
+    // input back as it found it, which would otherwise take back the view the last step lets go.
+    Ref<TimelineManager> cutScenes;
+    if (GameObject* m = ctx.scene.FindAny("CutSceneManager")) cutScenes = m->GetComponent<TimelineManager>();
+    ui.MakeButton(
+        "SkipTutorialButton", banner.gameObject(), Place{{0.5f, 0.0f}, {0, 14}, {230, 56}}, "Skip tutorial",
+        [last, cutScenes] {
+            if (TimelineManager* m = cutScenes.get()) m->skipCurrentCutScene();
+            last();
+        },
+        palette::kButtonDark);
 }

@@ -62,6 +62,8 @@ prefs C_CASH 500
 prefs C_GOLD 10
 start Gameplay
 frames 1
+click SkipCutSceneButton
+frames 1
 expect shot FirstPersonShot
 interact ShopDoorSign
 walk-to ShopWalkway

@@ -95,6 +95,10 @@ TEST_F(WindowTest, AClickThatSlidesOffAButtonDoesNotPressIt) {
 }
 
 TEST_F(WindowTest, DraggingWithTheRightButtonLooksAndKeysReachTheGame) {
+    // A first play opens with the fly-over, which holds the look until it ends: the player skips it.
+    Click(CentreOf("SkipCutSceneButton"));
+    Frames(1);
+    ASSERT_FALSE(Shown("SkipCutSceneButton"));
     GameObject* player = runtime->activeScene().FindAny("Player");
     ASSERT_NE(player, nullptr);
     const float yawBefore = player->transform().eulerAngles().y;

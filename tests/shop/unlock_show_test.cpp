@@ -24,7 +24,9 @@ constexpr float kDt = 0.02f;
 class UnlockShowTest : public CoreTest {
 protected:
     void Begin(int xp) {
-        Returning({{"C_CASH", 1000}, {"C_GOLD", 10}, {"C_LEVEL", 1}, {"currentxp", xp}});
+        // A player with experience to level up on has been through the tutorial (and its fly-over).
+        Returning(
+            {{"C_CASH", 1000}, {"C_GOLD", 10}, {"C_LEVEL", 1}, {"currentxp", xp}, {"TutorialFinish", 1}});
         Start();
         first = hub;
         rt.RunGameSeconds(4.0, kDt);  // the bar catches up with the stored experience
