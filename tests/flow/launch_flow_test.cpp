@@ -235,3 +235,37 @@ TEST_F(LaunchFlow, TheMenusWheelOpensSpinsToItsReportedNumberAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kMenuMusic = "music-station-loop";
+
+// The sound switches read off until the first game writes them on: a first launch's menu is silent,
+// its first game is heard, and later launches have menu music.
+TEST_F(LaunchFlow, TheFirstMenuIsSilentItsFirstGameIsHeardAndLaterMenusPlayMusic) {
+    rt.LoadSceneNow("Splash");
+    RunUntilScene("MainMenu", 4.0);
+    ASSERT_EQ(Active(), "MainMenu");
+    rt.Step(kStep);
+    ASSERT_EQ(device.Count(kMenuMusic), 1) << "the menu starts track 0";
+    EXPECT_EQ(device.LastVolume(kMenuMusic), 0.0f);
+
+    ASSERT_TRUE(Click("PlayButton"));
+    RunUntilScene("Gameplay", 10.0);
+    ASSERT_EQ(Active(), "Gameplay");
+    rt.Step(kStep);
+    EXPECT_EQ(device.Count(kMenuMusic), 1) << "the game continues the menu's track";
+    EXPECT_GT(device.LastVolume(kMenuMusic), 0.0f);
+}
+
+TEST_F(LaunchFlow, AReturningPlayersMenuPlaysMusic) {
+    Prefs::SetInt("FIRST_TIME", 1);
+    Prefs::SetInt("music", 1);
+    rt.LoadSceneNow("Splash");
+    RunUntilScene("MainMenu", 4.0);
+    rt.Step(kStep);
+    ASSERT_EQ(device.Count(kMenuMusic), 1);
+    EXPECT_GT(device.LastVolume(kMenuMusic), 0.0f);
+}
+
+}  // namespace
