@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Options {
     bool help = false;
@@ -21,6 +22,8 @@ struct Options {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::optional<std::string> scene;  // none: the game's first scene
+    // Scenes to load in the background, one after the other ("SCENE" or "FROM:SCENE", LoadSequence.h).
+    std::vector<std::string> loadAsync;
     std::optional<std::filesystem::path> scenario;
     std::string locale;  // empty: from the environment (Format::SetLocale)
     // Window runs: write the last frame (--frames N: frame N) as a PNG and exit.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/LoadSequence.h"
 #include "app/Options.h"
 #include "app/Parsing.h"
 #include "app/Scenario.h"
@@ -40,11 +41,13 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     const std::unique_ptr<Runtime> runtime =
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+    LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
         return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
                                        KnownScenes(*runtime)));
     runtime->LoadSceneNow(scene);
+    loads.Attach(*runtime);
 
     RunLimits limits{options.frames, options.seconds};
     if (!limits.frames && !limits.gameSeconds) limits.gameSeconds = kDefaultHeadlessSeconds;
@@ -64,6 +67,7 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     std::unique_ptr<Runtime> runtime =
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
+    LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
     if (!runtime->HasScene(scene))
         return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
@@ -74,7 +78,10 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     request.screenshot = options.screenshot;
     request.fixedStep = options.dt;
     request.boot = [&]() -> Runtime* { return runtime.get(); };
-    request.start = [&](Runtime& r) { r.LoadSceneNow(scene); };
+    request.start = [&](Runtime& r) {
+        r.LoadSceneNow(scene);
+        loads.Attach(r);
+    };
     const WindowOutcome outcome = content.window(request);
     if (!outcome.opened) {
         if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);
