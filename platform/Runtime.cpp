@@ -297,8 +297,8 @@ void Runtime::MarkFrameEnd() {
         ++c->frames;
         if (c->shownAfterFrame < 0 || frameCount <= c->shownAfterFrame) continue;
         const double total = std::chrono::duration<double, std::milli>(now - c->start).count();
-        Debug::Log(fmt::format("Scene \"{}\" loaded in {:.0f} ms over {} frames (longest frame {:.0f} ms)",
-                               c->scene, total, c->frames, c->longestMs));
+        Debug::Log(fmt::format("Scene \"{}\" loaded in {:.0f} ms over {} frame{} (longest frame {:.0f} ms)",
+                               c->scene, total, c->frames, c->frames == 1 ? "" : "s", c->longestMs));
         c->dropped = true;
     }
     std::erase_if(loadClocks_, [](const std::shared_ptr<LoadClock>& c) { return c->dropped; });
