@@ -33,3 +33,12 @@ void LoadSequence::AfterLateUpdate(float) {
     ++next_;
     runtime_->LoadSceneAsync(step.scene);
 }
+
+std::vector<std::string> LoadSequence::SceneNames() const {
+    std::vector<std::string> names;
+    for (const Step& s : steps_) {
+        if (!s.from.empty()) names.push_back(s.from);
+        names.push_back(s.scene);
+    }
+    return names;
+}

@@ -22,6 +22,8 @@ public:
     LoadSequence& operator=(const LoadSequence&) = delete;
 
     void AfterLateUpdate(float deltaTime) override;
+    // Every scene the entries name (FROM ones too), to check them before the run starts.
+    std::vector<std::string> SceneNames() const;
 
 private:
     struct Step {

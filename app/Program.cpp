@@ -36,6 +36,14 @@ std::string Summary(Runtime& runtime) {
                        Prefs::GetInt("currentxp"));
 }
 
+// The first scene a run names that the game does not have (empty when it has them all).
+std::string UnknownScene(const Runtime& runtime, const std::string& first, const LoadSequence& loads) {
+    if (!runtime.HasScene(first)) return first;
+    for (const std::string& name : loads.SceneNames())
+        if (!runtime.HasScene(name)) return name;
+    return {};
+}
+
 int PlayGame(const Options& options, const ProgramContent& content, std::ostream& out, std::ostream& err) {
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
@@ -43,8 +51,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
     LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
-    if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+    if (std::string unknown = UnknownScene(*runtime, scene, loads); !unknown.empty())
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(unknown),
                                        KnownScenes(*runtime)));
     runtime->LoadSceneNow(scene);
     loads.Attach(*runtime);
@@ -69,8 +77,8 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
         BootGame(BootSettings{options.locale, options.seed}, content.registerScenes);
     LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
-    if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+    if (std::string unknown = UnknownScene(*runtime, scene, loads); !unknown.empty())
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(unknown),
                                        KnownScenes(*runtime)));
     WindowRequest request;
     request.frames = options.frames;
