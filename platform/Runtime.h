@@ -46,8 +46,9 @@
 // reached typed (`runtime.Get<NavMesh>()`), and destroyed with it in reverse order, after every scene
 // is gone (so no component outlives the service it is registered with):
 //   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
-//   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
-//                                crowd after the routines (phase 7)
+//   navigation  NavMesh          bakes when a scene has loaded (before its first frame; for a
+//                                background load on the loading thread, before the swap); moves
+//                                the crowd after the routines (phase 7)
 //   tweens      TweenRunner      eases rotations and positions after the crowd has moved (phase 7b)
 //   animation   AnimatorSystem   animators before the crowd moves (7a), hand IK after the tweens
 //                                (7b); keeps the animation files it has read
@@ -228,9 +229,6 @@ public:
     // Runs `build` as a creation batch: behaviours added meanwhile wake (Awake, OnEnable) when it ends,
     // after `afterBuild` (where services such as the navigation bake see the finished scene).
     void CreationBatch(const std::function<void()>& build, const std::function<void()>& afterBuild = {});
-    // Runs `build` as a creation batch whose behaviours do not wake: they are handed back, for WakeBatch.
-    std::vector<Ref<Behaviour>> DeferredBatch(const std::function<void()>& build);
-    void WakeBatch(const std::vector<Ref<Behaviour>>& batch);
 
     // Every loaded scene, persistent one last.
     std::vector<Scene*> loadedScenes();
@@ -300,6 +298,9 @@ private:
     void DestroyComponentNow(Component& component);
     void UnloadScene(Scene& scene);
     void PerformLoad(const std::string& name);
+    // Runs `build` as a creation batch whose behaviours do not wake: they are handed back, for WakeBatch.
+    std::vector<Ref<Behaviour>> DeferredBatch(const std::function<void()>& build);
+    void WakeBatch(const std::vector<Ref<Behaviour>>& batch);
 
     // A background load (see the top of this file) and the clock of a load, for its log line.
     struct LoadClock;
