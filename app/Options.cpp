@@ -107,6 +107,11 @@ const std::array kFlags = {
              o.quiet = true;
              return std::string();
          }},
+    Flag{"--finish-frames", "", "in a window, wait for each frame to be drawn before the next (for timings)",
+         [](Options& o, std::string_view) {
+             o.finishFrames = true;
+             return std::string();
+         }},
     Flag{"--screenshot", "FILE", "write the last frame (frame N with --frames N) as a PNG to FILE and exit",
          [](Options& o, std::string_view v) {
              o.screenshot = std::filesystem::path(v);

@@ -15,6 +15,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool quiet = false;
+    bool finishFrames = false;  // window runs: each frame waits until it is drawn (for timings)
     std::optional<std::filesystem::path> dataDir;  // none: Application::DefaultDataPath()
     // 0 is a seed like any other: an unseeded run still replays the same game.
     std::uint64_t seed = 0;

@@ -85,6 +85,7 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     request.seconds = options.seconds;
     request.screenshot = options.screenshot;
     request.fixedStep = options.dt;
+    request.finishFrames = options.finishFrames;
     request.boot = [&]() -> Runtime* { return runtime.get(); };
     request.start = [&](Runtime& r) {
         r.LoadSceneNow(scene);

@@ -9,6 +9,9 @@
 #   3. the start of a background load of the gameplay scene to the end of its first frame;
 # with the longest main-thread frame of each load. The three are taken in the same process, one after
 # the other, so every run interleaves them and a busy moment of the machine falls on all of them.
+# Every frame waits until it is drawn (--finish-frames): offscreen there is no display refresh to pace
+# the frames, so cheap menu frames would queue their drawing in the software rasteriser and the first
+# gameplay frame would wait for all of it, charging the load for the menu's pictures.
 # Prints the minimum, median and maximum over the runs.
 #
 #   bench/scene_loads.sh [RUNS]        (default 15)
@@ -31,7 +34,7 @@ bin=$PWD/build/default/roadstop
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-args=(--data-dir "$scratch/data" --frames 120)
+args=(--data-dir "$scratch/data" --frames 120 --finish-frames)
 [ -n "$first" ] && args+=(--scene "$first")
 [ "$menu_by_flow" = 1 ] || args+=(--load-async "$menu")
 args+=(--load-async "$menu:$play")

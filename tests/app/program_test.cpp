@@ -28,7 +28,7 @@ TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     const ParsedOptions p =
         Parse({"--headless", "--data-dir", "/tmp/d", "--seed=18446744073709551615", "--dt", "0.02",
                "--frames=0", "--seconds", "2.5", "--scene", "MainMenu", "--locale=de_DE", "--quiet",
-               "--load-async", "MainMenu:Gameplay", "--load-async=MainMenu"});
+               "--load-async", "MainMenu:Gameplay", "--load-async=MainMenu", "--finish-frames"});
     ASSERT_TRUE(p.ok()) << p.error;
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -42,6 +42,7 @@ TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.locale, "de_DE");
     EXPECT_FALSE(o.scenario);
     EXPECT_EQ(o.loadAsync, (std::vector<std::string>{"MainMenu:Gameplay", "MainMenu"}));
+    EXPECT_TRUE(o.finishFrames);
 
     const ParsedOptions none = Parse({});
     ASSERT_TRUE(none.ok());
