@@ -172,6 +172,21 @@ TEST_F(SceneLoadTest, LoadsAskedForDuringALoadRunAfterItInOrder) {
         << "the yard ran its frame before the next scene replaced it";
 }
 
+TEST_F(SceneLoadTest, ALoadAtTheEndOfTheFrameMeanwhileIsReplacedInTurnWithTheBakeIntact) {
+    op = rt.LoadSceneAsync("Yard");
+    op->allowSceneActivation = false;
+    rt.RunFrames(3, 0.02f);
+    rt.LoadScene("Menu2");
+    rt.Step(0.02f);
+    EXPECT_EQ(rt.activeScene().name(), "Menu2");
+    EXPECT_FALSE(NavMesh::Get().hasMesh()) << "the menu has nothing to walk on";
+    op->allowSceneActivation = true;
+    rt.Step(0.02f);
+    ASSERT_TRUE(op->isDone);
+    EXPECT_EQ(rt.activeScene().name(), "Yard");
+    EXPECT_TRUE(NavMesh::Get().PathComplete({-4, 0, -4}, {-4, 0, 4})) << "the bake made for the yard";
+}
+
 TEST_F(SceneLoadTest, UnknownSceneIsDoneAtOnceWithAnErrorLine) {
     auto unknown = rt.LoadSceneAsync("Nowhere");
     EXPECT_TRUE(unknown->isDone);
