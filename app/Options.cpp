@@ -85,6 +85,14 @@ const std::array kFlags = {
              o.scene = std::string(v);
              return NonEmpty("--scene", "a scene name", v);
          }},
+    Flag{"--load-async", "[FROM:]SCENE",
+         "once the scene (FROM) has run 30 frames, load SCENE in the background; repeatable, in order",
+         [](Options& o, std::string_view v) {
+             o.loadAsync.emplace_back(v);
+             const std::string_view scene =
+                 v.substr(v.find(':') == std::string_view::npos ? 0 : v.find(':') + 1);
+             return NonEmpty("--load-async", "a scene name", scene);
+         }},
     Flag{"--scenario", "FILE", "play the scenario FILE and check its expectations (docs/scenarios.md)",
          [](Options& o, std::string_view v) {
              o.scenario = std::filesystem::path(v);
@@ -105,6 +113,11 @@ const std::array kFlags = {
     Flag{"--quiet", "", "do not echo log lines to the console",
          [](Options& o, std::string_view) {
              o.quiet = true;
+             return std::string();
+         }},
+    Flag{"--finish-frames", "", "in a window, wait for each frame to be drawn before the next (for timings)",
+         [](Options& o, std::string_view) {
+             o.finishFrames = true;
              return std::string();
          }},
     Flag{"--screenshot", "FILE", "write the last frame (frame N with --frames N) as a PNG to FILE and exit",
@@ -128,6 +141,7 @@ std::string CheckCombination(const Options& o) {
     if (o.frames) return "--scenario plays its own frames: leave out --frames";
     if (o.seconds) return "--scenario plays its own frames: leave out --seconds";
     if (o.scene) return "--scenario chooses its scene with 'start': leave out --scene";
+    if (!o.loadAsync.empty()) return "--scenario chooses its scenes with 'start': leave out --load-async";
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device/NetworkMode.h"
 
@@ -16,6 +17,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool quiet = false;
+    bool finishFrames = false;  // window runs: each frame waits until it is drawn (for timings)
     std::optional<std::filesystem::path> dataDir;  // none: Application::DefaultDataPath()
     // 0 is a seed like any other: an unseeded run still replays the same game.
     std::uint64_t seed = 0;
@@ -23,6 +25,8 @@ struct Options {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::optional<std::string> scene;  // none: the game's first scene
+    // Scenes to load in the background, one after the other ("SCENE" or "FROM:SCENE", LoadSequence.h).
+    std::vector<std::string> loadAsync;
     std::optional<std::filesystem::path> scenario;
     std::string locale;  // empty: from the environment (Format::SetLocale)
     // None: the game asks the system (auto); a scenario starts with the network on, so its result does

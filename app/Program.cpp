@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/LoadSequence.h"
 #include "app/Options.h"
 #include "app/Parsing.h"
 #include "app/Scenario.h"
@@ -36,17 +37,27 @@ std::string Summary(Runtime& runtime) {
                        Prefs::GetInt("currentxp"));
 }
 
+// The first scene a run names that the game does not have (empty when it has them all).
+std::string UnknownScene(const Runtime& runtime, const std::string& first, const LoadSequence& loads) {
+    if (!runtime.HasScene(first)) return first;
+    for (const std::string& name : loads.SceneNames())
+        if (!runtime.HasScene(name)) return name;
+    return {};
+}
+
 int PlayGame(const Options& options, const ProgramContent& content, std::ostream& out, std::ostream& err) {
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     const std::unique_ptr<Runtime> runtime =
         BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
                  content.registerScenes);
+    LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
-    if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+    if (std::string unknown = UnknownScene(*runtime, scene, loads); !unknown.empty())
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(unknown),
                                        KnownScenes(*runtime)));
     runtime->LoadSceneNow(scene);
+    loads.Attach(*runtime);
 
     RunLimits limits{options.frames, options.seconds};
     if (!limits.frames && !limits.gameSeconds) limits.gameSeconds = kDefaultHeadlessSeconds;
@@ -69,17 +80,22 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
                  content.registerScenes);
     // Only a player at a window gets a browser; headless runs and scenarios only log the address.
     runtime->Get<WebOpener>().UseSystemBrowser();
+    LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
-    if (!runtime->HasScene(scene))
-        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene),
+    if (std::string unknown = UnknownScene(*runtime, scene, loads); !unknown.empty())
+        return Refuse(err, fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(unknown),
                                        KnownScenes(*runtime)));
     WindowRequest request;
     request.frames = options.frames;
     request.seconds = options.seconds;
     request.screenshot = options.screenshot;
     request.fixedStep = options.dt;
+    request.finishFrames = options.finishFrames;
     request.boot = [&]() -> Runtime* { return runtime.get(); };
-    request.start = [&](Runtime& r) { r.LoadSceneNow(scene); };
+    request.start = [&](Runtime& r) {
+        r.LoadSceneNow(scene);
+        loads.Attach(r);
+    };
     const WindowOutcome outcome = content.window(request);
     if (!outcome.opened) {
         if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);

@@ -14,6 +14,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     settings.height = request.height;
     settings.fullscreen = request.fullscreen && !capture;
     settings.vsync = request.vsync && !capture;
+    settings.finishFrames = request.finishFrames;
     GameWindow window;
     std::string note;
     if (!window.Open(settings, outcome.error, note)) return outcome;

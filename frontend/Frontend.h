@@ -15,6 +15,7 @@ struct WindowRequest {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool finishFrames = false;  // WindowSettings::finishFrames
     // Stop after this many frames, or after this much game time (whichever comes first); neither:
     // play until the window is closed or the game quits.
     std::optional<long long> frames;

@@ -86,6 +86,7 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::s
         return false;
     }
     SetVsync(settings.vsync);
+    finishFrames_ = settings.finishFrames;
     if (!renderer_.Init(error) || !painter_.Init(renderer_, error)) {
         Close();
         return false;
@@ -297,4 +298,5 @@ void GameWindow::Render() {
             painter_.PaintNotice(notice_, static_cast<float>(noticeUntil_ - now) / 1000.0f);
     }
     painter_.EndFrame();
+    if (finishFrames_) gl::Finish();
 }

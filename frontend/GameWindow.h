@@ -25,6 +25,9 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;
+    // Each frame waits in its render phase until it is drawn: a software rasteriser's work then counts
+    // in the frame that made it (as a display's refresh would pace it), not in a later one that waits.
+    bool finishFrames = false;
     std::string title = "Roadstop";
 };
 
@@ -85,6 +88,7 @@ private:
     Uint64 noticeUntil_ = 0;
     bool painterReady_ = false;
     bool sdlStarted_ = false;
+    bool finishFrames_ = false;
     float frameMs_ = 0.0f;
     float smoothedMs_ = 0.0f;
     Uint64 lastCounter_ = 0;

@@ -245,7 +245,10 @@ void AppendMesh(std::vector<Renderer::Vertex>& vertices, std::vector<std::uint32
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const std::uint8_t rgba[4] = {Byte(mat.color.r), Byte(mat.color.g), Byte(mat.color.b), Byte(mat.color.a)};
     const std::size_t n = mesh.positions.size();
-    vertices.reserve(vertices.size() + n);
+    // Grown by doubling: reserving just enough for each mesh would copy the whole stream once per mesh
+    // the first time a scene is drawn (40 ms for the station's first frame).
+    if (vertices.capacity() < vertices.size() + n)
+        vertices.reserve(std::max(vertices.size() + n, 2 * vertices.capacity()));
     for (std::size_t i = 0; i < n; ++i) {
         Renderer::Vertex v;
         v.position = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));

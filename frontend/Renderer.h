@@ -29,9 +29,9 @@
 
 #include <glm/glm.hpp>
 
-#include "frontend/BackgroundJob.h"
 #include "frontend/Gl.h"
 #include "frontend/StillShade.h"
+#include "platform/BackgroundJob.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RigidSkin.h"

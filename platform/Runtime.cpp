@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <typeinfo>
 
 #include <fmt/format.h>
 
+#include "platform/BackgroundJob.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -52,6 +54,26 @@ std::vector<Ref<Behaviour>> BehavioursOf(GameObject& o) {
     return out;
 }
 }  // namespace
+
+struct Runtime::LoadClock {
+    using Clock = std::chrono::steady_clock;
+    std::string scene;
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastMark = start;
+    double longestMs = 0.0;
+    int frames = 0;
+    long long shownAfterFrame = -1;  // the frame count when its scene took over; -1 while loading
+    bool dropped = false;
+};
+
+struct Runtime::BackgroundLoad {
+    enum class Stage { Asked, Preparing, Ready };
+    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<LoadClock> clock;
+    Stage stage = Stage::Asked;
+    std::unique_ptr<Scene> staged;
+    std::vector<Ref<Behaviour>> toWake;
+};
 
 int type_index_detail::Next() {
     static int next = 0;
@@ -125,6 +147,8 @@ void Runtime::LoadScene(std::string_view name) {
         return;
     }
     pendingLoad_ = std::string(name);
+    if (pendingLoadClock_) pendingLoadClock_->dropped = true;  // the later call wins
+    pendingLoadClock_ = StartClock(pendingLoad_);
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(std::string_view name) {
@@ -135,7 +159,10 @@ std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(std::string_view name) {
         op->isDone = true;
         return op;
     }
-    asyncLoads_.push_back(op);
+    auto load = std::make_unique<BackgroundLoad>();
+    load->op = op;
+    load->clock = StartClock(op->sceneName);
+    asyncLoads_.push_back(std::move(load));
     return op;
 }
 
@@ -144,12 +171,141 @@ void Runtime::LoadSceneNow(std::string_view name) {
         Debug::LogError(fmt::format("Scene \"{}\" is not registered; the load is ignored", name));
         return;
     }
+    const std::shared_ptr<LoadClock> clock = StartClock(std::string(name));
     PerformLoad(std::string(name));
     EndOfFrameDestroys();
     Compact();
+    SceneShown(clock);
+}
+
+// ---------------------------------------------------------------- background loads
+
+void Runtime::AdvanceBackgroundLoad() {
+    if (asyncLoads_.empty()) return;
+    BackgroundLoad& load = *asyncLoads_.front();
+    switch (load.stage) {
+        case BackgroundLoad::Stage::Asked:
+            try {
+                BuildStaged(load);
+            } catch (...) {
+                // A builder that throws fails the load as it would fail LoadScene: once, to the caller.
+                load.clock->dropped = true;
+                asyncLoads_.pop_front();
+                throw;
+            }
+            break;
+        case BackgroundLoad::Stage::Preparing:
+            loader_->Wait();
+            load.stage = BackgroundLoad::Stage::Ready;
+            load.op->progress = 0.9f;
+            break;
+        case BackgroundLoad::Stage::Ready:
+            if (!load.op->allowSceneActivation) break;
+            {
+                // Off the queue first: a listener of `completed` may ask for the next load.
+                std::unique_ptr<BackgroundLoad> done = std::move(asyncLoads_.front());
+                asyncLoads_.pop_front();
+                ActivateStaged(*done);
+            }
+            break;
+    }
+}
+
+void Runtime::BuildStaged(BackgroundLoad& load) {
+    const std::string& name = load.op->sceneName;
+    auto staged = std::make_unique<Scene>(name);
+    SceneBuilder& builder = builders_.find(name)->second;
+    {
+        // While the builder runs, the scene it builds is the one CreateObject and Instantiate make
+        // objects in; the old scene is back before any hook of it runs again.
+        std::swap(active_, staged);
+        struct Restore {
+            std::unique_ptr<Scene>& active;
+            std::unique_ptr<Scene>& staged;
+            ~Restore() { std::swap(active, staged); }
+        } restore{active_, staged};
+        load.toWake = DeferredBatch([&] { builder(*active_); });
+    }
+    load.staged = std::move(staged);
+    std::vector<std::function<void()>> work;
+    for (RuntimeService* s : services_)
+        if (std::function<void()> job = s->PrepareScene(*load.staged)) work.push_back(std::move(job));
+    if (work.empty()) {
+        load.stage = BackgroundLoad::Stage::Ready;
+        load.op->progress = 0.9f;
+        return;
+    }
+    if (!loader_) loader_ = std::make_unique<BackgroundJob>();
+    loader_->Start([work = std::move(work)] {
+        for (const auto& job : work)
+            job();
+    });
+    load.stage = BackgroundLoad::Stage::Preparing;
+    // The build and the services' work, as two equal shares of the load.
+    load.op->progress = 0.45f;
+}
+
+void Runtime::ActivateStaged(BackgroundLoad& load) {
+    UnloadScene(*active_);
+    active_ = std::move(load.staged);
+    Scene& scene = *active_;
+    for (RuntimeService* s : services_)
+        s->SceneLoaded(scene);
+    WakeBatch(load.toWake);
+    load.toWake.clear();
+    EndOfFrameDestroys();
+    SceneShown(load.clock);
+    load.op->progress = 1.0f;
+    load.op->isDone = true;
+    load.op->completed.Invoke();
+}
+
+void Runtime::DropBackgroundLoads() {
+    if (loader_) loader_->Wait();
+    while (!asyncLoads_.empty()) {
+        std::unique_ptr<BackgroundLoad> load = std::move(asyncLoads_.front());
+        asyncLoads_.pop_front();
+        load->clock->dropped = true;
+        if (load->staged) UnloadScene(*load->staged);
+    }
+}
+
+// ---------------------------------------------------------------- load clocks
+
+std::shared_ptr<Runtime::LoadClock> Runtime::StartClock(const std::string& scene) {
+    auto clock = std::make_shared<LoadClock>();
+    clock->scene = scene;
+    loadClocks_.push_back(clock);
+    return clock;
+}
+
+void Runtime::SceneShown(const std::shared_ptr<LoadClock>& clock) {
+    // A scene replaced before it ran a frame says nothing.
+    for (auto& c : loadClocks_)
+        if (c->shownAfterFrame >= 0) c->dropped = true;
+    clock->shownAfterFrame = frameCount;
+}
+
+void Runtime::MarkFrameEnd() {
+    if (loadClocks_.empty()) return;
+    const auto now = LoadClock::Clock::now();
+    for (auto& c : loadClocks_) {
+        if (c->dropped) continue;
+        const double ms = std::chrono::duration<double, std::milli>(now - c->lastMark).count();
+        c->longestMs = std::max(c->longestMs, ms);
+        c->lastMark = now;
+        ++c->frames;
+        if (c->shownAfterFrame < 0 || frameCount <= c->shownAfterFrame) continue;
+        const double total = std::chrono::duration<double, std::milli>(now - c->start).count();
+        Debug::Log(fmt::format("Scene \"{}\" loaded in {:.0f} ms over {} frame{} (longest frame {:.0f} ms)",
+                               c->scene, total, c->frames, c->frames == 1 ? "" : "s", c->longestMs));
+        c->dropped = true;
+    }
+    std::erase_if(loadClocks_, [](const std::shared_ptr<LoadClock>& c) { return c->dropped; });
 }
 
 void Runtime::PerformLoad(const std::string& name) {
+    // A synchronous load: from the unload of the old scene to the wake of the new, nothing else runs.
     UnloadScene(*active_);
     active_ = std::make_unique<Scene>(name);
     SceneBuilder& builder = builders_.find(name)->second;
@@ -212,6 +368,7 @@ void Runtime::Step(float step) {
         s->Render();
     EndOfFrame();
     inFrame_ = false;
+    MarkFrameEnd();
 }
 
 void Runtime::RunFrames(long long count, float step) {
@@ -317,23 +474,12 @@ void Runtime::EndOfFrame() {
 
     if (!pendingLoad_.empty()) {
         std::string name = std::exchange(pendingLoad_, {});
+        std::shared_ptr<LoadClock> clock = std::move(pendingLoadClock_);
         PerformLoad(name);
         EndOfFrameDestroys();
+        SceneShown(clock);
     } else {
-        for (auto& op : asyncLoads_) {
-            if (op->isDone) continue;
-            op->progress = std::min(0.9f, op->progress + 0.15f);
-            if (op->progress >= 0.9f && op->allowSceneActivation) {
-                std::string name = op->sceneName;
-                PerformLoad(name);
-                EndOfFrameDestroys();
-                op->progress = 1.0f;
-                op->isDone = true;
-                op->completed.Invoke();
-                break;  // one scene replaces the active one per frame
-            }
-        }
-        std::erase_if(asyncLoads_, [](const std::shared_ptr<AsyncOperation>& op) { return op->isDone; });
+        AdvanceBackgroundLoad();  // one scene replaces the active one per frame
     }
     Compact();
 }
@@ -398,6 +544,7 @@ void Runtime::SetApplicationPause(bool paused) {
 
 void Runtime::Shutdown() {
     if (shutDown_) return;
+    DropBackgroundLoads();
     UnloadScene(*active_);
     UnloadScene(*persistent_);
     shutDown_ = true;
@@ -478,7 +625,7 @@ void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
     }
 }
 
-void Runtime::CreationBatch(const std::function<void()>& build, const std::function<void()>& afterBuild) {
+std::vector<Ref<Behaviour>> Runtime::DeferredBatch(const std::function<void()>& build) {
     batches_.emplace_back();
     ++buildDepth_;
     try {
@@ -491,6 +638,11 @@ void Runtime::CreationBatch(const std::function<void()>& build, const std::funct
     --buildDepth_;
     std::vector<Ref<Behaviour>> list = std::move(batches_.back());
     batches_.pop_back();
+    return list;
+}
+
+void Runtime::CreationBatch(const std::function<void()>& build, const std::function<void()>& afterBuild) {
+    std::vector<Ref<Behaviour>> list = DeferredBatch(build);
     if (afterBuild) afterBuild();
     if (buildDepth_ > 0) {
         // Built inside an outer build: it wakes with the outer batch.
@@ -498,6 +650,10 @@ void Runtime::CreationBatch(const std::function<void()>& build, const std::funct
             batches_.back().push_back(r);
         return;
     }
+    WakeBatch(list);
+}
+
+void Runtime::WakeBatch(const std::vector<Ref<Behaviour>>& list) {
     for (auto& r : list) {
         Behaviour* b = r.get();
         if (!b) continue;

@@ -21,14 +21,34 @@
 //   8. LateUpdate, then the services' late step (camera brain)
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
-//      OnDestroy), then a pending scene load
+//      OnDestroy), then a pending scene load, else the next step of the first background load
+//
+// Scene loads. LoadScene replaces the active scene at the end of the frame; LoadSceneNow at once
+// (start-up, tests). LoadSceneAsync keeps the old scene active and running frames (its loading screen
+// draws) while the new one is made, one step per end of frame, so a load always takes the same frames:
+//   a. the builder makes the new scene's objects into a scene of their own, not yet shown: behaviours
+//      are created but not woken, nothing joins a service, nothing of it is found or drawn; then every
+//      service may hand back work for it (PrepareScene: the navigation bake), which starts on the
+//      runtime's loading thread (BackgroundJob.h);
+//   b. that work is waited for (it has had a whole frame) and progress reaches 0.9;
+//   c. once allowSceneActivation is set: the old scene is unloaded, the new one takes its place, the
+//      services see it (SceneLoaded), its behaviours wake (Awake, OnEnable; Start next frame), all on
+//      the main thread; progress 1, isDone, completed raised once.
+// Background loads run one after the other in the order they were asked for (each replaces the scene
+// before it); one held at 0.9 by allowSceneActivation holds up those behind it. A LoadScene or
+// LoadSceneNow meanwhile replaces the active scene as usual and the background load replaces that.
+// Every load, once its scene has run its first frame, writes a diagnostic line:
+//   Scene "Gameplay" loaded in 62 ms over 4 frames (longest frame 31 ms)
+// in real time on a steady clock, from the call to the end of the scene's first frame; "longest
+// frame" is the longest time between two frame ends in that span (the first counted from the call).
 //
 // Services: the runtime owns every engine service. They are made in its constructor in this order,
 // reached typed (`runtime.Get<NavMesh>()`), and destroyed with it in reverse order, after every scene
 // is gone (so no component outlives the service it is registered with):
 //   physics     PhysicsWorld     fixed step (phase 3); ray casts and sweeps on demand
-//   navigation  NavMesh          bakes when a scene has loaded (before its first frame); moves the
-//                                crowd after the routines (phase 7)
+//   navigation  NavMesh          bakes when a scene has loaded (before its first frame; for a
+//                                background load on the loading thread, before the swap); moves
+//                                the crowd after the routines (phase 7)
 //   tweens      TweenRunner      eases rotations and positions after the crowd has moved (phase 7b)
 //   animation   AnimatorSystem   animators before the crowd moves (7a), hand IK after the tweens
 //                                (7b); keeps the animation files it has read
@@ -47,6 +67,7 @@
 // phase join from the next phase that has not begun for them (Update/LateUpdate only once started),
 // destroyed ones are skipped.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +86,8 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
+class BackgroundJob;
+
 // An engine facility living beside the behaviours (physics, navigation, tweens, cameras, renderer).
 // Each hook is called at its place in the frame; all are optional.
 class RuntimeService {
@@ -77,6 +100,11 @@ public:
     virtual void Render() {}
     virtual void SceneLoaded(Scene& /*scene*/) {}
     virtual void SceneUnloading(Scene& /*scene*/) {}
+    // A scene built by a background load and not yet shown (its behaviours not woken). The service may
+    // read it now and hand back work that runs on the loading thread while frames go on: work that
+    // touches nothing but what it owns (no scene, no runtime, no log). SceneLoaded follows, on the main
+    // thread, once the work has run; SceneUnloading instead when the scene is dropped unshown.
+    virtual std::function<void()> PrepareScene(Scene& /*scene*/) { return {}; }
 };
 
 // A named factory that builds an object tree; Instantiate makes a copy of it in the active scene.
@@ -89,10 +117,12 @@ struct Template {
 // The handle of a scene load in progress.
 class AsyncOperation {
 public:
-    float progress = 0.0f;  // 0 .. 0.9 while loading; 1 when done
+    // 0 .. 0.9 while loading, by the share of the load's work done; 1 when done. Never falls.
+    float progress = 0.0f;
     bool isDone = false;
     // While false the load stops at 0.9 and the old scene stays (as a loading screen waits).
     bool allowSceneActivation = true;
+    // Raised once, when the new scene has replaced the old one and its behaviours have woken.
     Event<> completed;
 
 private:
@@ -117,7 +147,11 @@ public:
     std::vector<std::string> SceneNames() const;
     // Replaces the active scene at the end of this frame.
     void LoadScene(std::string_view name);
+    // Loads in the background over the next frames (see the top of this file). An unknown scene gives
+    // an operation that is done at once, with an error line.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Whether a background load is asked for or under way.
+    bool loadingInBackground() const { return !asyncLoads_.empty(); }
     // Replaces the active scene at once (start-up, tests); not to be called from inside a frame.
     void LoadSceneNow(std::string_view name);
     Scene& activeScene() { return *active_; }
@@ -264,6 +298,20 @@ private:
     void DestroyComponentNow(Component& component);
     void UnloadScene(Scene& scene);
     void PerformLoad(const std::string& name);
+    // Runs `build` as a creation batch whose behaviours do not wake: they are handed back, for WakeBatch.
+    std::vector<Ref<Behaviour>> DeferredBatch(const std::function<void()>& build);
+    void WakeBatch(const std::vector<Ref<Behaviour>>& batch);
+
+    // A background load (see the top of this file) and the clock of a load, for its log line.
+    struct LoadClock;
+    struct BackgroundLoad;
+    std::shared_ptr<LoadClock> StartClock(const std::string& scene);
+    void SceneShown(const std::shared_ptr<LoadClock>& clock);
+    void MarkFrameEnd();
+    void AdvanceBackgroundLoad();
+    void BuildStaged(BackgroundLoad& load);
+    void ActivateStaged(BackgroundLoad& load);
+    void DropBackgroundLoads();
     void Compact();
     void Register(Behaviour& b);
 
@@ -288,7 +336,10 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingLoad_;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    std::shared_ptr<LoadClock> pendingLoadClock_;
+    std::deque<std::unique_ptr<BackgroundLoad>> asyncLoads_;
+    std::vector<std::shared_ptr<LoadClock>> loadClocks_;
+    std::unique_ptr<BackgroundJob> loader_;  // the loading thread, made with the first background load
 
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> updateList_;

@@ -1,5 +1,7 @@
 #pragma once
-// Scene loading as behaviours call it; every load replaces the current scene.
+// Scene loading as behaviours call it; every load replaces the current scene. LoadSceneAsync keeps the
+// current scene running while the new one is made over the next frames; loads asked for while one runs
+// follow it in order (Runtime.h has the steps and what progress says).
 #include <memory>
 #include <string>
 #include <string_view>

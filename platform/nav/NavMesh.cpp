@@ -41,8 +41,20 @@ struct CrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
+bool UnderWalkable(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<NavMeshWalkable>()) return true;
+    return false;
+}
+
+bool BelongsToBody(const Collider& c) {
+    return c.attachedRigidbody() != nullptr;
+}
+
+}  // namespace
+
 // The triangles of the bake, in world space.
-struct Soup {
+struct NavMesh::Soup {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> walkable;  // per triangle: may be walked on
@@ -64,23 +76,24 @@ struct Soup {
     }
 };
 
-bool UnderWalkable(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (t->gameObject().GetComponent<NavMeshWalkable>()) return true;
-    return false;
-}
-
-bool BelongsToBody(const Collider& c) {
-    return c.attachedRigidbody() != nullptr;
-}
-
-}  // namespace
-
 struct NavMesh::Detour {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
+};
+
+// A bake in three steps: the triangles are read from the scene (main thread), Recast and Detour build
+// the mesh from them alone (any thread), and the mesh is installed (main thread).
+struct NavMesh::Prepared {
+    const Scene* scene = nullptr;
+    std::string sceneName;
+    NavBakeSettings settings;
+    Soup soup;
+    bool anyGround = false;
+    Detour result;
+    bool built = false;
+    const char* failedStep = nullptr;
 };
 
 NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), dt_(std::make_unique<Detour>()) {
@@ -123,10 +136,19 @@ int NavMesh::polygonCount() const {
 }
 
 void NavMesh::SceneLoaded(Scene& scene) {
+    if (prepared_ && prepared_->scene == &scene) {
+        const std::shared_ptr<Prepared> job = std::move(prepared_);
+        Install(*job);
+        return;
+    }
     Bake(scene);
 }
 
-void NavMesh::SceneUnloading(Scene&) {
+void NavMesh::SceneUnloading(Scene& scene) {
+    if (prepared_ && prepared_->scene == &scene) {
+        prepared_.reset();  // prepared for a load that never came
+        return;
+    }
     Clear();
 }
 
@@ -142,10 +164,10 @@ void NavMesh::Clear() {
 
 // ---------------------------------------------------------------- bake
 
-bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
-    Clear();
-    Soup soup;
-    bool anyGround = false;
+bool NavMesh::Collect(Scene& scene, Prepared& out) {
+    out.scene = &scene;
+    out.sceneName = scene.name();
+    Soup& soup = out.soup;
     const auto box = Mesh::Box(glm::vec3(1.0f));
     for (auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
@@ -158,15 +180,59 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
                 for (glm::vec3& p : scaled.positions)
                     p *= b->size.value();
                 soup.Add(scaled, object->transform(), b->center, ground);
-                anyGround |= ground;
+                out.anyGround |= ground;
             } else if (auto* m = dynamic_cast<MeshCollider*>(c); m && m->sharedMesh) {
                 soup.Add(*m->sharedMesh, object->transform(), glm::vec3(0.0f), ground);
-                anyGround |= ground;
+                out.anyGround |= ground;
             }
         }
     }
-    if (!anyGround || soup.tris.empty()) return false;
+    return out.anyGround && !out.soup.tris.empty();
+}
 
+void NavMesh::Build(Prepared& job) {
+    job.built = BuildDetour(job.soup, job.settings, job.result, job.failedStep);
+}
+
+bool NavMesh::Install(Prepared& job) {
+    Clear();
+    if (!job.built) {
+        if (job.failedStep)
+            Debug::LogError(std::string("Navigation bake failed: ") + job.failedStep + " (scene " +
+                            job.sceneName + ")");
+        return false;
+    }
+    dt_->filter.setIncludeFlags(kWalkFlag);
+    dt_->filter.setExcludeFlags(0);
+    dt_->mesh = std::move(job.result.mesh);
+    dt_->query = std::move(job.result.query);
+    dt_->crowd = std::move(job.result.crowd);
+    for (NavMeshAgent* a : agents()) {
+        Place(*a);
+        if (a->hasDestination_) SetDestination(*a, a->destination_);
+    }
+    for (NavMeshObstacle* o : obstacles())
+        Place(*o);
+    return true;
+}
+
+bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
+    Prepared job;
+    job.settings = s;
+    if (Collect(scene, job)) Build(job);
+    return Install(job);
+}
+
+std::function<void()> NavMesh::PrepareScene(Scene& scene) {
+    auto job = std::make_shared<Prepared>();
+    prepared_ = job;
+    // With nothing to walk on there is nothing to build: the scene loads with no mesh, as a bake leaves it.
+    if (!Collect(scene, *job)) return {};
+    // The job holds its own data, so it may outlive this service's interest in it.
+    return [job] { Build(*job); };
+}
+
+bool NavMesh::BuildDetour(const Soup& soup, const NavBakeSettings& s, Detour& out, const char*& failedStep) {
     const int nverts = static_cast<int>(soup.verts.size() / 3);
     const int ntris = static_cast<int>(soup.tris.size() / 3);
     rcConfig cfg{};
@@ -213,7 +279,7 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
 
     rcContext ctx(false);
     auto fail = [&](const char* step) {
-        Debug::LogError(std::string("Navigation bake failed: ") + step + " (scene " + scene.name() + ")");
+        failedStep = step;
         return false;
     };
 
@@ -313,19 +379,10 @@ bool NavMesh::Bake(Scene& scene, const NavBakeSettings& s) {
     if (!query || dtStatusFailed(query->init(mesh.get(), 2048))) return fail("detour query");
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!crowd || !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) return fail("crowd");
-    dt_->filter.setIncludeFlags(kWalkFlag);
-    dt_->filter.setExcludeFlags(0);
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-    dt_->mesh = std::move(mesh);
-    dt_->query = std::move(query);
-    dt_->crowd = std::move(crowd);
-
-    for (NavMeshAgent* a : agents()) {
-        Place(*a);
-        if (a->hasDestination_) SetDestination(*a, a->destination_);
-    }
-    for (NavMeshObstacle* o : obstacles())
-        Place(*o);
+    out.mesh = std::move(mesh);
+    out.query = std::move(query);
+    out.crowd = std::move(crowd);
     return true;
 }
 

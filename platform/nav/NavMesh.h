@@ -6,10 +6,16 @@
 //   - AfterUpdate (navigation phase, after Update and routines): plans, steers and moves every
 //     agent, and holds every obstacle in place;
 //   - SceneUnloading: drops the mesh and the crowd.
+//   - PrepareScene (a scene loading in the background, built but not yet shown): reads the scene's
+//     triangles at once and hands back the Recast and Detour work, which the runtime runs on its
+//     loading thread while frames go on; SceneLoaded then installs that mesh instead of baking.
+//     Either way the mesh is made from the same triangles, so a scene loaded in the background walks
+//     exactly as one loaded at once.
 //
 // The bake reads every shown, enabled, solid BoxCollider and MeshCollider that belongs to no rigid
 // body: those under a NavMeshWalkable are ground (walkable where flat enough), all others are
 // obstacles (they block, and their tops are never walkable, so agents do not cut across counters).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +47,7 @@ public:
 
     void SceneLoaded(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;
+    std::function<void()> PrepareScene(Scene& scene) override;
     void AfterUpdate(float deltaTime) override;
 
     // Replaces the mesh with one baked from `scene` (agents and obstacles are placed on it again).
@@ -69,6 +76,15 @@ public:
 
 private:
     struct Detour;
+    struct Soup;
+    struct Prepared;
+    // Reads the bake's triangles from the scene; false when there is no walkable ground.
+    static bool Collect(Scene& scene, Prepared& out);
+    // Recast and Detour on the triangles alone: safe on any thread.
+    static void Build(Prepared& job);
+    static bool BuildDetour(const Soup& soup, const NavBakeSettings& s, Detour& out, const char*& failedStep);
+    // Replaces the mesh with the job's (or none, logging a failed build); places agents and obstacles.
+    bool Install(Prepared& job);
     void Place(NavMeshAgent& a);
     void Place(NavMeshObstacle& o);
     void Unplace(int& crowdIndex);
@@ -79,4 +95,5 @@ private:
 
     Runtime& runtime_;
     std::unique_ptr<Detour> dt_;
+    std::shared_ptr<Prepared> prepared_;  // for the scene PrepareScene was last given
 };

@@ -28,7 +28,8 @@ ParsedOptions Parse(std::vector<std::string_view> args) {
 TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     const ParsedOptions p = Parse({"--headless", "--data-dir", "/tmp/d", "--seed=18446744073709551615",
                                    "--dt", "0.02", "--frames=0", "--seconds", "2.5", "--scene", "MainMenu",
-                                   "--locale=de_DE", "--quiet", "--network", "off"});
+                                   "--locale=de_DE", "--quiet", "--network", "off", "--load-async",
+                                   "MainMenu:Gameplay", "--load-async=MainMenu", "--finish-frames"});
     ASSERT_TRUE(p.ok()) << p.error;
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -42,6 +43,8 @@ TEST(AppOptions, AcceptsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.locale, "de_DE");
     EXPECT_EQ(o.network, NetworkMode::Off);
     EXPECT_FALSE(o.scenario);
+    EXPECT_EQ(o.loadAsync, (std::vector<std::string>{"MainMenu:Gameplay", "MainMenu"}));
+    EXPECT_TRUE(o.finishFrames);
 
     const ParsedOptions none = Parse({});
     ASSERT_TRUE(none.ok());
@@ -90,6 +93,9 @@ TEST(AppOptions, RefusesBadLinesWithOneClearMessage) {
         {{"--scenario", "a.scn", "--frames", "3"}, "--scenario plays its own frames: leave out --frames"},
         {{"--scenario", "a.scn", "--scene", "Gameplay"},
          "--scenario chooses its scene with 'start': leave out --scene"},
+        {{"--load-async", "MainMenu:"}, "--load-async needs a scene name, got ''"},
+        {{"--scenario", "a.scn", "--load-async", "Gameplay"},
+         "--scenario chooses its scenes with 'start': leave out --load-async"},
     };
     for (const Refusal& c : cases) {
         const ParsedOptions p = Parse(c.args);
@@ -176,6 +182,16 @@ TEST_F(AppProgram, StopsAtTheFirstLimitOrAQuit) {
     }
 }
 
+TEST_F(AppProgram, LoadAsyncLoadsTheSceneInTheBackgroundOnceTheOneBeforeHasSettled) {
+    Debug::ClearCaptured();
+    ASSERT_EQ(Run({"--headless", "--data-dir", DataDir(), "--load-async", "Shop:Closing", "--frames", "40"}),
+              0)
+        << err_.str();
+    EXPECT_EQ(out_.str().rfind("scene=Closing frames=40 ", 0), 0u) << out_.str();
+    EXPECT_TRUE(Debug::CapturedContains("Scene \"Shop\" loaded in ", true));
+    EXPECT_TRUE(Debug::CapturedContains("Scene \"Closing\" loaded in ", true));
+}
+
 // The stall guard's frame budget must survive a limit far beyond the step (no overflow), and a step
 // of 0 must give up at once rather than run for ever.
 TEST(AppRunFor, StepsThatCannotReachTheLimitStopCleanly) {
@@ -207,6 +223,8 @@ TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
          "roadstop: --frames needs a whole number (0 or more), got '" + cut + "'\n"},
         {{"--headless", "--data-dir", dir, "--scene", huge},
          "roadstop: unknown scene '" + cut + "' (scenes: Closing, Shop)\n"},
+        {{"--headless", "--data-dir", dir, "--load-async", "Shop:Nowhere"},
+         "roadstop: unknown scene 'Nowhere' (scenes: Closing, Shop)\n"},
         {{"--headless", "--scenario", missing},
          "roadstop: cannot read scenario '" + missing + "': No such file or directory\n"},
     };

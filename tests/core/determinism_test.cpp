@@ -13,12 +13,22 @@
 
 namespace {
 
-std::string RunAndDigest(std::uint64_t seed) {
+// `throughMenu`: the game reached as a player reaches it, by a background load from the main menu; its
+// navigation bake runs on the loading thread, which must change nothing, however long it takes.
+std::string RunAndDigest(std::uint64_t seed, bool throughMenu = false) {
     Prefs::Reset();
     Random::InitState(seed);
     Runtime rt;
     RegisterGameScenes(rt);
-    rt.LoadSceneNow("Gameplay");
+    if (throughMenu) {
+        rt.LoadSceneNow("MainMenu");
+        rt.RunFrames(3, 1.0f / 60.0f);
+        const auto load = rt.LoadSceneAsync("Gameplay");
+        while (!load->isDone)
+            rt.Step(1.0f / 60.0f);
+    } else {
+        rt.LoadSceneNow("Gameplay");
+    }
     // Some input on the way, as a player would give it.
     rt.input.axes[InputAxis::Vertical] = 1.0f;
     rt.input.axes[InputAxis::MouseX] = 30.0f;
@@ -47,6 +57,7 @@ TEST(DeterminismTest, SameSeedSameGame) {
     const std::string first = RunAndDigest(7);
     const std::string second = RunAndDigest(7);
     EXPECT_EQ(first, second);
+    EXPECT_EQ(RunAndDigest(7, true), RunAndDigest(7, true));
     Prefs::Reset();
 }
 

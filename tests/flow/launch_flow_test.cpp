@@ -21,6 +21,18 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
+// Notes the fullest a slider is drawn: it looks after every frame's routines, before the frame ends
+// (where a finished load replaces the scene it lives in).
+class SliderWatch : public Behaviour {
+public:
+    float fullest = 0.0f;
+    float* out = nullptr;
+    void LateUpdate() override {
+        if (Slider* s = gameObject().GetComponent<Slider>()) fullest = std::max(fullest, s->value());
+        if (out) *out = fullest;
+    }
+};
+
 class LaunchFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -188,12 +200,11 @@ TEST_F(LaunchFlow, PlayShowsAnEmptyBarAsksForAnAdvertAndLoadsTheGameOnceDespiteA
 
     int gameplayLoads = 0;
     float fullest = 0.0f;
-    for (int frame = 0; frame < 600 && Active() != "Gameplay"; ++frame) {
+    bar->gameObject().AddComponent<SliderWatch>().out = &fullest;
+    for (int frame = 0; frame < 600 && Active() != "Gameplay"; ++frame)
         rt.Step(kStep);
-        if (Active() == "MainMenu") fullest = std::max(fullest, bar->value());
-    }
     ASSERT_EQ(Active(), "Gameplay");
-    EXPECT_GT(fullest, 0.0f) << "the bar moves while the game loads";
+    EXPECT_EQ(fullest, 1.0f) << "the bar is full once the load reaches 0.9, before the game shows";
     for (int frame = 0; frame < 120; ++frame) {
         const std::string was = Active();
         rt.Step(kStep);

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/BackgroundJob.h"
+#include "platform/BackgroundJob.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/BackgroundJob.h"
+#include "platform/BackgroundJob.h"
 
 #include <utility>
 

@@ -4,7 +4,8 @@
 // costs more than doing the job in the first place (on a machine whose cores are all busy, the thread
 // may be woken late).
 //
-// The renderer places its jointed figures this way while it draws the still station.
+// The renderer places its jointed figures this way while it draws the still station; the runtime bakes
+// the navigation of a scene loading in the background this way while the old scene goes on.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
