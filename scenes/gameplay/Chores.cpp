@@ -544,6 +544,9 @@ void BuildChores(GameplayContext& ctx) {
         ctx.ui.MakeButton("TakeBinButton", ctx.controlButtons,
                           Place{{1.0f, 0.0f}, {-60, 430}, {420, 110}, {1.0f, 0.0f}}, "Take the Dustbin", {});
     take.gameObject().SetActive(false);
+    // E and a gamepad's A take the bin, as they use everything else.
+    if (Canvas* display = take.gameObject().GetComponentInParent<Canvas>())
+        display->useButtons.emplace_back(take);
     GameObject& zone = b.Empty("BinZone", {0, 0, 0}, &bay.transform());
     TriggerBox(zone, {4.0f, 2.5f, 4.0f}, {0.0f, 1.25f, 0.0f});
     auto& relay = zone.AddComponent<TriggerRelay>();
