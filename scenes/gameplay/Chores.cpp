@@ -35,6 +35,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 #include "player/Billboarding.h"
+#include "player/DirtReadout.h"
 #include "player/DisableAnimatedText.h"
 #include "player/DustbinEnabler.h"
 #include "player/GarbagePick.h"
@@ -234,22 +235,6 @@ public:
 };
 
 // ---- solar panels
-
-// The readout over a panel: the dirt left, in whole percent rounded up (so "0%" never shows on a
-// panel that still has dirt), or "Clean!".
-class DirtReadout : public Behaviour {
-public:
-    Ref<SolarPanel> panel;
-    Ref<Text> text;
-    void LateUpdate() override {
-        if (!panel || !text) return;
-        const float left = panel->GetDirtAmount();
-        std::string shown = "Clean!";
-        if (left > 0.0f)
-            shown = "Dirt " + std::to_string(static_cast<int>(std::ceil(left * 100.0f - 1e-4f))) + "%";
-        if (text->text != shown) text->text = shown;
-    }
-};
 
 // While a press that began on a panel is held, the view stays put, so dragging rubs the panel instead
 // of turning the head (which would carry the panel along under the finger). The look switch is given
