@@ -100,6 +100,10 @@ void BuildHud(GameplayContext& ctx) {
                          palette::kText, 34.0f, 104.0f);
     Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy", palette::kText, 34.0f,
           104.0f);
+    // What a trade or a refill did to the energy pops up just under the energy box's right end, clear
+    // of the experience pop-up that a trade raises at the same moment.
+    Text* energyPopupText = nullptr;
+    Popup(ui, "EnergyPopup", gameplay, Place{top, {190, -172}, {120, 56}}, 24.0f, energyPopupText);
 
     Text* xpPopupText = nullptr;
     Popup(ui, "XpPopup", gameplay, Place{top, {0, -176}, {220, 60}}, 50.0f, xpPopupText);
