@@ -8,6 +8,7 @@
 
 #include "app/Parsing.h"
 #include "app/Startup.h"
+#include "platform/Format.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -101,7 +102,10 @@ const std::array kFlags = {
     Flag{"--locale", "NAME", "format money for locale NAME, e.g. de_DE (default: from the environment)",
          [](Options& o, std::string_view v) {
              o.locale = std::string(v);
-             return NonEmpty("--locale", "a locale name", v);
+             // A typo would otherwise quietly show dollars.
+             if (!Format::IsKnownLocale(v))
+                 return Got("--locale", "a locale with money formats, e.g. en_US, de_DE or C", v);
+             return std::string();
          }},
     Flag{"--network", "auto|on|off",
          "auto asks the system whether the network is reachable (the default; scenarios start on); "

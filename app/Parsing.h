@@ -19,3 +19,12 @@ std::optional<double> ParseNumber(std::string_view text);
 // the cut, for repeating it in a message: a pasted megabyte must not come back as a megabyte of error.
 inline constexpr std::size_t kEchoLimit = 200;
 std::string ClipForMessage(std::string_view text, std::size_t limit = kEchoLimit);
+
+// `text` safe to print on a terminal: every byte that is not part of printable UTF-8 (control
+// characters, DEL, C1 controls, a byte-order mark, bytes of no valid character) is written as \xNN, so a
+// binary file echoed in a message can neither garble the terminal nor hide what it held. Tabs too.
+std::string EscapeUnprintable(std::string_view text);
+
+// The length of the valid UTF-8 character at the start of `text`, or 0 when it does not start with one
+// (a stray continuation byte, an overlong or cut sequence, a surrogate, past U+10FFFF).
+std::size_t Utf8CharLength(std::string_view text);

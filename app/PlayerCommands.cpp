@@ -120,6 +120,14 @@ std::optional<KeyCode> KeyNamed(const std::string& name) {
     return it->second;
 }
 
+// What the window's keyboard does as E goes down, before the game sees the key: the display's use
+// button is pressed (Canvas::PressUse).
+void KeyGoesDown(KeyCode key) {
+    if (key != KeyCode::E) return;
+    for (Canvas* canvas : FindObjectsOfType<Canvas>())
+        if (canvas->interactionButton && canvas->PressUse()) return;
+}
+
 KeyCode KeyArg(const ScenarioArgs& a, std::size_t i) {
     const std::string name = a.Text(i);
     if (auto key = KeyNamed(name)) return *key;
@@ -217,7 +225,9 @@ ScenarioAction HoldKey(const ScenarioArgs& a) {
     const double seconds = a.Number(1, 0.0, 1e6, true, "a number of game seconds above 0");
     return [key, name = std::move(name), seconds](ScenarioSession& s) {
         const std::string command = fmt::format("hold {} {:g}", name, seconds);
-        s.game(command).input.keysHeld.insert(key);
+        Runtime& rt = s.game(command);
+        KeyGoesDown(key);
+        rt.input.keysHeld.insert(key);
         s.WaitGameSeconds(command, seconds);
         if (Runtime* after = s.runtime()) after->input.keysHeld.erase(key);
         s.RunFrames(command, 1);
@@ -230,7 +240,9 @@ ScenarioAction PressKey(const ScenarioArgs& a) {
     std::string name = a.Text(0);
     return [key, name = std::move(name)](ScenarioSession& s) {
         const std::string command = "press " + name;
-        s.game(command).input.Tap(key);
+        Runtime& rt = s.game(command);
+        KeyGoesDown(key);
+        rt.input.Tap(key);
         s.RunFrames(command, 1);
     };
 }

@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/LoadSequence.h"
@@ -17,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Storage.h"
 #include "platform/device/Device.h"
 #include "scenes/Scenes.h"
 
@@ -25,8 +25,14 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr double kDefaultHeadlessSeconds = 10.0;
 
+// Every line the program writes of its own passes through here: what a user typed or a file held may
+// be repeated in it, and must come out as one printable line.
+void Say(std::ostream& to, std::string_view line) {
+    to << EscapeUnprintable(line) << "\n";
+}
+
 int Refuse(std::ostream& err, const std::string& line) {
-    err << "roadstop: " << line << "\n";
+    Say(err, "roadstop: " + line);
     return kExitUsage;
 }
 
@@ -99,12 +105,12 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     const WindowOutcome outcome = content.window(request);
     if (!outcome.opened) {
         if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);
-        err << "roadstop: " << outcome.error << "; running headless\n";
+        Say(err, "roadstop: " + outcome.error + "; running headless");
         runtime.reset();
         return PlayGame(options, content, out, err);
     }
     if (outcome.exitCode != 0) {
-        err << "roadstop: " << outcome.error << "\n";
+        Say(err, "roadstop: " + outcome.error);
         return outcome.exitCode;
     }
     out << Summary(*runtime) << "\n";
@@ -114,13 +120,16 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
 int PlayScenario(const Options& options, const ProgramContent& content, std::ostream& out,
                  std::ostream& err) {
     const std::filesystem::path& file = *options.scenario;
-    if (std::filesystem::is_directory(file))
-        return Refuse(err, fmt::format("cannot read scenario '{}': it is a folder", file.string()));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Refuse(err, fmt::format("cannot read scenario '{}': {}", file.string(), std::strerror(errno)));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read as the game reads its saves: a regular file of at most Storage::kMaxFileBytes, opened without
+    // blocking, so /dev/zero or a FIFO nobody writes to is refused at once instead of eating the memory
+    // or waiting for ever.
+    std::string why;
+    const std::optional<std::string> text = Storage::ReadFile(file, &why);
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) why = "it is a folder";
+        return Refuse(err, fmt::format("cannot read scenario '{}': {}", ClipForMessage(file.string()), why));
+    }
     if (options.dataDir) {
         if (std::string error; !PrepareDataFolder(*options.dataDir, error)) return Refuse(err, error);
     }
@@ -131,8 +140,8 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.dt = options.dt;
     scenario.locale = options.locale;
     scenario.network = options.network.value_or(NetworkMode::On);
-    const ScenarioResult result = RunScenario(text.str(), scenario, content.registerScenes);
-    (result.exitCode == 0 ? out : err) << result.message << "\n";
+    const ScenarioResult result = RunScenario(*text, scenario, content.registerScenes);
+    Say(result.exitCode == 0 ? out : err, result.message);
     return result.exitCode;
 }
 
@@ -165,7 +174,7 @@ int RoadstopMain(int argc, char** argv, WindowRunner window) {
                           std::cerr);
     } catch (const std::exception& e) {
         // A crash report is one line a player can paste, not an abort with no words.
-        std::cerr << "roadstop: " << e.what() << "\n";
+        Say(std::cerr, std::string("roadstop: ") + ClipForMessage(e.what(), 5 * kEchoLimit));
         return 1;
     }
 }

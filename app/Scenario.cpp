@@ -84,6 +84,9 @@ std::vector<Step> Compile(const std::vector<ScenarioLine>& lines) {
             steps.push_back(Step{line.number, command->compile(args)});
         } catch (const ScenarioError& e) {
             throw ScenarioLineError(line.number, e.what());
+        } catch (const std::exception& e) {
+            // A check a command missed still names its line rather than ending the program.
+            throw ScenarioLineError(line.number, fmt::format("cannot read this line: {}", e.what()));
         }
     }
     return steps;
@@ -98,7 +101,7 @@ public:
         if (mkdtemp(pattern.data())) {
             path_ = pattern;
         } else {
-            error_ = fmt::format("cannot make a temporary data folder from '{}': {}", pattern,
+            error_ = fmt::format("cannot make a temporary data folder from '{}': {}", ClipForMessage(pattern),
                                  std::strerror(errno));
         }
     }

@@ -15,6 +15,7 @@
 #include "app/PointerCommands.h"
 #include "app/ScenarioSession.h"
 #include "app/ShopCommands.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
@@ -27,8 +28,16 @@
 ScenarioArgs::ScenarioArgs(std::string command, std::string_view usage, std::vector<ScenarioToken> tokens)
     : command_(std::move(command)), usage_(usage), tokens_(std::move(tokens)) {}
 
+const ScenarioToken& ScenarioArgs::token(std::size_t i) const {
+    if (i >= tokens_.size()) Usage();
+    return tokens_[i];
+}
+
 void ScenarioArgs::Require(std::size_t count) const {
-    if (tokens_.size() == count) return;
+    if (tokens_.size() != count) Usage();
+}
+
+void ScenarioArgs::Usage() const {
     throw ScenarioError(fmt::format("usage: {}{}{} (got {} argument{})", command_, usage_.empty() ? "" : " ",
                                     usage_, tokens_.size(), tokens_.size() == 1 ? "" : "s"));
 }
@@ -143,7 +152,7 @@ ScenarioAction File(const ScenarioArgs& a) {
 ScenarioAction Locale(const ScenarioArgs& a) {
     a.Require(1);
     std::string name = a.Text(0);
-    if (name.empty()) a.Bad(0, "a locale name, e.g. en_US");
+    if (!Format::IsKnownLocale(name)) a.Bad(0, "a locale with money formats, e.g. en_US, de_DE or C");
     return [name = std::move(name)](ScenarioSession& s) { s.locale = name; };
 }
 

@@ -23,7 +23,8 @@ public:
 
     const std::string& command() const { return command_; }
     std::size_t size() const { return tokens_.size(); }
-    const ScenarioToken& token(std::size_t i) const { return tokens_.at(i); }
+    // The argument at `i`; a line with fewer arguments fails with the usage.
+    const ScenarioToken& token(std::size_t i) const;
 
     // Exactly `count` arguments, or else the usage.
     void Require(std::size_t count) const;
@@ -42,6 +43,8 @@ public:
     [[noreturn]] void Bad(std::size_t i, std::string_view needs) const;
 
 private:
+    [[noreturn]] void Usage() const;
+
     std::string command_;
     std::string_view usage_;
     std::vector<ScenarioToken> tokens_;

@@ -2,12 +2,36 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "app/Parsing.h"
 
 namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
+
+// Why `line` is not a line of text, or nothing when it is: a scenario is UTF-8 text, and a control
+// byte (other than a tab or the carriage return of a Windows line end) or a byte of no character is
+// what a binary file, or a file in another encoding, holds.
+std::optional<std::string> NotText(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const std::size_t length = Utf8CharLength(line.substr(i));
+        if (length == 0)
+            return fmt::format("byte \\x{:02x} at column {} is not UTF-8 text (a scenario is a text file)",
+                               byte, i + 1);
+        if (length == 1 && (byte < 0x20 || byte == 0x7F) && byte != '\t' && byte != '\r')
+            return fmt::format(
+                "control byte \\x{:02x} at column {} (a scenario is a text file; write "
+                "\\n or \\t inside quotes)",
+                byte, i + 1);
+        i += length;
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 std::vector<ScenarioToken> TokenizeScenarioLine(std::string_view line) {
@@ -81,13 +105,16 @@ std::vector<ScenarioToken> TokenizeScenarioLine(std::string_view line) {
 std::vector<ScenarioLine> SplitScenario(std::string_view text) {
     std::vector<ScenarioLine> lines;
     int number = 0;
-    std::size_t start = 0;
+    // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of the first command.
+    std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++number;
         try {
-            std::vector<ScenarioToken> tokens = TokenizeScenarioLine(text.substr(start, end - start));
+            const std::string_view line = text.substr(start, end - start);
+            if (const auto why = NotText(line)) throw ScenarioError(*why);
+            std::vector<ScenarioToken> tokens = TokenizeScenarioLine(line);
             if (!tokens.empty()) lines.push_back(ScenarioLine{number, std::move(tokens)});
         } catch (const ScenarioError& e) {
             throw ScenarioLineError(number, e.what());

@@ -1,5 +1,7 @@
 #pragma once
-// The text of a scenario file: one command per line, arguments separated by spaces or tabs.
+// The text of a scenario file: UTF-8 text (a byte-order mark at its start is skipped), one command per
+// line, arguments separated by spaces or tabs; a control byte or a byte of no UTF-8 character makes
+// its line bad.
 //   - "#" at the start of a word begins a comment to the end of the line; blank lines are skipped
 //   - "double-quoted strings" keep their spaces; inside them \" \\ \n and \t are the only escapes
 //   - ~"text" is a quoted string marked for "contains" matching (expect log)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "app/Parsing.h"
 #include "core/PrefKeys.h"
 #include "platform/Application.h"
 #include "platform/Format.h"
@@ -18,7 +19,7 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder)) {
-        error = fmt::format("cannot use data folder '{}': {}", folder.string(),
+        error = fmt::format("cannot use data folder '{}': {}", ClipForMessage(folder.string()),
                             ec ? ec.message() : std::string("it is not a folder"));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "core/EnegySystem.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -23,10 +24,12 @@ void EnegySystem::WriteText() {
 
 void EnegySystem::DepleteEnergy() {
     // A player who keeps trading without refilling sinks without end; stop at the int's floor.
+    const int before = remainingEnergy;
     const long long next = static_cast<long long>(remainingEnergy) - reduction;
     remainingEnergy =
         next < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min() : static_cast<int>(next);
     WriteText();
+    RaiseChange(before);
     if (remainingEnergy <= 0) onEnergyDepleted.Invoke();
 }
 
@@ -39,7 +42,17 @@ void EnegySystem::BuyEnergy() {
 }
 
 void EnegySystem::ResetEnergy() {
+    const int before = remainingEnergy;
     remainingEnergy = maxEnergy;
     WriteText();
+    RaiseChange(before);
     onEnergyReset.Invoke();
+}
+
+void EnegySystem::RaiseChange(int before) {
+    // In 64 bits: a refill from far below zero is a change beyond the int range; it is clamped.
+    const long long change = static_cast<long long>(remainingEnergy) - before;
+    if (change == 0) return;
+    onEnergyChanged.Invoke(static_cast<int>(
+        std::clamp<long long>(change, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }

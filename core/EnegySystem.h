@@ -2,7 +2,7 @@
 // The player's energy: every counted trade with a customer uses `reduction` of it (LevelManager),
 // and at or below zero onEnergyDepleted is raised, again on every further trade. The energy panel's
 // buy button refills it for `price` cash; a reward refills it for free. Energy is not saved: it starts
-// full at every start of the gameplay scene. What the two events do is the scene's choice.
+// full at every start of the gameplay scene. What the events do is the scene's choice.
 #include "platform/Event.h"
 #include "platform/Ref.h"
 #include "platform/ui/UI.h"
@@ -18,6 +18,10 @@ public:
     Ref<Text> energyText;  // remaining "/" maximum
     Event<> onEnergyDepleted;
     Event<> onEnergyReset;
+    // Raised with the change (new minus old: -2 for a trade, +N for a refill) whenever a trade or a
+    // refill moves the energy, after the text is written; a refill at full energy raises nothing. The
+    // display shows it beside the energy box, so energy is never spent unseen.
+    Event<int> onEnergyChanged;
 
     void DepleteEnergy();
     // Refill for cash: nothing happens unless the wallet holds at least `price`.
@@ -30,4 +34,5 @@ public:
 
 private:
     void WriteText();
+    void RaiseChange(int before);
 };

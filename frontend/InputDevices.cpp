@@ -208,7 +208,14 @@ void InputDevices::Key(SDL_Scancode code, bool down, Runtime& runtime) {
 }
 
 void InputDevices::PressInteraction() {
-    if (Button* b = painter_.interactionButton().get()) b->Press();
+    // The painter finds the display's interaction button; its canvas knows the context buttons the
+    // key presses when nothing is looked at.
+    Button* button = painter_.interactionButton().get();
+    if (!button) return;
+    if (Canvas* canvas = button->gameObject().GetComponentInParent<Canvas>())
+        canvas->PressUse();
+    else
+        button->Press();
 }
 
 void InputDevices::SetSliderFromX(Slider& slider, const UIRectArea& rect, float x) {

@@ -148,6 +148,12 @@ void Format::SetLocale(std::string_view name) {
     Choose(name);
 }
 
+bool Format::IsKnownLocale(std::string_view name) {
+    const std::string_view base = name.substr(0, name.find_first_of(".@"));
+    if (EqualsIgnoreCase(base, "C") || EqualsIgnoreCase(base, "POSIX")) return true;
+    return UsableLocale(name).has_value();
+}
+
 std::string Format::LocaleName() {
     return Chosen().name;
 }

@@ -9,6 +9,10 @@ public:
     // Chooses the locale for currency: a name like "de_DE", "en_US.UTF-8" or "fr-FR". An empty name
     // reads LC_ALL, then LC_MONETARY, then LANG. "C", "POSIX" or nothing usable formats as en_US.
     static void SetLocale(std::string_view name);
+    // Whether SetLocale(name) would use `name` itself rather than fall back: "C", "POSIX" (with any
+    // codeset) and the names of real places ICU has money formats for. A command line checks a
+    // typed name with it; the environment's is only warned about.
+    static bool IsKnownLocale(std::string_view name);
     static std::string LocaleName();
 
     // Money without decimals, with the locale's currency sign and grouping ("C0"): 1500 -> "$1,500"

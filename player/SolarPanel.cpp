@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -35,8 +36,10 @@ void SolarPanel::Awake() {
 }
 
 float SolarPanel::GetDirtAmount() const {
-    if (total_ <= 0.0) return 0.0f;
-    return static_cast<float>(std::clamp(left_ / total_, 0.0, 1.0));
+    if (total_ <= 0.0 || left_ <= 0.0) return 0.0f;
+    // 0 means clean: a last speck too small for a float still reads as some dirt.
+    return std::max(static_cast<float>(std::clamp(left_ / total_, 0.0, 1.0)),
+                    std::numeric_limits<float>::denorm_min());
 }
 
 void SolarPanel::Update() {

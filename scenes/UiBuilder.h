@@ -28,6 +28,7 @@ inline constexpr Color kText = Color::Rgb(250, 248, 240);
 inline constexpr Color kCaption = Color::Rgb(168, 186, 206);  // what a number on the display means
 inline constexpr Color kAccent = Color::Rgb(96, 200, 120);
 inline constexpr Color kGold = Color::Rgb(255, 206, 64);
+inline constexpr Color kCost = Color::Rgb(244, 92, 76);  // what a change took away
 }  // namespace palette
 
 class UiBuilder {

@@ -4,6 +4,13 @@
 
 #include "platform/GameObject.h"
 
+bool Canvas::PressUse() {
+    if (Button* button = interactionButton.get(); button && button->Press()) return true;
+    for (const Ref<Button>& use : useButtons)
+        if (Button* button = use.get(); button && button->Press()) return true;
+    return false;
+}
+
 UIRectArea UIRect::Compute(const UIRectArea& parent) const {
     const glm::vec2 psize = parent.size();
     const glm::vec2 amin = parent.min + psize * anchorMin;

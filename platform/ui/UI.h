@@ -4,6 +4,7 @@
 // them in hierarchy order and turns taps into Press(); tests and the scenario runner press a button
 // exactly as a tap does. Headless runs keep the model and paint nothing.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,6 +31,13 @@ public:
     // gamepad's "use" key presses. The front end reads them from here instead of looking names up.
     Ref<GameObject> onScreenControls;
     Ref<Button> interactionButton;
+    // Context buttons that the same key presses while the interaction button is not shown (the
+    // dustbin bay's "Take the Dustbin"), tried in this order.
+    std::vector<Ref<Button>> useButtons;
+
+    // What the "use" key (E, a gamepad's A) does: presses the interaction button if it is shown, else
+    // the first shown use button, exactly as a tap would. True if a button reacted.
+    bool PressUse();
 };
 
 struct UIRectArea {

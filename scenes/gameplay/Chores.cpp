@@ -35,6 +35,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Sprites.h"
 #include "player/Billboarding.h"
+#include "player/DirtReadout.h"
 #include "player/DisableAnimatedText.h"
 #include "player/DustbinEnabler.h"
 #include "player/GarbagePick.h"
@@ -234,22 +235,6 @@ public:
 };
 
 // ---- solar panels
-
-// The readout over a panel: the dirt left, in whole percent rounded up (so "0%" never shows on a
-// panel that still has dirt), or "Clean!".
-class DirtReadout : public Behaviour {
-public:
-    Ref<SolarPanel> panel;
-    Ref<Text> text;
-    void LateUpdate() override {
-        if (!panel || !text) return;
-        const float left = panel->GetDirtAmount();
-        std::string shown = "Clean!";
-        if (left > 0.0f)
-            shown = "Dirt " + std::to_string(static_cast<int>(std::ceil(left * 100.0f - 1e-4f))) + "%";
-        if (text->text != shown) text->text = shown;
-    }
-};
 
 // While a press that began on a panel is held, the view stays put, so dragging rubs the panel instead
 // of turning the head (which would carry the panel along under the finger). The look switch is given
@@ -544,6 +529,9 @@ void BuildChores(GameplayContext& ctx) {
         ctx.ui.MakeButton("TakeBinButton", ctx.controlButtons,
                           Place{{1.0f, 0.0f}, {-60, 430}, {420, 110}, {1.0f, 0.0f}}, "Take the Dustbin", {});
     take.gameObject().SetActive(false);
+    // E and a gamepad's A take the bin, as they use everything else.
+    if (Canvas* display = take.gameObject().GetComponentInParent<Canvas>())
+        display->useButtons.emplace_back(take);
     GameObject& zone = b.Empty("BinZone", {0, 0, 0}, &bay.transform());
     TriggerBox(zone, {4.0f, 2.5f, 4.0f}, {0.0f, 1.25f, 0.0f});
     auto& relay = zone.AddComponent<TriggerRelay>();

@@ -105,6 +105,16 @@ void BuildCoreSystems(GameplayContext& ctx) {
     energy.onEnergyReset.AddListener(hub, [h, panel] {
         if (panel->activeSelf()) h->OpenHungerPanel(false);
     });
+    // Every change pops up beside the energy box: a cost in red, a refill in green. A new change starts
+    // the pop-up over.
+    GameObject* popup = &Named(scene, "EnergyPopup");
+    Text* popupText = Named(scene, "EnergyPopupText").GetComponent<Text>();
+    energy.onEnergyChanged.AddListener(energy, [popup, popupText](int change) {
+        popupText->text = (change > 0 ? "+" : "") + std::to_string(change);
+        popupText->color = change > 0 ? palette::kAccent : palette::kCost;
+        popup->SetActive(false);
+        popup->SetActive(true);
+    });
 
     // Rewards, chosen on the store panel.
     RewardController& rewards = scene.CreateObject("RewardController").AddComponent<RewardController>();

@@ -71,24 +71,27 @@ void BuildHud(GameplayContext& ctx) {
         Badge(ui, "Cash", gameplay, Place{topLeft, {24, -20}, {300, 76}}, "Cash", palette::kAccent);
     Text& goldText =
         Badge(ui, "Gold", gameplay, Place{topLeft, {24, -20 - badgeStep}, {300, 76}}, "Gold", palette::kGold);
+    // Two levels sit side by side at the top, the shop's and the player's experience level: their
+    // captions say which is which.
     Text& shopLevel = Badge(ui, "ShopLevel", gameplay, Place{topLeft, {24, -20 - 2 * badgeStep}, {300, 76}},
-                            "Shop", palette::kText);
+                            "Shop level", palette::kText, 44.0f, 170.0f);
 
-    // The experience row: the experience level, the bar with its caption, the bar's size.
+    // The experience row: the experience level, the bar with its caption, the bar's size. It keeps
+    // clear of the wallet and the screen buttons in a 480x720 window too.
     const glm::vec2 top{0.5f, 1.0f};
     Image& levelBadge =
-        ui.Panel("XpLevelBadge", gameplay, Place{top, {-183, -20}, {110, 76}}, palette::kButton);
-    ui.Label("XpLevelCaption", levelBadge.gameObject(), Place{{0, 0.5f}, {8, 0}, {40, 76}}, "Lv",
+        ui.Panel("XpLevelBadge", gameplay, Place{top, {-142, -20}, {196, 76}}, palette::kButton);
+    ui.Label("XpLevelCaption", levelBadge.gameObject(), Place{{0, 0.5f}, {8, 0}, {124, 76}}, "XP level",
              kCaptionSize, palette::kButtonDark, Text::Align::Left);
-    Text& xpLevel = ui.Label("XpLevelText", levelBadge.gameObject(), Place{{1, 0.5f}, {-6, 0}, {56, 76}}, "0",
+    Text& xpLevel = ui.Label("XpLevelText", levelBadge.gameObject(), Place{{1, 0.5f}, {-6, 0}, {54, 76}}, "0",
                              40.0f, palette::kText);
-    ui.Panel("XpBarBack", gameplay, Place{top, {17, -38}, {270, 40}}, palette::kBadge);
-    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {17, -38}, {270, 40}}, palette::kAccent);
+    ui.Panel("XpBarBack", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kBadge);
+    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kAccent);
     xpBar.type = Image::Type::Filled;
     xpBar.SetFillAmount(0.0f);
     ui.Label("XpCaption", xpBar.gameObject(), Place{{0, 0.5f}, {10, 0}, {60, 40}}, "XP", 26.0f,
              palette::kText, Text::Align::Left);
-    Image& maxBadge = ui.Panel("MaxXpBadge", gameplay, Place{top, {202, -20}, {84, 76}}, palette::kBadge);
+    Image& maxBadge = ui.Panel("MaxXpBadge", gameplay, Place{top, {212, -20}, {84, 76}}, palette::kBadge);
     Text& maxXp =
         ui.Label("MaxXpText", maxBadge.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {80, 76}}, "", 30.0f);
 
@@ -97,6 +100,10 @@ void BuildHud(GameplayContext& ctx) {
                          palette::kText, 34.0f, 104.0f);
     Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy", palette::kText, 34.0f,
           104.0f);
+    // What a trade or a refill did to the energy pops up just under the energy box's right end, clear
+    // of the experience pop-up that a trade raises at the same moment.
+    Text* energyPopupText = nullptr;
+    Popup(ui, "EnergyPopup", gameplay, Place{top, {190, -172}, {120, 56}}, 24.0f, energyPopupText);
 
     Text* xpPopupText = nullptr;
     Popup(ui, "XpPopup", gameplay, Place{top, {0, -176}, {220, 60}}, 50.0f, xpPopupText);

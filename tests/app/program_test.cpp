@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/Options.h"
+#include "app/Parsing.h"
 #include "app/Program.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/device/Device.h"
 #include "tests/TestFolder.h"
@@ -238,6 +242,98 @@ TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
     const std::string err = err_.str();
     EXPECT_EQ(err.rfind("roadstop: cannot use data folder '" + blocker + "': ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+// Whatever a file held or a user typed, the program answers with one printable line: no control byte
+// reaches the terminal but the line's own end.
+bool OnePrintableLine(const std::string& text) {
+    if (text.empty() || text.back() != '\n') return false;
+    return std::none_of(text.begin(), text.end() - 1, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+TEST_F(AppProgram, BadScenarioFilesAndArgumentsEndInOneLineWithTheDocumentedCode) {
+    const std::filesystem::path dir = folder_.path();
+    const auto write = [&](const char* name, std::string_view bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string fifo = (dir / "fifo.scn").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = write("huge.scn", "start Shop\n");
+    std::filesystem::resize_file(huge, Storage::kMaxFileBytes + 1);  // sparse: no 16 MiB written
+    const std::string bom = write("bom.scn", "\xEF\xBB\xBFstart Shop\nframes 2\nexpect prefs currentxp 2\n");
+    const std::string wait = write("wait.scn", "start Shop\nwait\n");
+    const std::string waitUntil = write("until.scn", "start Shop\nwait until\n");
+    const std::string binary = write("binary.scn", std::string("\x7F"
+                                                               "ELF\x02\x01\x01\0\0\n\xFF\xFE",
+                                                               12));
+    const std::string latin1 = write("latin1.scn", "start Shop\nexpect text T \"caf\xE9\"\n");
+    const std::string badLocale = write("locale.scn", "locale xx_YY\nstart Shop\n");
+    const std::string folder = dir.string();
+    const std::string longDir(100'000, 'd');
+    const std::string escape = "\x1B]0;owned\x07";
+    struct Case {
+        std::vector<std::string_view> args;
+        int exit;
+        std::string line;  // on stderr, or on stdout when the run passed
+    };
+    const std::vector<Case> cases = {
+        {{"--scenario", "/dev/zero"}, 2, "roadstop: cannot read scenario '/dev/zero': not a regular file"},
+        {{"--scenario", fifo}, 2, "roadstop: cannot read scenario '" + fifo + "': not a regular file"},
+        {{"--scenario", folder}, 2, "roadstop: cannot read scenario '" + folder + "': it is a folder"},
+        {{"--scenario", huge}, 2, "roadstop: cannot read scenario '" + huge + "': larger than 16 MiB"},
+        {{"--scenario", bom}, 0, "scenario passed: 1 expectations"},
+        {{"--scenario", wait}, 1, wait + ":2: usage: wait S|S until EXPECTATION (got 0 arguments)"},
+        {{"--scenario", waitUntil},
+         1,
+         waitUntil + ":2: wait needs a number of game seconds above 0, at most 1000000000, got 'until'"},
+        {{"--scenario", binary},
+         1,
+         binary + ":1: control byte \\x7f at column 1 (a scenario is a text file; write \\n or \\t inside "
+                  "quotes)"},
+        {{"--scenario", latin1},
+         1,
+         latin1 + ":2: byte \\xe9 at column 19 is not UTF-8 text (a scenario is a text file)"},
+        {{"--scenario", badLocale},
+         1,
+         badLocale + ":1: locale needs a locale with money formats, e.g. en_US, de_DE or C, got 'xx_YY'"},
+        {{"--locale", "xx_YY"},
+         2,
+         "roadstop: --locale needs a locale with money formats, e.g. en_US, de_DE or C, got 'xx_YY'"},
+        {{"--data-dir", longDir},
+         2,
+         "roadstop: cannot use data folder '" + std::string(200, 'd') + "...': File name too long"},
+        {{"--data-dir", folder, "--scene", escape},
+         2,
+         "roadstop: unknown scene '\\x1b]0;owned\\x07' (scenes: Closing, Shop)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string_view> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(Run(args), c.exit);
+        const std::string& said = c.exit == 0 ? out_.str() : err_.str();
+        EXPECT_EQ(said, c.line + "\n");
+        EXPECT_TRUE(OnePrintableLine(said));
+        EXPECT_EQ((c.exit == 0 ? err_ : out_).str(), "");
+    }
+}
+
+TEST(AppParsing, EscapesWhatATerminalWouldActOnAndKeepsPrintableText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain €5 café", "plain €5 café"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\t\r\n\x1B\x7F", "\\x09\\x0d\\x0a\\x1b\\x7f"},
+        {"\xC2\x85", "\\xc2\\x85"},                      // a C1 control (NEL)
+        {"\xEF\xBB\xBFgo", "\\xef\\xbb\\xbfgo"},         // a byte-order mark is invisible
+        {"\xFF\xE9 \xE2\x82", "\\xff\\xe9 \\xe2\\x82"},  // no character, and one cut short
+        {"\xC0\xAF", "\\xc0\\xaf"},                      // an overlong '/'
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(EscapeUnprintable(text), shown);
 }
 
 TEST_F(AppProgram, HelpVersionAndTheMissingWindow) {

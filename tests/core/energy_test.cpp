@@ -68,6 +68,37 @@ TEST_F(EnergyTest, RefillCostsThePriceAndNeedsAllOfIt) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+// Energy is never spent unseen: each change pops up just under the energy box and fades by itself.
+TEST_F(EnergyTest, EveryChangeShowsBesideTheEnergyBoxAndFades) {
+    Returning({{"C_CASH", 1000}});
+    Start();
+    EXPECT_FALSE(Shown("EnergyPopup"));
+    const UIRectArea box = Object("EnergyBadge").GetComponent<UIRect>()->CanvasRect();
+    const UIRectArea popup = Object("EnergyPopup").GetComponent<UIRect>()->CanvasRect();
+    EXPECT_TRUE(popup.min.x >= box.min.x && popup.max.x <= box.max.x && popup.max.y <= box.min.y &&
+                popup.max.y >= box.min.y - 10.0f)
+        << "just under the energy box";
+
+    hub->levelManager->TradeHappened();
+    EXPECT_TRUE(Shown("EnergyPopup"));
+    EXPECT_EQ(TextOf("EnergyPopupText"), "-2");
+    rt.RunGameSeconds(2.0, 0.02f);
+    EXPECT_FALSE(Shown("EnergyPopup")) << "it goes by itself";
+
+    Energy().DepleteEnergy();
+    Click("EnergyButton");
+    Click("BuyEnergyButton");
+    EXPECT_TRUE(Shown("EnergyPopup"));
+    EXPECT_EQ(TextOf("EnergyPopupText"), "+4") << "the refill from 26 to 30";
+    rt.RunGameSeconds(2.0, 0.02f);
+
+    // A refill at full energy changes nothing, and shows nothing.
+    Click("EnergyButton");
+    Click("BuyEnergyButton");
+    EXPECT_EQ(TextOf("EnergyText"), "30/30");
+    EXPECT_FALSE(Shown("EnergyPopup"));
+}
+
 TEST_F(EnergyTest, RewardChoiceIsStoredThenPaidWhenTheAdvertCloses) {
     Returning({{"C_CASH", 100}, {"C_GOLD", 3}, {"TutorialFinish", 1}});
     Start();

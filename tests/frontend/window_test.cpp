@@ -16,6 +16,7 @@
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/UiLayout.h"
+#include "player/SimpleButtonEvents.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -129,6 +130,35 @@ TEST_F(WindowTest, DraggingWithTheRightButtonLooksAndKeysReachTheGame) {
     std::string error;
     window.Frame(1.0f / 60.0f, nullptr, error);
     EXPECT_TRUE(runtime->input.frameDown.count(KeyCode::Space));
+}
+
+// E and a gamepad's A take the dustbin at its bay as they use everything else, with no click.
+TEST_F(WindowTest, TheUseKeyAndThePadsButtonTakeTheDustbin) {
+    GameObject* zone = runtime->activeScene().FindAny("BinZone");
+    GameObject* bin = runtime->activeScene().FindAny("PlayerDustbin");
+    ASSERT_TRUE(zone && bin);
+    auto* offer = zone->GetComponent<SimpleButtonEvents>();
+    ASSERT_NE(offer, nullptr);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_E;
+    SDL_Event keyUp = key;
+    keyUp.type = SDL_KEYUP;
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    for (const SDL_Event& down : {key, pad}) {
+        SCOPED_TRACE(down.type == SDL_KEYDOWN ? "E" : "A");
+        bin->SetActive(false);
+        offer->AssignSimpleButtonEvents();  // as standing in the bay does
+        Frames(1);
+        ASSERT_TRUE(Shown("TakeBinButton"));
+        Push(down);
+        if (down.type == SDL_KEYDOWN) Push(keyUp);
+        Frames(2);
+        EXPECT_TRUE(Shown("PlayerDustbin"));
+        EXPECT_FALSE(Shown("TakeBinButton"));
+    }
 }
 
 TEST(RichTextTest, TagsStyleTheirRunsAndUnknownTagsStayAsText) {

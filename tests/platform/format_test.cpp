@@ -50,6 +50,7 @@ TEST_F(FormatTest, CurrencyFollowsTheChosenLocale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
+        EXPECT_TRUE(Format::IsKnownLocale(c.locale));
         Format::SetLocale(c.locale);
         EXPECT_EQ(Format::Currency0(c.amount), c.expected);
         EXPECT_EQ(Format::LocaleName(), c.localeName);
@@ -62,6 +63,7 @@ TEST_F(FormatTest, CurrencyFollowsTheChosenLocale) {
 TEST_F(FormatTest, UnusableLocaleFallsBackToEnUsAndSaysSo) {
     for (const char* name : {"zz_ZZ", "de_XX", "!!!"}) {
         SCOPED_TRACE(name);
+        EXPECT_FALSE(Format::IsKnownLocale(name)) << "a command line refuses it";
         Debug::ClearCaptured();
         Format::SetLocale("de_DE");
         Format::SetLocale(name);

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UI.h"
 #include "player/Billboarding.h"
+#include "player/DirtReadout.h"
 #include "player/GarbagePick.h"
 #include "player/GarbageSystem.h"
 #include "player/GenerateCollider.h"
@@ -307,6 +308,28 @@ TEST_F(SolarPanelTest, AMaskWithNoDirtReportsNothingLeftAndAMillionPixelsAddUp) 
     EXPECT_EQ(MaskAt(big, 512 - 129, 512 - 128), value);
     EXPECT_EQ(MaskAt(big, 512 + 127, 512 + 127), value * 0.5f);
     EXPECT_EQ(MaskAt(big, 512 + 128, 512 + 127), value);
+}
+
+// The readout over a panel: whole percent rounded up, at least 1% while any dirt is left, "Clean!"
+// only for a clean panel.
+TEST_F(SolarPanelTest, ALastSpeckOfDirtStillReadsAsOnePercent) {
+    const std::pair<float, const char*> cases[] = {
+        {1.0f, "Dirt 100%"}, {0.5f, "Dirt 50%"}, {0.501f, "Dirt 51%"}, {0.004f, "Dirt 1%"},
+        {1e-6f, "Dirt 1%"},  {1e-9f, "Dirt 1%"}, {0.0f, "Clean!"},
+    };
+    for (const auto& [left, caption] : cases)
+        EXPECT_EQ(DirtReadout::Caption(left), caption) << left;
+
+    // A brush that leaves one pixel a ten-thousandth of its dirt: 1/40960000 of the panel is left.
+    TextureRef brush = Filled(64, 64, 0.0f);
+    brush->SetPixel(20, 20, Color{0.0f, 1e-4f, 0.0f, 1.0f});
+    SolarPanel& p = Panel(Filled(64, 64, 1.0f), brush);
+    p.PaintAt({0.5f, 0.5f});
+    EXPECT_GT(p.GetDirtAmount(), 0.0f);
+    EXPECT_EQ(DirtReadout::Caption(p.GetDirtAmount()), "Dirt 1%");
+    p.PaintAt({0.0f, 0.0f});
+    EXPECT_EQ(p.GetDirtAmount(), 0.0f);
+    EXPECT_EQ(DirtReadout::Caption(p.GetDirtAmount()), "Clean!");
 }
 
 // Three panels in a row seen by a camera, rubbed through the pointer as a player does.
