@@ -70,7 +70,7 @@ TEST_F(EnergyTest, RefillCostsThePriceAndNeedsAllOfIt) {
 
 // Energy is never spent unseen: each change pops up just under the energy box and fades by itself.
 TEST_F(EnergyTest, EveryChangeShowsBesideTheEnergyBoxAndFades) {
-    Returning({{"C_CASH", 1000}});
+    Returning({{"C_CASH", 1000}, {"TutorialFinish", 1}});
     Start();
     EXPECT_FALSE(Shown("EnergyPopup"));
     const UIRectArea box = Object("EnergyBadge").GetComponent<UIRect>()->CanvasRect();
