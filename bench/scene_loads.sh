@@ -16,6 +16,12 @@
 #
 #   bench/scene_loads.sh [RUNS]        (default 15)
 #
+# By default (FLOW=1) it follows the game's own launch: the consent scene first (on a data folder where
+# the question was answered before, so it passes straight on), the splash, whose watchdog loads the
+# menu in the background two seconds after it sees the network (--network on; the wait is not part of
+# the load), then the gameplay scene loaded in the background from the menu as its Play button does
+# after its 0.3 s advert wait (not counted either; no advert is shown). FLOW=0 uses the parameters below.
+#
 # The scenes are parameters, so the bench can follow the launch flow as it grows:
 #   FIRST_SCENE  the scene the game starts in (default MainMenu; empty: the game's own first scene)
 #   MENU_SCENE   the menu scene (default MainMenu)
@@ -29,13 +35,23 @@ first=${FIRST_SCENE-MainMenu}
 menu=${MENU_SCENE-MainMenu}
 play=${PLAY_SCENE-Gameplay}
 menu_by_flow=${MENU_BY_FLOW-0}
+flow=${FLOW-1}
+frames=120
+if [ "$flow" = 1 ]; then
+  first=Consent menu=MainMenu play=Gameplay menu_by_flow=1
+fi
 tools/build default --target roadstop >/dev/null
 bin=$PWD/build/default/roadstop
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-args=(--data-dir "$scratch/data" --frames 120 --finish-frames)
-[ -n "$first" ] && args+=(--scene "$first")
+if [ "$flow" = 1 ]; then
+  # 2 s of the splash's wait, the menu's 30 frames, the gameplay load and its first frames.
+  args=(--data-dir "$scratch/data" --seconds 4 --finish-frames --network on)
+else
+  args=(--data-dir "$scratch/data" --frames "$frames" --finish-frames)
+  [ -n "$first" ] && args+=(--scene "$first")
+fi
 [ "$menu_by_flow" = 1 ] || args+=(--load-async "$menu")
 args+=(--load-async "$menu:$play")
 
@@ -46,6 +62,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 : >"$scratch/figures"
 for ((i = 0; i < runs; i++)); do
   rm -rf "$scratch/data"
+  if [ "$flow" = 1 ]; then
+    mkdir -p "$scratch/data"
+    printf '{"UserConsent": 1}\n' >"$scratch/data/preferences.json"
+  fi
   launch=$(date +%H:%M:%S.%N)
   "$bin" "${args[@]}" >"$scratch/out" 2>&1 || { cat "$scratch/out" >&2; exit 1; }
   # launch_ms first_longest menu_ms menu_longest play_ms play_longest
