@@ -227,9 +227,9 @@ void BuildTutorial(GameplayContext& ctx) {
     });
     if (GameObject* nozzle = hub.nozzle.get())
         if (auto* pick = nozzle->GetComponent<PickObjects>()) {
-            GameObject* fuel = &fuelChoice;
+            Ref<GameObject> fuel(&fuelChoice);
             pick->pickedUp.AddListener(tutorial, [t, fuel] {
-                if (!fuel->activeSelf()) t->EnableTutorial(3);
+                if (fuel && !fuel->activeSelf()) t->EnableTutorial(3);
             });
         }
     auto last = [t] {
