@@ -856,13 +856,18 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
         width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);
     const float pad = size * 0.5f;
-    fg->AddRectFilled(
-        ImVec2(8, 8),
-        ImVec2(8 + width + pad * 2, 8 + pad * 2 + size * 1.2f * static_cast<float>(lines.size())),
-        IM_COL32(0, 0, 0, 170), 6.0f);
-    float y = 8 + pad;
+    const glm::vec2 box(width + pad * 2, pad * 2 + size * 1.2f * static_cast<float>(lines.size()));
+    // At the left edge, its foot a little above the on-screen joystick's reach (which ends 420
+    // reference pixels up), below the wallet's column and its cash pop-up, and clear of the control
+    // buttons at the right even in a portrait window; never off the top of a short window.
+    const float foot = window_.y - 560.0f * lastScale_;
+    const glm::vec2 at(8.0f, std::max(8.0f, foot - box.y));
+    overlayArea_.min = at;
+    overlayArea_.max = at + box;
+    fg->AddRectFilled(V(overlayArea_.min), V(overlayArea_.max), IM_COL32(0, 0, 0, 170), 6.0f);
+    float y = at.y + pad;
     for (const std::string& l : lines) {
-        fg->AddText(font, size, ImVec2(8 + pad, y), IM_COL32(230, 240, 255, 255), l.c_str());
+        fg->AddText(font, size, ImVec2(at.x + pad, y), IM_COL32(230, 240, 255, 255), l.c_str());
         y += size * 1.2f;
     }
 }

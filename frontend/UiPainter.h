@@ -79,8 +79,11 @@ public:
     void BeginFrame(glm::vec2 window, float deltaTime);
     // Paints every shown canvas of the runtime's loaded scenes, seen from `view`.
     void PaintScene(Runtime& runtime, const CameraPose& view);
-    // Extra lines in the top-left corner over everything (the F3 statistics).
+    // Extra lines at the left edge over everything (the F3 statistics), below the wallet's column and
+    // above where the on-screen joystick goes, so no box of the head-up display is covered.
     void PaintOverlay(const std::vector<std::string>& lines);
+    // Where the overlay was painted last (window pixels, y down).
+    const UIRectArea& overlayArea() const { return overlayArea_; }
     // One line of news from the window itself (where a screenshot went), over everything near the
     // bottom of the screen, fading out over its last second (`remaining` seconds left).
     void PaintNotice(const std::string& line, float remaining);
@@ -203,6 +206,7 @@ private:
     int fontGeneration_ = 0;
     float lastScale_ = 1.0f;
     int drawCalls_ = 0;
+    UIRectArea overlayArea_;
     std::uint64_t frame_ = 0;
     std::unordered_map<const Text*, TextLayout> texts_;
     std::unordered_map<const GameObject*, Parts> parts_;
