@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UiLayout.h"
@@ -434,6 +435,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     }
 
     ++frame_;
+    PhysicsWorld& physics = runtime.Get<PhysicsWorld>();
     world_.clear();
     screen_.clear();
     const float aspect = window_.x / std::max(1.0f, window_.y);
@@ -447,6 +449,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         }
         const glm::vec3 v = Camera::WorldToViewport(view, aspect, c->transform().position());
         if (v.z <= view.nearClip) continue;
+        if (!sight_.Visible(physics, *c, view.position, frame_)) continue;  // behind a wall
         const glm::vec2 center{v.x * window_.x, (1.0f - v.y) * window_.y};
         const float s = c->worldScale * pixelsPerUnitAtOne / v.z * c->transform().lossyScale().x;
         world_.push_back({c, v.z, center, s});
@@ -481,6 +484,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     // What was kept for objects and texts not painted this frame (hidden, or gone) is dropped.
     std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
+    sight_.Forget(frame_);
 }
 
 const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {

@@ -2,7 +2,8 @@
 // Paints the UI model (platform/ui/UI.h) with Dear ImGui draw lists and answers which element a tap
 // lands on. Called by the game window in the render phase, after the world is drawn.
 //
-// Order: world-space canvases first, far to near, each at the projected position of its transform;
+// Order: world-space canvases first, far to near, each at the projected position of its transform
+// (those behind something solid left out: LabelSight.h);
 // then screen-space canvases by sortingOrder, each tree depth first in child order, an element's
 // Image before its Text, a parent before its children. Hidden objects and their subtrees are skipped.
 // The last painted element under a point is the topmost; taps hit it (hit list of the last frame).
@@ -32,6 +33,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/LabelSight.h"
 #include "frontend/RichText.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
@@ -110,6 +112,7 @@ public:
     Ref<Button> interactionButton() const { return interactionButton_; }
 
     int drawCalls() const { return drawCalls_; }
+    const LabelSight& labelSight() const { return sight_; }
     float canvasScale() const { return lastScale_; }
 
 private:
@@ -217,6 +220,7 @@ private:
         float scale;
     };
     std::vector<Placed> world_, screen_;
+    LabelSight sight_;
     std::vector<Ref<Canvas>> canvases_;
     const GameObject* controlsObject_ = nullptr;  // of the canvas being painted
     Ref<Button> interactionButton_;
