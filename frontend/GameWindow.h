@@ -70,6 +70,7 @@ public:
 
     glm::ivec2 drawableSize() const { return drawable_; }
     const RenderStats& stats() const { return renderer_.stats(); }
+    Renderer& renderer() { return renderer_; }
     const UiPainter& painter() const { return painter_; }
     // Whether the last frame showed the aim dot at the centre of the view.
     bool aimDotShown() const { return input_ && input_->aimDotShown(); }
