@@ -170,9 +170,10 @@ layout(location = 0) out vec4 fragColor;
 // Only faces the sun reaches look the shadow up. Each linear-filtered compare blends four texels; the
 // filter (PCF) takes two of them half a texel either way along a diagonal, which together weigh seven
 // of the three by three texels round the point, so a shadow's edge fades over about two texels instead
-// of stepping from one to the next. Two look-ups, not four: on a software rasteriser each one costs
-// several per cent of the frame. It pays for the look-up even where the test skips it, so faces known
-// to be turned from the sun are drawn with a variant that has none.
+// of stepping from one to the next. Two look-ups with fixed offsets: on a software rasteriser each
+// look-up costs several per cent of the frame, and four (or a pair whose diagonal turns from pixel to
+// pixel) cost twice what the pair does. It pays for the look-up even where the test skips it, so faces
+// known to be turned from the sun are drawn with a variant that has none.
 #if !SHADED
 float Sunlight(vec3 sun) {
 #if SUNLESS
@@ -187,8 +188,7 @@ float Sunlight(vec3 sun) {
 #endif
 #if PCF
         highp vec2 d = uShadowTexel;
-        return 0.5 * (texture(uShadowMap, vec3(at.x - d.x, at.y - d.y, at.z)) +
-                      texture(uShadowMap, vec3(at.x + d.x, at.y + d.y, at.z)));
+        return 0.5 * (texture(uShadowMap, vec3(at.xy - d, at.z)) + texture(uShadowMap, vec3(at.xy + d, at.z)));
 #else
         return texture(uShadowMap, at);
 #endif
