@@ -54,9 +54,9 @@ uniform vec3 uFogColor;
 #if !SHADED
 // The sun's map: its texel in metres times the depth of a metre (x), the constant bias (y) and the
 // steepest slope biased for (z), in the map's depth units.
-uniform vec3 uShadowBias;
+uniform highp vec3 uShadowBias;
 out vec3 vShadow;
-#if FLAT
+#if FLAT && PCF
 flat out float vShadowBias;
 #endif
 #endif
@@ -105,12 +105,15 @@ void main() {
     // Slope-scaled bias, worked out per vertex (the faces are flat): across one texel of the map, and
     // across the filter's footprint, a face the sun grazes changes its depth by the texel times the
     // tangent of the sun's angle to its normal; one the sun falls square on hardly at all.
+    // Without the filter, the fixed allowance of the fragment shader alone.
+#if PCF
     float slope = min(sqrt(max(1.0 - facing * facing, 0.0)) / max(facing, 0.001), uShadowBias.z);
     float bias = uShadowBias.y + uShadowBias.x * slope;
 #if FLAT
     vShadowBias = bias;
 #else
     vShadow.z -= bias;
+#endif
 #endif
 #endif
 #if TEXTURED
@@ -135,7 +138,7 @@ precision mediump float;
 precision highp sampler2DShadow;
 #if !SHADED
 in highp vec3 vShadow;
-#if FLAT
+#if FLAT && PCF
 flat in highp float vShadowBias;
 #endif
 #endif
@@ -165,6 +168,7 @@ in vec3 vSunlit;
 uniform float uUseShadow;
 uniform sampler2DShadow uShadowMap;
 uniform highp vec2 uShadowTexel;  // half a texel of the map, in its coordinates
+uniform highp vec3 uShadowBias;
 layout(location = 0) out vec4 fragColor;
 
 // Only faces the sun reaches look the shadow up. Each linear-filtered compare blends four texels; the
@@ -181,10 +185,12 @@ float Sunlight(vec3 sun) {
 #endif
     if (uUseShadow > 0.5 && sun.r + sun.g + sun.b > 0.003 && all(greaterThan(vShadow, vec3(0.0))) &&
         all(lessThan(vShadow, vec3(1.0)))) {
-#if FLAT
+#if PCF && FLAT
         highp vec3 at = vec3(vShadow.xy, vShadow.z - vShadowBias);
-#else
+#elif PCF
         highp vec3 at = vShadow;
+#else
+        highp vec3 at = vec3(vShadow.xy, vShadow.z - uShadowBias.y);
 #endif
 #if PCF
         highp vec2 d = uShadowTexel;
