@@ -148,14 +148,15 @@ in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vFog;
-uniform vec4 uColor;
+// Uniforms the vertex shader declares too keep its precision (OpenGL ES links them only if they agree).
+uniform highp vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uUseMainTex;
 uniform float uMainTexScale;
 uniform sampler2D uDirtMask;
 uniform float uUseDirt;
 uniform vec3 uDirtColor;
-uniform vec3 uFogColor;
+uniform highp vec3 uFogColor;
 #elif FLAT
 flat in vec4 vShade;
 #if !SHADED
