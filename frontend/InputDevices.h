@@ -95,8 +95,8 @@ private:
     bool captured_ = false;
     bool rightLook_ = false;
     bool padA_ = false;
-    bool touchSeen_ = false;
-    bool aimDotShown_ = false;  // a finger was the last device used: the joystick shows
+    bool touchSeen_ = false;  // a finger was the last device used: the joystick shows
+    bool aimDotShown_ = false;
 
     // The joystick, in drawable pixels (y down), as painted last frame.
     bool joystickShown_ = false;
