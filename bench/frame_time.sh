@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process frame time of the gameplay scene against a bare clear-and-swap loop (median of 600
-# frames each, vsync off, 1280 x 720). Builds the benchmark, then runs it in SDL's offscreen window
+# frames each, vsync off, 1280 x 720), and the gameplay frame with the sun's shadow filtered against
+# one plain look-up (alternating blocks of 25 frames). Builds the benchmark, then runs it in SDL's offscreen window
 # (no display needed), and under Xvfb too when xvfb-run is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -35,7 +37,20 @@ void AppendBytes(void* context, void* data, int size) {
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+// SDL's offscreen and dummy drivers have no screen: the display they report (1024 x 768) is made up,
+// and a window there may be any size.
+bool HasScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 }  // namespace
+
+SDL_Rect WindowRectOn(glm::ivec2 wanted, const SDL_Rect& usable, glm::ivec2 frame) {
+    const int w = std::clamp(wanted.x, 1, std::max(1, usable.w - frame.x));
+    const int h = std::clamp(wanted.y, 1, std::max(1, usable.h - frame.y));
+    return SDL_Rect{usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+}
 
 GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() {
@@ -60,12 +75,24 @@ bool GameWindow::Open(const WindowSettings& settings, std::string& error, std::s
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height};
+    SDL_Rect usable{};
+    const bool fitted = !settings.fullscreen && HasScreen() && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+                        usable.w > 0 && usable.h > 0;
+    if (fitted) place = WindowRectOn({settings.width, settings.height}, usable);
+    window_ = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
         return false;
+    }
+    // The frame the window manager puts round it is known only now: the whole window must fit too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fitted && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        const SDL_Rect inner = WindowRectOn({place.w, place.h}, usable, {left + right, top + bottom});
+        SDL_SetWindowSize(window_, inner.w, inner.h);
+        SDL_SetWindowPosition(window_, inner.x + (left - right) / 2, inner.y + (top - bottom) / 2);
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {

@@ -31,12 +31,18 @@ struct WindowSettings {
     std::string title = "Roadstop";
 };
 
+// Where a window that wants `wanted` screen units (width, height) opens on a display whose usable area
+// (without its panels and docks) is `usable`: no larger than that area, less the window's frame
+// (`frame`: left + right, top + bottom), and centred on it. The result is the client area.
+SDL_Rect WindowRectOn(glm::ivec2 wanted, const SDL_Rect& usable, glm::ivec2 frame = {0, 0});
+
 class GameWindow : public RuntimeService {
 public:
     GameWindow();
     ~GameWindow() override;
 
-    // Opens the window, the GL context and the sound device (silently where there is no sound card;
+    // Opens the window (at most the size of the display's usable area, centred on it), the GL context
+    // and the sound device (silently where there is no sound card;
     // `note` then says so). False and a one-line reason when there is no window to be had.
     bool Open(const WindowSettings& settings, std::string& error, std::string& note);
     void Close();
@@ -67,7 +73,10 @@ public:
 
     glm::ivec2 drawableSize() const { return drawable_; }
     const RenderStats& stats() const { return renderer_.stats(); }
+    Renderer& renderer() { return renderer_; }
     const UiPainter& painter() const { return painter_; }
+    // Whether the last frame showed the aim dot at the centre of the view.
+    bool aimDotShown() const { return input_ && input_->aimDotShown(); }
 
 private:
     void UpdateSize();

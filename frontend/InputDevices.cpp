@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Runtime.h"
+#include "platform/camera/CameraBrain.h"
 
 namespace {
 
@@ -386,6 +387,30 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
     }
     // Painting the controls this frame shows the joystick again (they hide with their group).
     joystickShown_ = false;
+    aimDotShown_ = false;
+}
+
+bool InputDevices::AimDotWanted() const {
+    // Painted with the controls, so their group is shown: no trade, camera show, pump panel or pause
+    // screen holds the display. A full-screen panel (the market, the inventory) hides the control
+    // buttons inside that group; the other panels slow the game's clock to a standstill.
+    const Button* interaction = painter_.interactionButton().get();
+    const Transform* buttons = interaction ? interaction->transform().parent() : nullptr;
+    if (buttons && !buttons->gameObject().activeInHierarchy()) return false;
+    if (Runtime::Current().timeScale < 0.5f) return false;
+    // The view on screen is the player's own when it is the first-person camera's: a trade's or the
+    // unlock show's shot, and a blend between shots, are not (the first-person shot that rides on
+    // the camera, and a blend that starts where the view already is, are).
+    const CameraBrain* brain = CameraBrain::current();
+    if (!brain) return true;
+    const Camera* eye = brain->firstPersonCamera ? brain->firstPersonCamera.get() : Camera::main();
+    if (!eye) return false;
+    if (const VirtualCamera* shot = brain->activeCamera();
+        shot && (shot->follow || shot->lookAt || !shot->transform().IsChildOf(eye->transform())))
+        return false;
+    const CameraPose shown = brain->output(), own = eye->pose();
+    return glm::distance(shown.position, own.position) < 0.02f &&
+           glm::dot(shown.forward(), own.forward()) > 0.9995f;
 }
 
 void InputDevices::EndFrame() {
@@ -393,10 +418,16 @@ void InputDevices::EndFrame() {
 }
 
 std::vector<UIRectArea> InputDevices::PaintControls(ImDrawList& draw, const UIRectArea& rect, float scale) {
-    if (captured_) {
-        // The crosshair of a captured mouse: the view's centre is what the player aims at.
-        const float cx = (rect.min.x + rect.max.x) * 0.5f, cy = (rect.min.y + rect.max.y) * 0.5f;
-        ui_draw::FillCircle(draw, {cx, cy}, std::max(2.5f, 5.0f * scale), IM_COL32(250, 248, 240, 220));
+    aimDotShown_ = AimDotWanted();
+    if (aimDotShown_) {
+        // The view's centre is what the probe looks at: a light dot in a dark rim, readable on the sky
+        // and on a white wall alike.
+        const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+        const float radius = AimDotRadius(scale);
+        ui_draw::FillCircle(draw, centre, radius + std::max(2.0f, 2.5f * scale), IM_COL32(16, 24, 36, 255),
+                            16);
+        ui_draw::FillCircle(draw, centre, radius, IM_COL32(kAimDotRgb[0], kAimDotRgb[1], kAimDotRgb[2], 255),
+                            16);
     }
     // The joystick is for fingers: a desktop player never sees it until a finger touches the screen,
     // and it goes again at the next key, click or mouse move.

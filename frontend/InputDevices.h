@@ -14,12 +14,15 @@
 // Look axes are degrees per second of turn (the player controller multiplies them by the frame's
 // step), movement axes are -1..1. The on-screen controls are drawn by the UI painter over the group its
 // canvas names as `onScreenControls`, and hide with it; the joystick shows only once a finger has
-// touched the screen, until the next key, click or mouse move. E and the gamepad's A press the canvas's
-// `interactionButton`. A click on a button or slider of the display reaches it even while the mouse is
-// captured for looking (the capture ends). The game window calls Handle for each event, BeginFrame
-// before the runtime's step and EndFrame after it. Front end only.
+// touched the screen, until the next key, click or mouse move. The aim dot at the centre of the view is
+// painted with them too, while the first-person view is the player's own (AimDotWanted). E and the gamepad's
+// A press the canvas's `interactionButton`. A click on a button or slider of the display reaches it even
+// while the mouse is captured for looking (the capture ends). The game window calls Handle for each event,
+// BeginFrame before the runtime's step and EndFrame after it. Front end only.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -45,6 +48,12 @@ public:
     void ReleaseAll(Runtime& runtime);
 
     bool mouseCaptured() const { return captured_; }
+    // Whether the aim dot was painted in the last frame.
+    bool aimDotShown() const { return aimDotShown_; }
+
+    // The aim dot's colour, and its radius in window pixels at a canvas scale.
+    static constexpr std::uint8_t kAimDotRgb[3] = {250, 248, 240};
+    static float AimDotRadius(float scale) { return std::max(2.5f, 5.0f * scale); }
 
     static constexpr float kMouseDegreesPerPixel = 0.15f;
     static constexpr float kTouchDegreesPerScreen = 200.0f;  // a drag across the whole height
@@ -71,6 +80,8 @@ private:
     void PressInteraction();
     void SetCapture(bool on);
     glm::vec2 WindowToDrawable(float x, float y) const;
+    // No panel, show or shot holds the display, and the game runs: the view is the player's own.
+    bool AimDotWanted() const;
     std::vector<UIRectArea> PaintControls(ImDrawList& draw, const UIRectArea& rect, float scale);
     static void SetSliderFromX(Slider& slider, const UIRectArea& rect, float x);
 
@@ -85,6 +96,7 @@ private:
     bool rightLook_ = false;
     bool padA_ = false;
     bool touchSeen_ = false;  // a finger was the last device used: the joystick shows
+    bool aimDotShown_ = false;
 
     // The joystick, in drawable pixels (y down), as painted last frame.
     bool joystickShown_ = false;

@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -51,7 +52,13 @@ uniform vec3 uEye;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
 #if !SHADED
+// The sun's map: its texel in metres times the depth of a metre (x), the constant bias (y) and the
+// steepest slope biased for (z), in the map's depth units.
+uniform highp vec3 uShadowBias;
 out vec3 vShadow;
+#if FLAT && PCF
+flat out float vShadowBias;
+#endif
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -79,12 +86,13 @@ void main() {
     vec3 n = uNormalMatrix * aNormal;
     float nl = length(n);
     vec3 ambient, sun;
+    float facing = 1.0;
     if (uUnlit > 0.5 || nl < 0.1) {
         ambient = vec3(1.0);
         sun = vec3(0.0);
     } else {
         n /= nl;
-        float facing = max(dot(n, uSunDirection), 0.0);
+        facing = max(dot(n, uSunDirection), 0.0);
         ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         sun = uSunColor * facing;
     }
@@ -94,6 +102,19 @@ void main() {
     // The sun's view is an orthographic projection, so its coordinates interpolate exactly as they are.
 #if !SHADED
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    // Slope-scaled bias, worked out per vertex (the faces are flat): across one texel of the map, and
+    // across the filter's footprint, a face the sun grazes changes its depth by the texel times the
+    // tangent of the sun's angle to its normal; one the sun falls square on hardly at all.
+    // Without the filter, the fixed allowance of the fragment shader alone.
+#if PCF
+    float slope = min(sqrt(max(1.0 - facing * facing, 0.0)) / max(facing, 0.001), uShadowBias.z);
+    float bias = uShadowBias.y + uShadowBias.x * slope;
+#if FLAT
+    vShadowBias = bias;
+#else
+    vShadow.z -= bias;
+#endif
+#endif
 #endif
 #if TEXTURED
     vFog = fog;
@@ -117,6 +138,9 @@ precision mediump float;
 precision highp sampler2DShadow;
 #if !SHADED
 in highp vec3 vShadow;
+#if FLAT && PCF
+flat in highp float vShadowBias;
+#endif
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -124,14 +148,15 @@ in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vFog;
-uniform vec4 uColor;
+// Uniforms the vertex shader declares too keep its precision (OpenGL ES links them only if they agree).
+uniform highp vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uUseMainTex;
 uniform float uMainTexScale;
 uniform sampler2D uDirtMask;
 uniform float uUseDirt;
 uniform vec3 uDirtColor;
-uniform vec3 uFogColor;
+uniform highp vec3 uFogColor;
 #elif FLAT
 flat in vec4 vShade;
 #if !SHADED
@@ -143,19 +168,38 @@ in vec3 vSunlit;
 #endif
 uniform float uUseShadow;
 uniform sampler2DShadow uShadowMap;
+uniform highp vec2 uShadowTexel;  // half a texel of the map, in its coordinates
+uniform highp vec3 uShadowBias;
 layout(location = 0) out vec4 fragColor;
 
-// Only faces the sun reaches look the shadow up; one linear-filtered compare blends four texels. A
-// software rasteriser pays for the look-up even where the test skips it, so faces known to be turned
-// from the sun are drawn with a variant that has none.
+// Only faces the sun reaches look the shadow up. Each linear-filtered compare blends four texels; the
+// filter (PCF) takes two of them half a texel either way along a diagonal, which together weigh seven
+// of the three by three texels round the point, so a shadow's edge fades over about two texels instead
+// of stepping from one to the next. Two look-ups with fixed offsets: on a software rasteriser each
+// look-up costs several per cent of the frame, and four (or a pair whose diagonal turns from pixel to
+// pixel) cost twice what the pair does. It pays for the look-up even where the test skips it, so faces
+// known to be turned from the sun are drawn with a variant that has none.
 #if !SHADED
 float Sunlight(vec3 sun) {
 #if SUNLESS
     return 1.0;
 #endif
     if (uUseShadow > 0.5 && sun.r + sun.g + sun.b > 0.003 && all(greaterThan(vShadow, vec3(0.0))) &&
-        all(lessThan(vShadow, vec3(1.0))))
-        return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+        all(lessThan(vShadow, vec3(1.0)))) {
+#if PCF && FLAT
+        highp vec3 at = vec3(vShadow.xy, vShadow.z - vShadowBias);
+#elif PCF
+        highp vec3 at = vShadow;
+#else
+        highp vec3 at = vec3(vShadow.xy, vShadow.z - uShadowBias.y);
+#endif
+#if PCF
+        highp vec2 d = uShadowTexel;
+        return 0.5 * (texture(uShadowMap, vec3(at.xy - d, at.z)) + texture(uShadowMap, vec3(at.xy + d, at.z)));
+#else
+        return texture(uShadowMap, at);
+#endif
+    }
     return 1.0;
 }
 #endif
@@ -212,6 +256,16 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// The sun's map: the half width of the square it covers, and its depth range, in metres.
+constexpr float kShadowRadius = 34.0f;
+constexpr float kShadowNear = 1.0f, kShadowFar = 260.0f;
+// The look-up's bias with filtering: a constant, and how many texels of a face's slope to the sun
+// (up to the steepest slope given) it allows for. The filter reaches a texel and a half from the
+// look-up point; the polygon offset the map is drawn with allows for about one more.
+constexpr float kBiasMetres = 0.02f;
+constexpr float kSlopeBiasTexels = 1.0f;
+constexpr float kSteepestBiasedSlope = 8.0f;
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -568,18 +622,36 @@ bool Renderer::Build(Program& p, const char* vertex, const char* fragment, std::
     return true;
 }
 
+bool Renderer::BuildLitPrograms(std::string& error) {
+    const std::string pcf = shadowFiltering_ ? "#define PCF 1\n" : "#define PCF 0\n";
+    struct Variant {
+        Program* program;
+        const char* defines;
+    };
+    for (const Variant& v : {
+             Variant{&lit_, "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n"},
+             Variant{&sunless_, "#define TEXTURED 0\n#define SUNLESS 1\n#define FLAT 0\n#define SHADED 0\n"},
+             Variant{&textured_, "#define TEXTURED 1\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n"},
+             Variant{&flatLit_, "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 0\n"},
+             Variant{&shadedFlat_,
+                     "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 1\n"},
+         }) {
+        if (v.program->id) gl::DeleteProgram(v.program->id);
+        *v.program = Program{};
+        if (!Build(*v.program, kLitVertex, kLitFragment, error, (v.defines + pcf).c_str())) return false;
+    }
+    return true;
+}
+
+void Renderer::SetShadowFiltering(bool on) {
+    if (on == shadowFiltering_) return;
+    shadowFiltering_ = on;
+    std::string error;
+    if (ready_ && !BuildLitPrograms(error)) Debug::LogError("the renderer's shaders: " + error);
+}
+
 bool Renderer::Init(std::string& error) {
-    if (!Build(lit_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n") ||
-        !Build(sunless_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 1\n#define FLAT 0\n#define SHADED 0\n") ||
-        !Build(textured_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 1\n#define SUNLESS 0\n#define FLAT 0\n#define SHADED 0\n") ||
-        !Build(flatLit_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 0\n") ||
-        !Build(shadedFlat_, kLitVertex, kLitFragment, error,
-               "#define TEXTURED 0\n#define SUNLESS 0\n#define FLAT 1\n#define SHADED 1\n") ||
-        !Build(depth_, kDepthVertex, kDepthFragment, error) ||
+    if (!BuildLitPrograms(error) || !Build(depth_, kDepthVertex, kDepthFragment, error) ||
         !Build(skyProgram_, kSkyVertex, kSkyFragment, error))
         return false;
     white_ = SolidTexture(255, 255, 255, 255);
@@ -655,8 +727,10 @@ void Renderer::Shutdown() {
         gl::DeleteBuffers(1, &s->vbo);
         gl::DeleteBuffers(1, &s->ibo);
     }
-    for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &shadedFlat_, &depth_, &skyProgram_})
+    for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &shadedFlat_, &depth_, &skyProgram_}) {
         gl::DeleteProgram(p->id);
+        *p = Program{};
+    }
     gl::DeleteTextures(1, &white_);
     gl::DeleteTextures(1, &black_);
     gl::DeleteTextures(1, &shadowMap_);
@@ -1031,7 +1105,7 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
     // The sun's view: where its shadow map lies this frame.
     glm::mat4 lightViewProj(1.0f);
     if (castShadows) {
-        constexpr float kRadius = 34.0f;
+        constexpr float kRadius = kShadowRadius;
         glm::vec3 flatForward = view.forward();
         flatForward.y = 0.0f;
         flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
@@ -1046,8 +1120,19 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
         glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
         const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
         lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
-        lightViewProj = glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 1.0f, 260.0f) * lightView;
+        lightViewProj =
+            glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, kShadowNear, kShadowFar) * lightView;
     }
+    // The look-up's bias in the map's depth units (which span its near to far plane): with filtering, a
+    // few centimetres and a texel's worth of each face's slope to the sun, on top of the polygon
+    // offset the map is drawn with; without, the one large allowance that kept acne away but lifted
+    // shadows off the feet of what casts them.
+    const float depthPerMetre = 1.0f / (kShadowFar - kShadowNear);
+    const float texelMetres = 2.0f * kShadowRadius / static_cast<float>(shadowSize_);
+    const glm::vec3 shadowBias = shadowFiltering_
+                                     ? glm::vec3(kSlopeBiasTexels * texelMetres * depthPerMetre,
+                                                 kBiasMetres * depthPerMetre, kSteepestBiasedSlope)
+                                     : glm::vec3(0.0f, 0.0015f, 0.0f);
 
     bool stillDirty = castShadows && towardSun != stillSun_;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
@@ -1387,6 +1472,9 @@ void Renderer::Draw(const CameraPose& view, int width, int height) {
             gl::Uniform2f(p.Uniform("uFogRange"), 1e9f, 2e9f);
         gl::Uniform3f(p.Uniform("uEye"), view.position.x, view.position.y, view.position.z);
         gl::Uniform1f(p.Uniform("uUseShadow"), castShadows ? 1.0f : 0.0f);
+        gl::Uniform3f(p.Uniform("uShadowBias"), shadowBias.x, shadowBias.y, shadowBias.z);
+        const float halfTexel = 0.5f / static_cast<float>(shadowSize_);
+        gl::Uniform2f(p.Uniform("uShadowTexel"), halfTexel, halfTexel);
         gl::Uniform1i(p.Uniform("uMainTex"), 0);
         gl::Uniform1i(p.Uniform("uDirtMask"), 1);
         gl::Uniform1i(p.Uniform("uShadowMap"), 2);

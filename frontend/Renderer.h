@@ -67,6 +67,11 @@ public:
     GLuint TextureFor(const TextureRef& texture);
 
     bool shadows = true;
+    // Soft, acne-free shadows: the sun's map looked up twice, half a texel apart (percentage-closer
+    // filtering), with a bias scaled by each face's slope to the sun. Off, one look-up with a large fixed
+    // bias (the frame benchmark compares the two). Rebuilds the lit shaders when it changes.
+    void SetShadowFiltering(bool on);
+    bool shadowFiltering() const { return shadowFiltering_; }
     const RenderStats& stats() const { return stats_; }
 
     struct Vertex {
@@ -148,6 +153,8 @@ private:
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& eye);
     bool Build(Program& p, const char* vertex, const char* fragment, std::string& error,
                const char* defines = "");
+    // The lit program's variants, with or without the shadow filter.
+    bool BuildLitPrograms(std::string& error);
     void CollectGarbage();
     // The job `placing_` runs: every figure of `skinItems_` into `figures_`, seen from `placingEye_`.
     void PlaceFigures();
@@ -232,6 +239,7 @@ private:
     RenderStats stats_;
     long long frame_ = 0;
     bool ready_ = false;
+    bool shadowFiltering_ = true;
     // Last, so it stops before anything its job touches goes.
     BackgroundJob placing_;
 };

@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprites.h"
 #include "platform/ui/UiLayout.h"
@@ -447,6 +448,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     }
 
     ++frame_;
+    PhysicsWorld& physics = runtime.Get<PhysicsWorld>();
     world_.clear();
     screen_.clear();
     const float aspect = window_.x / std::max(1.0f, window_.y);
@@ -460,6 +462,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
         }
         const glm::vec3 v = Camera::WorldToViewport(view, aspect, c->transform().position());
         if (v.z <= view.nearClip) continue;
+        if (!sight_.Visible(physics, *c, view.position, frame_)) continue;  // behind a wall
         const glm::vec2 center{v.x * window_.x, (1.0f - v.y) * window_.y};
         const float s = c->worldScale * pixelsPerUnitAtOne / v.z * c->transform().lossyScale().x;
         world_.push_back({c, v.z, center, s});
@@ -494,6 +497,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     // What was kept for objects and texts not painted this frame (hidden, or gone) is dropped.
     std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
+    sight_.Forget(frame_);
 }
 
 const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {
@@ -888,13 +892,18 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
         width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);
     const float pad = size * 0.5f;
-    fg->AddRectFilled(
-        ImVec2(8, 8),
-        ImVec2(8 + width + pad * 2, 8 + pad * 2 + size * 1.2f * static_cast<float>(lines.size())),
-        IM_COL32(0, 0, 0, 170), 6.0f);
-    float y = 8 + pad;
+    const glm::vec2 box(width + pad * 2, pad * 2 + size * 1.2f * static_cast<float>(lines.size()));
+    // At the left edge, its foot a little above the on-screen joystick's reach (which ends 420
+    // reference pixels up), below the wallet's column and its cash pop-up, and clear of the control
+    // buttons at the right even in a portrait window; never off the top of a short window.
+    const float foot = window_.y - 560.0f * lastScale_;
+    const glm::vec2 at(8.0f, std::max(8.0f, foot - box.y));
+    overlayArea_.min = at;
+    overlayArea_.max = at + box;
+    fg->AddRectFilled(V(overlayArea_.min), V(overlayArea_.max), IM_COL32(0, 0, 0, 170), 6.0f);
+    float y = at.y + pad;
     for (const std::string& l : lines) {
-        fg->AddText(font, size, ImVec2(8 + pad, y), IM_COL32(230, 240, 255, 255), l.c_str());
+        fg->AddText(font, size, ImVec2(at.x + pad, y), IM_COL32(230, 240, 255, 255), l.c_str());
         y += size * 1.2f;
     }
 }

@@ -2,7 +2,8 @@
 // Paints the UI model (platform/ui/UI.h) with Dear ImGui draw lists and answers which element a tap
 // lands on. Called by the game window in the render phase, after the world is drawn.
 //
-// Order: world-space canvases first, far to near, each at the projected position of its transform;
+// Order: world-space canvases first, far to near, each at the projected position of its transform
+// (those behind something solid left out: LabelSight.h);
 // then screen-space canvases by sortingOrder, each tree depth first in child order, an element's
 // Image before its Text, a parent before its children. Hidden objects and their subtrees are skipped.
 // The last painted element under a point is the topmost; taps hit it (hit list of the last frame).
@@ -38,6 +39,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/LabelSight.h"
 #include "frontend/RichText.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
@@ -85,8 +87,11 @@ public:
     void BeginFrame(glm::vec2 window, float deltaTime);
     // Paints every shown canvas of the runtime's loaded scenes, seen from `view`.
     void PaintScene(Runtime& runtime, const CameraPose& view);
-    // Extra lines in the top-left corner over everything (the F3 statistics).
+    // Extra lines at the left edge over everything (the F3 statistics), below the wallet's column and
+    // above where the on-screen joystick goes, so no box of the head-up display is covered.
     void PaintOverlay(const std::vector<std::string>& lines);
+    // Where the overlay was painted last (window pixels, y down).
+    const UIRectArea& overlayArea() const { return overlayArea_; }
     // One line of news from the window itself (where a screenshot went), over everything near the
     // bottom of the screen, fading out over its last second (`remaining` seconds left).
     void PaintNotice(const std::string& line, float remaining);
@@ -113,6 +118,7 @@ public:
     Ref<Button> interactionButton() const { return interactionButton_; }
 
     int drawCalls() const { return drawCalls_; }
+    const LabelSight& labelSight() const { return sight_; }
     float canvasScale() const { return lastScale_; }
 
 private:
@@ -209,6 +215,7 @@ private:
     int fontGeneration_ = 0;
     float lastScale_ = 1.0f;
     int drawCalls_ = 0;
+    UIRectArea overlayArea_;
     std::uint64_t frame_ = 0;
     std::unordered_map<const Text*, TextLayout> texts_;
     std::unordered_map<const GameObject*, Parts> parts_;
@@ -219,6 +226,7 @@ private:
         float scale;
     };
     std::vector<Placed> world_, screen_;
+    LabelSight sight_;
     std::vector<Ref<Canvas>> canvases_;
     const GameObject* controlsObject_ = nullptr;  // of the canvas being painted
     Ref<Button> interactionButton_;

@@ -4,7 +4,9 @@
 // counted in the frame that asked for it. Prints the median frame time of each loop and their ratio,
 // and the processor time per frame of every thread together (steadier than the clock when the machine
 // is busy with other work), and the heap allocations of a gameplay frame (an operator new below
-// counts them; the rasteriser's own threads are counted too when they allocate through it).
+// counts them; the rasteriser's own threads are counted too when they allocate through it). The
+// gameplay frame is also timed with the sun's shadow filtered and with one plain look-up, in
+// alternating blocks, for the filter's cost.
 //
 //   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
 #include <algorithm>
@@ -89,12 +91,34 @@ int main(int argc, char** argv) {
         }
         return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
     };
-    const Result game = measure([&] {
+    auto gameFrame = [&] {
         window.PumpEvents();
         window.Frame(1.0f / 60.0f, nullptr, error);
         window.Finish();
-    });
+    };
+    const Result game = measure(gameFrame);
     const RenderStats stats = window.stats();
+    // The shadow filter's cost: gameplay frames with the sun's map filtered (two look-ups, a bias
+    // scaled by each face's slope) and with one plain look-up, in alternating blocks so that other work
+    // on the machine weighs on both alike.
+    std::vector<double> filtered, plain;
+    double filteredCpu = 0.0, plainCpu = 0.0;
+    constexpr int kBlock = 25;
+    for (int block = 0; block < 2 * std::max(1, frames / kBlock); ++block) {
+        const bool on = block % 2 == 0;
+        window.renderer().SetShadowFiltering(on);
+        for (int i = 0; i < 3; ++i)
+            gameFrame();  // the rebuilt shaders' first draws
+        const double cpuStart = CpuMs();
+        for (int i = 0; i < kBlock; ++i) {
+            const auto start = Clock::now();
+            gameFrame();
+            (on ? filtered : plain)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        (on ? filteredCpu : plainCpu) += CpuMs() - cpuStart;
+    }
+    window.renderer().SetShadowFiltering(true);
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     const Result bare = measure([&] {
         window.PumpEvents();
@@ -119,6 +143,14 @@ int main(int argc, char** argv) {
         bare.allocations);
     std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame, {:.3f} ms processor time\n",
                              bare.medianMs, bare.cpuMs);
+    const double filteredMs = Median(filtered), plainMs = Median(plain);
+    const double filteredCpuMs = filtered.empty() ? 0.0 : filteredCpu / static_cast<double>(filtered.size());
+    const double plainCpuMs = plain.empty() ? 0.0 : plainCpu / static_cast<double>(plain.size());
+    std::cout << fmt::format(
+        "shadow filter       median {:.3f} ms/frame filtered, {:.3f} ms with one plain look-up: {:+.1f}%; "
+        "processor time {:.3f} against {:.3f} ms: {:+.1f}%\n",
+        filteredMs, plainMs, plainMs > 0 ? (filteredMs / plainMs - 1.0) * 100.0 : 0.0, filteredCpuMs,
+        plainCpuMs, plainCpuMs > 0 ? (filteredCpuMs / plainCpuMs - 1.0) * 100.0 : 0.0);
     std::cout << fmt::format("ratio               {:.2f} (processor time {:.2f})\n",
                              bare.medianMs > 0 ? game.medianMs / bare.medianMs : 0.0,
                              bare.cpuMs > 0 ? game.cpuMs / bare.cpuMs : 0.0);

@@ -639,6 +639,11 @@ void PhysicsWorld::ExitAll(Collider& c) {
 // ---------------------------------------------------------------- queries
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    return Raycast(ray, hit, maxDistance, {});
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
+                           const std::function<bool(const Collider&)>& accept) {
     Sync();
     const glm::vec3 dir =
         glm::length(ray.direction) > 0.0f ? glm::normalize(ray.direction) : glm::vec3(0, 0, 1);
@@ -651,9 +656,10 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
         float fraction = 2.0f;
         btVector3 normal;
         int triangle = -1;
+        const std::function<bool(const Collider&)>* accept = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return c && !c->ignoreRaycast;
+            return c && !c->ignoreRaycast && (!*accept || (*accept)(*c));
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             Collider* c = ColliderOf(r.m_collisionObject);
@@ -671,6 +677,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
         bool ContainsOrigin(Collider& c) const { return c.ContainsPoint(origin); }
     } cb;
     cb.origin = ray.origin;
+    cb.accept = &accept;
     bt_->world.rayTest(from, to, cb);
     if (!cb.best) return false;
     Collider& c = *cb.best;

@@ -19,6 +19,7 @@
 // One world per Runtime, a service it owns (Runtime.h); rigid bodies join it as they join the
 // runtime's body list (Registry.h), colliders and joints register themselves.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -51,6 +52,10 @@ public:
     void SetGravity(const glm::vec3& g);
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance);
+    // The same, among the colliders `accept` takes only (it is asked about the colliders whose bounds
+    // the ray crosses, not about every one): what stands in a line of sight, say.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
+                 const std::function<bool(const Collider&)>& accept);
     // Picks up colliders and kinematic bodies that moved since the last sync.
     void Sync();
 

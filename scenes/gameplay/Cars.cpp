@@ -88,18 +88,20 @@ GameObject& Body(Scene& s, const std::string& name, const CarLook& look) {
     GameObject& car = s.CreateObject(name);
     Transform& t = car.transform();
     const float hx = sh.width * 0.5f, hz = sh.length * 0.5f, r = sh.wheelRadius;
-    // The first four children: the wheels.
-    Wheel(s, t, "WheelFrontLeft", {-hx + 0.12f, r, hz - 0.85f}, r);
-    Wheel(s, t, "WheelFrontRight", {hx - 0.12f, r, hz - 0.85f}, r);
-    Wheel(s, t, "WheelRearLeft", {-hx + 0.12f, r, -hz + 0.85f}, r);
-    Wheel(s, t, "WheelRearRight", {hx - 0.12f, r, -hz + 0.85f}, r);
+    // The first four children: the wheels, their outer sides a little proud of the body and its skirt
+    // (in the plane of either they would draw through it in stripes).
+    const float wheelX = hx - 0.105f;
+    Wheel(s, t, "WheelFrontLeft", {-wheelX, r, hz - 0.85f}, r);
+    Wheel(s, t, "WheelFrontRight", {wheelX, r, hz - 0.85f}, r);
+    Wheel(s, t, "WheelRearLeft", {-wheelX, r, -hz + 0.85f}, r);
+    Wheel(s, t, "WheelRearRight", {wheelX, r, -hz + 0.85f}, r);
 
     const float bodyBottom = r * 0.75f;
     const float bodyTop = bodyBottom + sh.bodyHeight;
     Part(s, "BodyLower", t, Mesh::Box({sh.width, sh.bodyHeight, sh.length}), look.paint,
          {0, bodyBottom + sh.bodyHeight * 0.5f, 0});
     Part(s, "Skirt", t, Mesh::Box({sh.width + 0.02f, 0.12f, sh.length - 0.3f}), kTrim,
-         {0, bodyBottom + 0.06f, 0});
+         {0, bodyBottom + 0.055f, 0});  // a little below the body's underside, not in its plane
     for (float z : {hz + 0.03f, -hz - 0.03f})
         Part(s, "Bumper", t, Mesh::Box({sh.width - 0.1f, 0.16f, 0.1f}), kTrim, {0, bodyBottom + 0.1f, z});
     // The cabin: a painted roof over glass all round.
@@ -119,7 +121,8 @@ GameObject& Body(Scene& s, const std::string& name, const CarLook& look) {
         for (float x : {-1.0f, 1.0f})
             Part(s, "BedSide", t, Mesh::Box({0.08f, 0.3f, hz + sh.cabinFrom}), look.paint,
                  {x * (hx - 0.04f), bodyTop + 0.15f, (-hz + sh.cabinFrom) * 0.5f});
-        Part(s, "Tailgate", t, Mesh::Box({sh.width, 0.3f, 0.08f}), look.paint,
+        // Between the bed's sides, not across their ends.
+        Part(s, "Tailgate", t, Mesh::Box({sh.width - 0.16f, 0.3f, 0.08f}), look.paint,
              {0, bodyTop + 0.15f, -hz + 0.04f});
     }
     for (float x : {-1.0f, 1.0f}) {

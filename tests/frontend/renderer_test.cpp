@@ -344,3 +344,42 @@ TEST_F(RendererTest, AFigureUnderARoofLooksAsTheShadowMakesItAndIsLitOutside) {
     const glm::ivec3 inSun = front(4.0f);
     EXPECT_GT(inSun.x + inSun.y + inSun.z, underRoof.x + underRoof.y + underRoof.z + 60) << "lit in the sun";
 }
+
+// A lit floor beside a shadow is evenly lit, with no dark stripes where the sun reaches it (shadow acne),
+// under a high and a low sun alike, and a thin board's shadow starts at its foot, not a third of a metre
+// away (where a large fixed bias put it). PCF (two filtered look-ups of the sun's map) with a bias
+// scaled by each face's slope to the sun.
+TEST_F(RendererTest, ALitFloorBesideAShadowHasNoStripesAndTheShadowMeetsItsCaster) {
+    left->SetActive(false);
+    right->SetActive(false);
+    // Looking down at the floor from above, so that a texel of the sun's map spans a few pixels.
+    Transform& eye = runtime->activeScene().FindAny("Eye")->transform();
+    eye.SetPosition({0.0f, 1.0f, 1.5f});
+    eye.SetEulerAngles({40.0f, 0.0f, 0.0f});
+    const Color grey = Color::Rgb(120, 120, 120);
+    AddBox("Ground", {0.0f, -2.0f, 6.0f}, {30.0f, 1.0f, 20.0f}, grey);  // its top at y = -1.5
+    AddBox("Board", {0.0f, -0.5f, 5.0f}, {0.06f, 2.0f, 1.2f}, grey);    // a thin board on edge, x = ±0.03
+    GameObject& sun = runtime->activeScene().CreateObject("Sun");
+    sun.AddComponent<Light>().intensity = 1.0f;
+    auto brightness = [&](const glm::vec3& p) {
+        const glm::ivec3 c = ColourAt(p);
+        return c.x + c.y + c.z;
+    };
+    for (float elevation : {50.0f, 25.0f}) {
+        SCOPED_TRACE(elevation);
+        sun.transform().SetEulerAngles({elevation, 90.0f, 0.0f});  // the shadow falls along +x
+        Frames(30);
+        const float length = 2.0f / std::tan(glm::radians(elevation));
+        // The lit floor in front of and behind the shadow, every few centimetres.
+        std::vector<int> lit;
+        for (float x = -1.5f; x <= 2.5f; x += 0.05f)
+            for (float z : {3.7f, 3.95f, 6.3f, 6.6f})
+                if (z < 5.0f || x > 0.5f) lit.push_back(brightness({x, -1.5f, z}));  // not behind the board
+        const auto [darkest, brightest] = std::minmax_element(lit.begin(), lit.end());
+        EXPECT_LE(*brightest - *darkest, 9) << "stripes on the lit floor";
+        const int inShadow = brightness({length * 0.5f, -1.5f, 5.0f});
+        EXPECT_LT(inShadow, *darkest - 60) << "the shadow itself";
+        // Twenty centimetres from the board's foot the floor is in its shadow.
+        EXPECT_LT(brightness({0.2f, -1.5f, 5.0f}), inShadow + 25) << "the shadow starts at the foot";
+    }
+}
