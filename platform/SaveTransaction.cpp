@@ -32,7 +32,7 @@ struct State {
     // The files of a journal still on disk because one of its files could not be written.
     Files pending;
     fs::path pendingFolder;
-    std::function<void()> commitHook;
+    SaveTransaction::CommitHook commitHook;
 };
 
 State& S() {
@@ -94,16 +94,25 @@ void Commit(std::vector<Entry> entries) {
             ready.emplace_back(std::move(e), std::move(*text));
     if (ready.empty()) return;
 
+    std::vector<SaveTransaction::File> told;
+    if (s.commitHook) {
+        for (const auto& [e, text] : ready)
+            told.emplace_back(e.file, text);
+        s.commitHook(false, told);
+    }
     const fs::path folder = FolderOf(ready.front().first.file);
     bool oneFolder = s.pending.empty() || s.pendingFolder == folder;
     for (const auto& [e, text] : ready)
         oneFolder = oneFolder && FolderOf(e.file) == folder;
     if (!oneFolder || (ready.size() == 1 && s.pending.empty())) {
         // Nothing to keep together (or files that can't share a journal): each file on its own.
+        bool all = true;
         for (auto& [e, text] : ready) {
             const bool ok = Storage::WriteFileAtomic(e.file, text);
+            all = all && ok;
             if (e.done) e.done(ok);
         }
+        if (all && s.commitHook) s.commitHook(true, told);
         return;
     }
 
@@ -124,7 +133,7 @@ void Commit(std::vector<Entry> entries) {
     std::map<std::string, bool> results;
     if (WriteAll(folder, journal, &results) && Storage::RemoveFile(journalFile)) {
         s.pending.clear();
-        if (s.commitHook) s.commitHook();
+        if (s.commitHook) s.commitHook(true, told);
     }
     for (auto& [e, text] : ready)
         if (e.done) e.done(results[e.file.filename().string()]);
@@ -208,7 +217,7 @@ void SaveTransaction::Recover(const fs::path& folder) {
                       Names(*files) + ")");
 }
 
-void SaveTransaction::SetCommitHook(std::function<void()> hook) {
+void SaveTransaction::SetCommitHook(CommitHook hook) {
     S().commitHook = std::move(hook);
 }
 

@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class SaveTransaction {
 public:
@@ -40,8 +42,11 @@ public:
     // none; a damaged one is moved aside. Called by every reader of the files before it reads them.
     static void Recover(const std::filesystem::path& folder);
 
-    // Test and tool seam: told after every commit that wrote the journal and all its files.
-    static void SetCommitHook(std::function<void()> hook);
+    // Test and tool seam: told of every commit before its first step on the disk (`finished` false,
+    // with each file and the text it gets) and once all its files are written (`finished` true).
+    using File = std::pair<std::filesystem::path, std::string>;
+    using CommitHook = std::function<void(bool finished, const std::vector<File>& files)>;
+    static void SetCommitHook(CommitHook hook);
     // Forgets a journal still pending from a failed commit (a test's new data folder).
     static void Reset();
 };
