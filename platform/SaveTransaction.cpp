@@ -75,13 +75,23 @@ std::string Names(const Files& files) {
     return list;
 }
 
-// Writes every file of `files`; true when all were written.
+// Writes every file of `files`; true when all were written and are durable. The files are synced
+// together at the end, while the journal still keeps them safe.
 bool WriteAll(const fs::path& folder, const Files& files, std::map<std::string, bool>* results = nullptr) {
     bool all = true;
+    std::vector<fs::path> written;
     for (const auto& [name, text] : files) {
-        const bool ok = Storage::WriteFileAtomic(folder / name, text);
+        const bool ok = Storage::WriteFileAtomic(folder / name, text,
+                                                 Storage::WriteOptions{true, Storage::kMaxFileBytes, false});
         if (results) (*results)[name] = ok;
+        if (ok) written.push_back(folder / name);
         all = all && ok;
+    }
+    if (!Storage::SyncFiles(written)) {
+        if (results)
+            for (auto& entry : *results)
+                entry.second = false;
+        return false;
     }
     return all;
 }
@@ -131,7 +141,9 @@ void Commit(std::vector<Entry> entries) {
     s.pending = journal;
     s.pendingFolder = folder;
     std::map<std::string, bool> results;
-    if (WriteAll(folder, journal, &results) && Storage::RemoveFile(journalFile)) {
+    // The removal need not be synced: a journal that comes back after a power cut holds what the files
+    // hold already, and the next commit's folder sync makes the removal durable anyway.
+    if (WriteAll(folder, journal, &results) && Storage::RemoveFile(journalFile, false)) {
         s.pending.clear();
         if (s.commitHook) s.commitHook(true, told);
     }

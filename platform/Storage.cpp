@@ -126,7 +126,7 @@ int CloseChecked(int fd) {
 
 // Writes `contents` to a new file at `path` and makes it durable. Returns 0, or the errno with `step`
 // naming what failed; a partial file is removed, but only one this call created.
-int WriteDurable(const fs::path& path, std::string_view contents, std::string& step) {
+int WriteDurable(const fs::path& path, std::string_view contents, std::string& step, bool sync = true) {
     step = "creating " + path.string();
     Step("create", path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -136,7 +136,7 @@ int WriteDurable(const fs::path& path, std::string_view contents, std::string& s
     int error = WriteAll(fd, contents);
     if (error != 0) {
         step = "writing " + path.string();
-    } else if (Step("sync", path), ::fsync(fd) != 0) {
+    } else if (sync && (Step("sync", path), ::fsync(fd) != 0)) {
         error = errno;
         step = "syncing " + path.string();
     }
@@ -287,7 +287,7 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents, c
     }
     const fs::path temp = WithSuffix(file, ".tmp." + PidSuffix());
     std::string step;
-    int error = WriteDurable(temp, contents, step);
+    int error = WriteDurable(temp, contents, step, options.sync);
     bool tempExists = error == 0;
     if (error == 0 && options.keepBackup) error = KeepBackup(file, step);
     if (error == 0) {
@@ -297,7 +297,7 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents, c
             tempExists = false;
             // The new contents are in place but not known to survive a power cut yet; reported as a
             // failure so the caller saves again later.
-            error = SyncFolder(Folder(file), step);
+            if (options.sync) error = SyncFolder(Folder(file), step);
         } else {
             error = errno;
         }
@@ -313,12 +313,39 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents, c
     return false;
 }
 
-bool Storage::RemoveFile(const fs::path& file) {
+bool Storage::SyncFiles(const std::vector<fs::path>& files) {
+    std::string step;
+    int error = 0;
+    fs::path failed;
+    for (const fs::path& file : files) {
+        step = "syncing " + file.string();
+        Step("sync", file);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        error = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+        if (fd >= 0) CloseChecked(fd);
+        if (error != 0) {
+            failed = file;
+            break;
+        }
+    }
+    if (error == 0 && !files.empty()) {
+        failed = files.front();
+        error = SyncFolder(Folder(files.front()), step);
+    }
+    if (error == 0) return true;
+    ReportSaveFailure(
+        failed, error,
+        "Storage: could not save " + failed.string() + ": " + ErrnoText(error) + " (" + step + ")");
+    return false;
+}
+
+bool Storage::RemoveFile(const fs::path& file, bool syncFolder) {
     Step("unlink", file);
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
         Debug::LogError("Storage: could not remove " + file.string() + ": " + ErrnoText(errno));
         return false;
     }
+    if (!syncFolder) return true;
     std::string step;
     if (const int error = SyncFolder(Folder(file), step); error != 0) {
         Debug::LogError("Storage: could not remove " + file.string() + ": " + ErrnoText(error) + " (" + step +

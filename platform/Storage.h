@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Storage {
 public:
@@ -31,6 +32,9 @@ public:
     struct WriteOptions {
         bool keepBackup = true;                // keep the current file as "<name>.bak" first
         std::size_t maxBytes = kMaxFileBytes;  // the most the reader of this file accepts
+        // false: the contents and the rename are not synced; the caller makes them durable later
+        // (SyncFiles) because something else (a journal) keeps them safe until then.
+        bool sync = true;
     };
     // Refuses (logged, false) contents above the limit: they could not be read back.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents,
@@ -38,8 +42,12 @@ public:
     static bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
         return WriteFileAtomic(file, contents, WriteOptions{});
     }
-    // Removes a file and makes that durable; a missing file is fine. Logged on failure.
-    static bool RemoveFile(const std::filesystem::path& file);
+    // Syncs the contents of `files` and then their folder (the first file's); false (reported as a
+    // failed save) when that fails.
+    static bool SyncFiles(const std::vector<std::filesystem::path>& files);
+    // Removes a file (a missing one is fine) and, with `syncFolder`, makes that durable. Logged on
+    // failure.
+    static bool RemoveFile(const std::filesystem::path& file, bool syncFolder = true);
     // The whole file, or nothing. A missing file is quiet; any other failure is logged, unless `why`
     // is given, which then receives the reason in words ("not a regular file", "No such file or
     // directory") for the caller's own message. `error`, when given, receives the errno or one of the

@@ -56,8 +56,9 @@ protected:
     }
     void SavedGame() {
         Prefs::Open(folder.path() / "preferences.json", PrefKey::kFirstTime);
-        Returning(GetParam().action == Action::BuyingTrade || GetParam().action == Action::SellingTrade ? 5 : 1,
-                  1000);
+        Returning(
+            GetParam().action == Action::BuyingTrade || GetParam().action == Action::SellingTrade ? 5 : 1,
+            1000);
         for (auto [key, value] : std::initializer_list<std::pair<std::string_view, int>>{
                  {PrefKey::kTutorialFinish, 1},
                  {PrefKey::kDieselFuel, 100},
@@ -71,8 +72,8 @@ protected:
     }
     Saved Read() const {
         Saved s;
-        for (const char* key : {"C_CASH", "C_GOLD", "C_LEVEL", "C_TARGET", "currentxp", "reservedxp", "levelxp",
-                                "normal", "highoctane", "diesel"})
+        for (const char* key : {"C_CASH", "C_GOLD", "C_LEVEL", "C_TARGET", "currentxp", "reservedxp",
+                                "levelxp", "normal", "highoctane", "diesel"})
             s.values[key] = Prefs::GetInt(key);
         s.stock = stock->inventory;
         return s;
