@@ -186,6 +186,10 @@ bool Prefs::Writable() {
     return S().writable;
 }
 
+void Prefs::StopSaving() {
+    S().writable = false;
+}
+
 void Prefs::Open(const std::filesystem::path& file, std::string_view progressKey) {
     State& s = S();
     s.values.clear();

@@ -30,6 +30,9 @@ public:
     // failing disk): the store then holds what could be read, and nothing is saved in this run, so
     // the unread copy is never replaced. The log and the screen said so once.
     static bool Writable();
+    // Saves nothing more in this run (another save file of the game could not be read: saving this one
+    // alone would split a change between them).
+    static void StopSaving();
     // Flushes only if something changed since the last flush.
     static void SaveIfDirty();
 

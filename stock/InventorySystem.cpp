@@ -139,15 +139,18 @@ void InventorySystem::Load() {
     });
     // No usable file: a first run (or a damaged file without a backup) keeps the starting stock.
     if (loaded.source != Storage::LoadSource::None) inventory = std::move(read);
-    // A copy that could not be read must not be saved over: this run keeps the stock in memory only.
+    // A copy that could not be read must not be saved over: this run keeps the stock in memory only,
+    // and the wallet too, since a payment saved without its goods would be lost at the next start.
     writable_ = loaded.unreadable.empty();
+    if (!writable_) Prefs::StopSaving();
     loaded_ = true;
 }
 
 void InventorySystem::Save() {
     // Before the stock was read, the list is only the starting stock: writing it would replace the
     // player's file.
-    if (!loaded_ || !writable_) return;
+    // Nor while the preferences cannot be saved: the goods would be kept without their payment.
+    if (!loaded_ || !writable_ || !Prefs::Writable()) return;
     const std::filesystem::path file = Application::persistentDataPath().string() + saveFile;
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);

@@ -17,7 +17,8 @@
 // after every paid change (in the same save transaction as the payment, so both files change together),
 // when the application loses focus and when this object is hidden (scene change, quit), atomically
 // with a backup; a damaged file is moved aside and the backup, else the starting stock, is used. A
-// file or backup that cannot be read is left alone and not saved over in that run.
+// file or backup that cannot be read is left alone, and neither it nor the preferences are saved in
+// that run (nor is the stock while the preferences cannot be read).
 #include <memory>
 #include <string>
 #include <vector>
