@@ -36,6 +36,8 @@ struct Seams {
     Storage::StepHook stepHook;
     // The cause last reported per file, so that a disk that stays full says so once.
     std::map<std::string, int> reported;
+    // The line last shown: one per cause on screen, whichever file failed, until a save succeeds.
+    std::string shown;
 };
 Seams& Hooks() {
     static Seams seams;
@@ -79,7 +81,10 @@ void ReportSaveFailure(const fs::path& file, int error, const std::string& messa
     if (!fresh && slot->second == error) return;
     slot->second = error;
     Debug::LogError(message);
-    Notice::Post(SaveFailureLine(error));
+    std::string line = SaveFailureLine(error);
+    if (line == Hooks().shown) return;
+    Hooks().shown = line;
+    Notice::Post(std::move(line));
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -304,6 +309,7 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::string_view contents, c
     }
     if (error == 0) {
         Hooks().reported.erase(file.string());
+        Hooks().shown.clear();
         return true;
     }
     if (tempExists) ::unlink(temp.c_str());
@@ -374,6 +380,7 @@ void Storage::SetStepHook(StepHook hook) {
 
 void Storage::ForgetReportedFailures() {
     Hooks().reported.clear();
+    Hooks().shown.clear();
 }
 
 std::optional<std::string> Storage::ReadFile(const fs::path& file, std::string* why, std::size_t maxBytes,

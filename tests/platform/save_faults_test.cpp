@@ -3,6 +3,7 @@
 // leaves between a file and its backup.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -185,6 +186,39 @@ TEST_F(SaveFaults, AFailingDiskIsReportedOnceUntilASaveSucceeds) {
     failingSaves();
     EXPECT_EQ(LinesWith("could not save"), 2) << "after a success a new failure is told again";
     EXPECT_EQ(Notice::Posted().size(), 2u);
+}
+
+// A full disk: the first save that fails says "the disk is full" once; the game goes on.
+TEST_F(SaveFaults, AFullDiskSaysSoOnce) {
+    const fs::path disk = dir_.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("roadstop-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small disk needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            Prefs::Reset();
+            ::umount(at.c_str());
+        }
+    } unmount{disk};
+    const fs::path file = disk / "preferences.json";
+    Prefs::Open(file);
+    Prefs::SetInt("C_CASH", 1);
+    Prefs::Save();
+    const std::string saved = Raw(file);
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size()) && fs::space(disk).available > 0) {
+        }
+    }
+    for (int purchase = 2; purchase < 7; ++purchase) {
+        Prefs::SetInt("C_CASH", purchase);
+        Prefs::Save();
+    }
+    EXPECT_EQ(Raw(file), saved);
+    EXPECT_EQ(LinesWith("No space left on device"), 1) << ::testing::PrintToString(Debug::Captured());
+    EXPECT_EQ(Notice::Posted(), std::vector<std::string>{"Could not save: the disk is full"});
 }
 
 // A store that could be read can be written: past the limit in its indented form it is saved without
