@@ -1,7 +1,8 @@
 // A market purchase and an accepted trade with their saves, on the real gameplay scene in a data
-// folder on disk, as one commit across both files ("Journal": what the game does) against the saves
-// one after the other that it made before ("Separate": the payment's save, then the experience's,
-// then the stock's). Interleave them, and take the median:
+// folder on disk: mode 1 saves as one commit across both files (what the game does), mode 0 makes the
+// saves one after the other as it did before (the payment's, then the experience's, then the
+// stock's), mode 2 saves nothing (the action alone, so the saves' cost is the difference). Interleave
+// them, and take the median:
 //   build/default/bench/save_bench --benchmark_enable_random_interleaving=true
 //     --benchmark_repetitions=9 --benchmark_report_aggregates_only=true   (one command line)
 #include <benchmark/benchmark.h>
@@ -65,9 +66,10 @@ private:
 };
 
 void BM_MarketPurchase(benchmark::State& state) {
-    const bool journal = state.range(0) == 1;
+    const bool journal = state.range(0) != 0;
     Game game;
     if (!game.ok()) return state.SkipWithError("no gameplay scene");
+    if (state.range(0) == 2) Prefs::StopSaving();  // and so the stock too
     MarketPlace& market = *game.hub->market;
     InventorySystem& stock = *game.hub->inventorySystem;
     for (auto _ : state) {
@@ -83,12 +85,13 @@ void BM_MarketPurchase(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_MarketPurchase)->ArgName("journal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketPurchase)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_AcceptedTrade(benchmark::State& state) {
-    const bool journal = state.range(0) == 1;
+    const bool journal = state.range(0) != 0;
     Game game;
     if (!game.ok()) return state.SkipWithError("no gameplay scene");
+    if (state.range(0) == 2) Prefs::StopSaving();
     SaveManager& wallet = *game.hub->saveManager;
     InventorySystem& stock = *game.hub->inventorySystem;
     stock.Add(*game.product, 10);
@@ -122,7 +125,7 @@ void BM_AcceptedTrade(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_AcceptedTrade)->ArgName("journal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptedTrade)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
