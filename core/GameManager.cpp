@@ -14,6 +14,7 @@
 #include "forecourt/PickObjects.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SaveTransaction.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "shop/Counter.h"
@@ -133,14 +134,17 @@ void GameManager::XpLoss(int amount) {
 void GameManager::LevelUp() {
     currentXp = 0;
     xpfillimage->SetFillAmount(0.0f);
-    // The overflow carries into the new level; a reserve above maxXp fills the bar again but waits for
-    // the next gain to arm another level-up, since check1 is cleared after this.
-    GainXp(reserved_Xp);
-    check1 = false;
-    levelNum += 1;
-    // Stored before the unlock's flush, so a crash after it keeps the count with the new shop level.
-    Prefs::SetInt(PrefKey::kLevelXp, levelNum);
-    saveManager->UnlockNextLevel();
+    {
+        // The experience carried over, the level count and the new shop level: one commit.
+        SaveTransaction together;
+        // The overflow carries into the new level; a reserve above maxXp fills the bar again but waits
+        // for the next gain to arm another level-up, since check1 is cleared after this.
+        GainXp(reserved_Xp);
+        check1 = false;
+        levelNum += 1;
+        Prefs::SetInt(PrefKey::kLevelXp, levelNum);
+        saveManager->UnlockNextLevel();
+    }
     AudioController::PlayEffect(SoundEffect::LevelUp);
     ShowAds();
     if (levelText) levelText->text = std::to_string(levelNum);

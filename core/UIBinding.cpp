@@ -5,6 +5,9 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "platform/Format.h"
+#include "platform/Notice.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
 
 void UIBinding::Initialize() {
     manager = GameManager::instance;
@@ -13,6 +16,33 @@ void UIBinding::Initialize() {
     wallet.levelUpdater.Add(this, &UIBinding::SetLevel);
     wallet.goldUpdater.Add(this, &UIBinding::SetGold);
     subscribed_ = true;
+    if (!noticeText && gameplay) {
+        GameObject& o = CreateGameObject("DeviceNotice", &gameplay->transform());
+        UIRect& r = o.AddComponent<UIRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.0f};
+        r.anchoredPosition = {0.0f, 150.0f};
+        r.sizeDelta = {900.0f, 56.0f};
+        Text& t = o.AddComponent<Text>();
+        t.fontSize = 30.0f;
+        t.color = Color::Rgb(255, 214, 90);
+        noticeText = t;
+        o.SetActive(false);
+    }
+}
+
+void UIBinding::Update() {
+    Text* label = noticeText.get();
+    if (!label) return;
+    if (noticeLeft_ > 0.0f) {
+        noticeLeft_ -= Time::unscaledDeltaTime();
+        if (noticeLeft_ > 0.0f) return;
+        label->gameObject().SetActive(false);
+    }
+    if (std::optional<std::string> line = Notice::Take()) {
+        label->text = std::move(*line);
+        label->gameObject().SetActive(true);
+        noticeLeft_ = kNoticeSeconds;
+    }
 }
 
 void UIBinding::OnDisable() {

@@ -30,6 +30,10 @@ public:
     Ref<GameObject> storeUI;
     Ref<GameObject> settings;
     Ref<GameObject> hungerPanel;
+    // One short line about the device ("Could not save: the disk is full"), shown for
+    // kNoticeSeconds at the bottom of the gameplay display; made by Initialize when the scene has none.
+    Ref<Text> noticeText;
+    static constexpr float kNoticeSeconds = 5.0f;
 
     void Initialize();
     // The cash total in the "C0" format; below zero (fuel bought on credit) it turns red, the text
@@ -51,6 +55,8 @@ public:
     void ScreenButtons(bool state);
 
     void OnDisable() override;
+    // Shows the next line the storage layer posted (Notice), one at a time.
+    void Update() override;
 
     static constexpr Color kOwingColour = Color::Rgb(232, 72, 60);
 
@@ -59,4 +65,5 @@ private:
     bool cashColourKept_ = false;
     Color cashColour_;  // the label's own colour, for a total that is not below zero
     unsigned holders_ = 0;
+    float noticeLeft_ = 0.0f;
 };

@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SaveTransaction.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "stock/InventorySystem.h"
@@ -123,18 +124,22 @@ void FuelTypes::DoneFueling() {
     const int amount = SaleAmount(speed, kind.rate);
     const int stock = Prefs::GetInt(kind.key, 0);
     const bool wrong = car->fuelT != kind.name;
-    if (wrong)
-        DecreasingXP();
-    else
-        AddingXp();
-    Prefs::SetInt(kind.key, std::max(0, stock - litres));
-    if (SaveManager* w = saveManager.get()) {
+    {
+        // The experience, the litres taken and the cash of one service reach the disk as one commit.
+        SaveTransaction together;
         if (wrong)
-            w->MinusCash(static_cast<float>(amount));
+            DecreasingXP();
         else
-            w->AddFuelCash(static_cast<float>(amount));
+            AddingXp();
+        Prefs::SetInt(kind.key, std::max(0, stock - litres));
+        if (SaveManager* w = saveManager.get()) {
+            if (wrong)
+                w->MinusCash(static_cast<float>(amount));
+            else
+                w->AddFuelCash(static_cast<float>(amount));
+        }
+        if (InventorySystem* inv = inventory.get()) inv->FuelTextUpdate();
     }
-    if (InventorySystem* inv = inventory.get()) inv->FuelTextUpdate();
     car->DriveOn();
     if (wrong) {
         Debug::Log(kind.wrongFuelLine);

@@ -71,7 +71,18 @@ std::string Untagged(const char* what) {
 
 }  // namespace
 
+bool JsonText::HasNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
 std::optional<json> JsonText::Parse(std::string_view text, JsonFault& fault) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        FieldTracker tracker;
+        json::sax_parse(text.substr(0, nul), &tracker);
+        fault.field = tracker.field();
+        fault.reason = "not valid JSON (a NUL byte at offset " + std::to_string(nul) + ")";
+        return std::nullopt;
+    }
     try {
         return json::parse(text);
     } catch (const json::exception& e) {

@@ -16,5 +16,9 @@ struct JsonFault {
 
 class JsonText {
 public:
+    // Anything but whitespace after the value is a fault, a NUL byte and what follows it included.
     static std::optional<nlohmann::json> Parse(std::string_view text, JsonFault& fault);
+    // The text holds a NUL byte. The parser takes one for the end of the text and would accept a valid
+    // value followed by a NUL and garbage; JSON has no place for one, so such a text is not JSON.
+    static bool HasNul(std::string_view text);
 };

@@ -8,7 +8,9 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 #include "platform/Storage.h"
 
 namespace {
@@ -20,6 +22,8 @@ struct State {
     std::filesystem::path file;
     bool open = false;  // false after Reset: nothing may reach the disk
     bool dirty = false;
+    bool writable = true;  // false when a copy could not be read: it must not be saved over
+    bool loggedCompact = false;
 };
 
 State& S() {
@@ -94,27 +98,42 @@ private:
 std::optional<Values> Parse(const std::string& text) {
     Values values;
     ValuesReader reader(values);
-    if (!nlohmann::json::sax_parse(text, &reader) || !reader.complete()) return std::nullopt;
+    if (JsonText::HasNul(text) || !nlohmann::json::sax_parse(text, &reader) || !reader.complete())
+        return std::nullopt;
     return values;
 }
 
-// The same layout as a two-space indented JSON dump, written in one pass over the sorted map.
-std::string Serialize(const Values& values) {
-    if (values.empty()) return "{}\n";
-    std::string out = "{\n";
+// The same layout as a two-space indented JSON dump, written in one pass over the sorted map; or, with
+// `compact`, the same values without any whitespace.
+std::string Serialize(const Values& values, bool compact = false) {
+    if (values.empty()) return compact ? "{}" : "{}\n";
+    std::string out = compact ? "{" : "{\n";
     out.reserve(values.size() * 24);
     bool first = true;
     for (const auto& [key, value] : values) {
-        if (!first) out += ",\n";
+        if (!first) out += compact ? "," : ",\n";
         first = false;
-        out += "  ";
+        if (!compact) out += "  ";
         // A key that isn't valid UTF-8 must not make the save throw and lose every other value.
         out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        out += ": ";
+        out += compact ? ":" : ": ";
         out += std::to_string(value);
     }
-    out += "\n}\n";
+    out += compact ? "}" : "\n}\n";
     return out;
+}
+
+// What can be read can be written: a store whose indented text would pass the size limit that reading
+// applies is written without whitespace (a file read whole is never longer than that).
+std::string FileText(State& s) {
+    std::string text = Serialize(s.values);
+    if (text.size() <= Storage::kMaxFileBytes) return text;
+    if (!s.loggedCompact) {
+        s.loggedCompact = true;
+        Debug::LogWarning("Prefs: " + s.file.string() +
+                          " is saved without indentation: indented it would pass the 16 MiB limit");
+    }
+    return Serialize(s.values, true);
 }
 
 }  // namespace
@@ -147,9 +166,28 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::Save() {
     State& s = S();
-    if (!s.open) return;
+    if (!s.open || !s.writable) return;
+    // Inside a save transaction the text is taken when it commits, with every value set until then.
     // Storage logs a failure; staying dirty makes the next SaveIfDirty (or the quit flush) try again.
-    if (Storage::WriteFileAtomic(s.file, Serialize(s.values))) s.dirty = false;
+    const std::filesystem::path file = s.file;
+    SaveTransaction::Write(
+        file,
+        [file]() -> std::optional<std::string> {
+            State& now = S();
+            if (!now.open || !now.writable || now.file != file) return std::nullopt;
+            return FileText(now);
+        },
+        [file](bool saved) {
+            if (saved && S().file == file) S().dirty = false;
+        });
+}
+
+bool Prefs::Writable() {
+    return S().writable;
+}
+
+void Prefs::StopSaving() {
+    S().writable = false;
 }
 
 void Prefs::Open(const std::filesystem::path& file, std::string_view progressKey) {
@@ -158,15 +196,22 @@ void Prefs::Open(const std::filesystem::path& file, std::string_view progressKey
     s.file = file;
     s.open = true;
     s.dirty = false;
-    const Storage::LoadSource source = Storage::LoadWithFallback(file, [&](const std::string& text) {
+    s.writable = true;
+    s.loggedCompact = false;
+    // A save that a kill interrupted is completed first, so that what is read is its result.
+    SaveTransaction::Recover(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+    const Storage::LoadResult loaded = Storage::LoadWithFallback(file, [&](const std::string& text) {
         std::optional<Values> parsed = Parse(text);
         if (!parsed) return false;
         s.values = std::move(*parsed);
         return true;
     });
+    const Storage::LoadSource source = loaded.source;
+    s.writable = loaded.unreadable.empty();
     // The main file was damaged or lost: write it again at the next flush even if nothing changes.
     s.dirty = source == Storage::LoadSource::Backup;
-    if (source == Storage::LoadSource::Primary && !progressKey.empty() && GetInt(progressKey, 0) == 0)
+    if (source == Storage::LoadSource::Primary && s.writable && !progressKey.empty() &&
+        GetInt(progressKey, 0) == 0)
         RecoverLostProgress(file, progressKey);
 }
 
@@ -201,6 +246,7 @@ void Prefs::Reset() {
     s.file.clear();
     s.open = false;
     s.dirty = false;
+    s.writable = true;
 }
 
 std::filesystem::path Prefs::File() {

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SaveTransaction.h"
 #include "platform/Time.h"
 #include "shop/CustomerAgent.h"
 #include "shop/Spawner.h"
@@ -130,18 +131,20 @@ void Customer::Accept() {
     SaveManager* wallet = hub ? hub->saveManager.get() : nullptr;
     InventorySystem* stock = hub ? hub->inventorySystem.get() : nullptr;
     served_ = true;
-    if (customerType == 0) {
-        if (wallet) wallet->AddCash(static_cast<int>(offer));
-        if (hub) hub->AddXp(50);
-        if (stock && product) stock->Remove(*product);
-        StartCoroutine(CRDismiss());
-    } else if (customerType == 1) {
-        if (wallet) wallet->AddCash(-static_cast<int>(offer));
-        if (stock && product) stock->Add(*product, 1);
-        StartCoroutine(CRDismiss());
+    {
+        // The cash, the experience and the stock of one trade reach the disk as one commit.
+        SaveTransaction together;
+        if (customerType == 0) {
+            if (wallet) wallet->AddCash(static_cast<int>(offer));
+            if (hub) hub->AddXp(50);
+            if (stock && product) stock->Remove(*product);
+        } else if (customerType == 1) {
+            if (wallet) wallet->AddCash(-static_cast<int>(offer));
+            if (stock && product) stock->Add(*product, 1);
+        }
+        if (stock) stock->SavePaidChange();
     }
-    // Cash is stored at once; the stock follows at once too, so a crash cannot keep one without the other.
-    if (stock) stock->SavePaidChange();
+    if (customerType == 0 || customerType == 1) StartCoroutine(CRDismiss());
     PlaySound(ByGender(gender, SoundEffect::TradeAcceptedMale, SoundEffect::TradeAcceptedFemale));
 }
 

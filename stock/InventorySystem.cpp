@@ -12,9 +12,11 @@
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/SaveTransaction.h"
 #include "platform/Storage.h"
 
 namespace {
@@ -128,24 +130,39 @@ void InventorySystem::Load() {
     for (auto& p : products)
         p->data.amount = 0;
     std::vector<ProductData> read;
-    const auto source = Storage::LoadWithFallback(Application::persistentDataPath().string() + saveFile,
-                                                  [&read](const std::string& text) {
-                                                      read.clear();
-                                                      return Parse(text, read);
-                                                  });
+    const std::filesystem::path file = Application::persistentDataPath().string() + saveFile;
+    // A save that a kill interrupted is completed before the file is read.
+    SaveTransaction::Recover(file.parent_path());
+    const Storage::LoadResult loaded = Storage::LoadWithFallback(file, [&read](const std::string& text) {
+        read.clear();
+        return Parse(text, read);
+    });
     // No usable file: a first run (or a damaged file without a backup) keeps the starting stock.
-    if (source != Storage::LoadSource::None) inventory = std::move(read);
+    if (loaded.source != Storage::LoadSource::None) inventory = std::move(read);
+    // A copy that could not be read must not be saved over: this run keeps the stock in memory only,
+    // and the wallet too, since a payment saved without its goods would be lost at the next start.
+    writable_ = loaded.unreadable.empty();
+    if (!writable_) Prefs::StopSaving();
     loaded_ = true;
 }
 
 void InventorySystem::Save() {
     // Before the stock was read, the list is only the starting stock: writing it would replace the
     // player's file.
-    if (!loaded_) return;
+    // Nor while the preferences cannot be saved: the goods would be kept without their payment.
+    if (!loaded_ || !writable_ || !Prefs::Writable()) return;
     const std::filesystem::path file = Application::persistentDataPath().string() + saveFile;
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    Storage::WriteFileAtomic(file, Serialize(inventory));
+    // Inside a save transaction the list is written as it stands when the transaction ends.
+    Ref<InventorySystem> self(this);
+    SaveTransaction::Write(
+        file,
+        [self]() -> std::optional<std::string> {
+            if (!self) return std::nullopt;
+            return Serialize(self.get()->inventory);
+        },
+        nullptr);
 }
 
 void InventorySystem::SavePaidChange() {
@@ -169,7 +186,7 @@ std::string InventorySystem::Serialize(const std::vector<ProductData>& records) 
 
 bool InventorySystem::Parse(const std::string& text, std::vector<ProductData>& records) {
     RecordReader reader(records);
-    return nlohmann::json::sax_parse(text, &reader) && reader.complete();
+    return !JsonText::HasNul(text) && nlohmann::json::sax_parse(text, &reader) && reader.complete();
 }
 
 void InventorySystem::PostInit() {
@@ -341,6 +358,8 @@ float InventorySystem::FuelPricePerLitre(int fuelId) {
 void InventorySystem::PurchaseFuel(int fuelId, int litres) {
     const Fuel* fuel = FuelOf(fuelId);
     if (!fuel) return;
+    // The litres and their price reach the disk together.
+    SaveTransaction together;
     Prefs::SetInt(fuel->key, Clamped(static_cast<long long>(Prefs::GetInt(fuel->key, 0)) + litres));
     // The same figure the order panel showed before the purchase.
     if (saveManager) saveManager->MinusCash(static_cast<float>(FuelOrderCost(fuelId, litres)));

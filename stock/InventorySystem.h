@@ -14,9 +14,11 @@
 //
 // The inventory file is "<data folder>/save2.JSON", one compact JSON array of
 // {"productID":..,"productType":..,"amount":..} objects in record order, `[]` when empty. It is written
-// after every paid change, when the application loses focus and when this object is hidden (scene
-// change, quit), atomically with a backup; a damaged file is moved aside and the backup, else the
-// starting stock, is used.
+// after every paid change (in the same save transaction as the payment, so both files change together),
+// when the application loses focus and when this object is hidden (scene change, quit), atomically
+// with a backup; a damaged file is moved aside and the backup, else the starting stock, is used. A
+// file or backup that cannot be read is left alone, and neither it nor the preferences are saved in
+// that run (nor is the stock while the preferences cannot be read).
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +105,8 @@ public:
 
 private:
     const std::string saveFile = "/save2.JSON";
-    bool loaded_ = false;  // Load has run: only then does Save write
+    bool loaded_ = false;   // Load has run: only then does Save write
+    bool writable_ = true;  // false when a copy of the file could not be read: it is not saved over
     bool loggedEmptyCategory_ = false;
 
     void ActivateCounters();

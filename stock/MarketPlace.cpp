@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "platform/Log.h"
+#include "platform/SaveTransaction.h"
 #include "stock/CheckoutItem.h"
 #include "stock/InventorySystem.h"
 #include "stock/MarketplaceUI.h"
@@ -95,11 +96,14 @@ void MarketPlace::Transact() {
         Debug::Log("Not enough Cash");
         return;
     }
-    wallet.AddCash(-grossTotal);
-    for (std::size_t k = 0; k < cart.size(); ++k)
-        if (cart[k]) inventory->Add(*cart[k], amounts[k]);
-    // The payment is already on disk; the goods must follow before anything else can go wrong.
-    inventory->SavePaidChange();
+    {
+        // The payment and the goods reach the disk as one commit: a kill keeps both or neither.
+        SaveTransaction together;
+        wallet.AddCash(-grossTotal);
+        for (std::size_t k = 0; k < cart.size(); ++k)
+            if (cart[k]) inventory->Add(*cart[k], amounts[k]);
+        inventory->SavePaidChange();
+    }
     if (ui) ui->PostTransact();
     AudioController::PlayEffect(SoundEffect::MarketPaid);
 }

@@ -266,10 +266,10 @@ TEST_P(StorageLoad, FallsBackStepByStepAndSaysSo) {
 
     std::string accepted;
     const auto source = Storage::LoadWithFallback(file_, [&](const std::string& text) {
-        if (text.rfind("good", 0) != 0) return false;
-        accepted = text;
-        return true;
-    });
+                            if (text.rfind("good", 0) != 0) return false;
+                            accepted = text;
+                            return true;
+                        }).source;
 
     EXPECT_EQ(source, c.source);
     const char* expectedText = c.source == Storage::LoadSource::Primary  ? "good primary"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/Notice.h"
 #include "stock/StockFixture.h"
 
 namespace {
@@ -171,6 +172,55 @@ TEST_F(InventoryFileTest, AStockThatNeverLoadedDoesNotOverwriteTheFile) {
     o.SetActive(false);
     Stop();
     EXPECT_EQ(FileText(SaveFile()), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// An inventory file or backup that cannot be read is not damage: nothing is moved, the stock comes
+// from the copy that could be read, and nothing is saved in this run, neither the stock nor the
+// wallet (a payment saved without its goods would be lost at the next start); it is said once.
+TEST_F(InventoryFileTest, AnUnreadableCopyIsLeftAloneAndThisRunSavesNothing) {
+    const std::string fileText = InventorySystem::Serialize({{2, 0, 9}});
+    const std::string backupText = InventorySystem::Serialize({{3, 0, 8}});
+    for (const bool onBackup : {false, true}) {
+        SCOPED_TRACE(onBackup ? "backup" : "file");
+        Prefs::Open(folder.path() / "preferences.json");
+        Returning(1, 1000);
+        Prefs::Save();
+        std::ofstream(SaveFile(), std::ios::trunc) << fileText;
+        std::ofstream(SaveFile().string() + ".bak", std::ios::trunc) << backupText;
+        const std::filesystem::path faulty = onBackup ? SaveFile().string() + ".bak" : SaveFile().string();
+        Storage::SetReadFault([&](const std::filesystem::path& p) { return p == faulty ? EIO : 0; });
+        Debug::ClearCaptured();
+        Notice::Clear();
+        const std::string prefsText = FileText(folder.path() / "preferences.json");
+
+        Start();
+        const Records readable = onBackup ? Records{{2, 0, 9}} : Records{{3, 0, 8}};
+        EXPECT_EQ(stock->inventory, readable);
+        rt->Step(0.02f);
+        EXPECT_TRUE(Shown("DeviceNotice")) << "the line is on screen";
+        EXPECT_EQ(TextOf("DeviceNotice"), "Could not read save2.JSON: progress is not saved this time");
+        EXPECT_TRUE(Click("OpenMarketButton") && Click("MarketItem0_4") && Click("CheckOutButton") &&
+                    Click("PayButton"));
+        Stop();
+        Storage::SetReadFault(nullptr);
+
+        EXPECT_EQ(FileText(SaveFile()), fileText);
+        EXPECT_EQ(FileText(SaveFile().string() + ".bak"), backupText);
+        EXPECT_EQ(FileText(folder.path() / "preferences.json"), prefsText)
+            << "the payment is not saved either";
+        EXPECT_FALSE(std::filesystem::exists(SaveFile().string() + ".corrupt"));
+        EXPECT_EQ(Notice::Posted(),
+                  std::vector<std::string>{"Could not read save2.JSON: progress is not saved this time"});
+        int lines = 0;
+        for (const std::string& line : Debug::Captured())
+            lines += line.find("could not be read") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        Prefs::Reset();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,495 @@
+// The driver of tools/crashtest: plays scenarios in child processes on one data folder, kills each
+// with SIGKILL at a random moment (a random time into the run, or just before a random step on the
+// disk), and after every kill checks what the next start finds:
+//   - both files read back (parse as the game reads them),
+//   - cash and stock agree: cash plus the stock's worth at catalogue prices is what the last completed
+//     change left (or what the change under way at the kill leaves), and
+//   - no value is older than the last completed change: the saved values are exactly the game's after
+//     its last completed change, or after the one under way;
+// then it starts the game cleanly on the folder and checks that no temporary file or journal is left
+// and that the start kept the values.
+// A change is whatever a scenario command or a frame did to the wallet, experience, fuel and stock: a
+// probe in the gameplay scene writes the game's values to a record file at the start of every frame
+// in which they differ from the last ones written. Each round first plays the scenario unkilled on a
+// copy of the folder (a headless run is deterministic), so the change under way at the kill, which
+// the killed run never got to write down, is known too.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Scenario.h"
+#include "app/Startup.h"
+#include "core/GameManager.h"
+#include "platform/Behaviour.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Runtime.h"
+#include "platform/SaveTransaction.h"
+#include "platform/Storage.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/Scenes.h"
+#include "stock/Catalogue.h"
+#include "stock/InventorySystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefsName = "preferences.json";
+constexpr const char* kStockName = "save2.JSON";
+constexpr int kKillsPerFolder = 5;  // then a fresh folder, so the money never runs out
+// What a paid or earned change moves. "C_TARGET" is left out: the game stores it without a flush, for
+// the next save to take along.
+constexpr const char* kKeys[] = {"C_CASH",  "C_GOLD", "C_LEVEL",    "currentxp", "reservedxp",
+                                 "levelxp", "normal", "highoctane", "diesel"};
+
+using Files = std::map<std::string, std::string>;  // file name -> text; a missing file is absent
+
+struct Scenario {
+    std::string file;
+    std::string text;  // without its prefs lines: those set up a fresh folder only
+    std::vector<std::pair<std::string, int>> prefs;
+    int steps = 1;         // disk steps of a whole run
+    double seconds = 0.1;  // real time of a whole run
+};
+
+struct Values {
+    std::map<std::string, int> prefs;
+    std::vector<ProductData> stock;
+    bool operator==(const Values&) const = default;
+};
+
+std::map<std::pair<int, int>, int> gPrices;  // (type, id) -> catalogue price
+std::vector<ProductData> gStartingStock;     // what the game stocks while it has no inventory file
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+Files ReadDisk(const fs::path& folder) {
+    Files files;
+    for (const char* name : {kPrefsName, kStockName}) {
+        std::string why;
+        if (auto text = Storage::ReadFile(folder / name, &why)) files[name] = *text;
+    }
+    return files;
+}
+
+// The values a start reads from `files`, or the reason it could not.
+std::optional<Values> ValuesOf(const Files& files, std::string& why) {
+    Values v;
+    for (const char* key : kKeys)
+        v.prefs[key] = 0;
+    if (auto p = files.find(kPrefsName); p != files.end()) {
+        const nlohmann::json json = nlohmann::json::parse(p->second, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            why = std::string(kPrefsName) + " does not read back";
+            return std::nullopt;
+        }
+        // A key never written reads as 0, as the game reads it.
+        for (auto& [key, value] : v.prefs)
+            if (json.contains(key) && json[key].is_number_integer()) value = json[key].get<int>();
+    }
+    if (auto s = files.find(kStockName); s != files.end()) {
+        if (!InventorySystem::Parse(s->second, v.stock)) {
+            why = std::string(kStockName) + " does not read back";
+            return std::nullopt;
+        }
+    } else {
+        v.stock = gStartingStock;
+    }
+    return v;
+}
+
+long long Worth(const Values& v) {
+    long long worth = v.prefs.count("C_CASH") ? v.prefs.at("C_CASH") : 0;
+    for (const ProductData& r : v.stock) {
+        const auto price = gPrices.find({r.productType, r.productID});
+        if (price != gPrices.end()) worth += static_cast<long long>(r.amount) * price->second;
+    }
+    return worth;
+}
+
+std::string Describe(const Values& v) {
+    std::string out;
+    for (const auto& [k, value] : v.prefs)
+        out += k + "=" + std::to_string(value) + " ";
+    out += "stock:";
+    for (const ProductData& r : v.stock)
+        out += " " + std::to_string(r.productType) + "/" + std::to_string(r.productID) + "x" +
+               std::to_string(r.amount);
+    return out;
+}
+
+// ---- the record a child keeps of its commits
+void Append(int fd, const std::string& message) {
+    const char* data = message.data();
+    std::size_t left = message.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n <= 0) return;
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void RecordCommits(int fd) {
+    SaveTransaction::SetCommitHook([fd](bool finished, const std::vector<SaveTransaction::File>& files) {
+        if (finished) return Append(fd, "E\n");
+        std::string message = "B " + std::to_string(files.size()) + "\n";
+        for (const auto& [path, text] : files)
+            message += path.filename().string() + " " + std::to_string(text.size()) + "\n" + text + "\n";
+        Append(fd, message);
+    });
+}
+
+std::string LineOf(const Values& v) {
+    std::string out;
+    for (const auto& [k, value] : v.prefs)
+        out += k + "=" + std::to_string(value) + " ";
+    out += "|";
+    for (const ProductData& r : v.stock)
+        out += " " + std::to_string(r.productType) + ":" + std::to_string(r.productID) + ":" +
+               std::to_string(r.amount);
+    return out;
+}
+
+Values ParseLine(const std::string& line) {
+    Values v;
+    const std::size_t bar = line.find('|');
+    std::istringstream prefs(line.substr(0, bar));
+    for (std::string pair; prefs >> pair;) {
+        const std::size_t eq = pair.find('=');
+        v.prefs[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+    }
+    std::istringstream stock(line.substr(bar + 1));
+    for (std::string rec; stock >> rec;) {
+        ProductData r;
+        std::sscanf(rec.c_str(), "%d:%d:%d", &r.productType, &r.productID, &r.amount);
+        v.stock.push_back(r);
+    }
+    return v;
+}
+
+int gRecordFd = -1;
+
+// Writes the game's values down at the start of each frame in which they changed.
+class Probe : public Behaviour {
+public:
+    void Update() override {
+        GameManager* hub = GameManager::instance.get();
+        if (!hub || !hub->inventorySystem) return;
+        Values now;
+        for (const char* key : kKeys)
+            now.prefs[key] = Prefs::GetInt(key);
+        now.stock = hub->inventorySystem->inventory;
+        if (written_ && now == last_) return;
+        written_ = true;
+        last_ = now;
+        Append(gRecordFd, "A " + LineOf(now) + "\n");
+    }
+
+private:
+    bool written_ = false;
+    Values last_;
+};
+
+void RegisterWithProbe(Runtime& rt) {
+    RegisterGameScenes(rt);
+    rt.RegisterScene("Gameplay", [](Scene& scene) {
+        BuildGameplayScene(scene);
+        scene.CreateObject("CrashtestProbe").AddComponent<Probe>();
+    });
+}
+
+struct Replayed {
+    std::vector<Values> states;  // the game's values after each change, in order
+    bool midSave = false;        // a commit had begun and not ended
+    int steps = -1;
+};
+
+// Reads a record; an incomplete last line (cut by the kill) is dropped.
+Replayed Replay(const std::string& record) {
+    Replayed known;
+    std::size_t at = 0;
+    const auto line = [&](std::string& out) {
+        const std::size_t end = record.find('\n', at);
+        if (end == std::string::npos) return false;
+        out = record.substr(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    std::string head;
+    while (line(head)) {
+        if (head == "E") {
+            known.midSave = false;
+        } else if (head.rfind("S ", 0) == 0) {
+            known.steps = std::stoi(head.substr(2));
+        } else if (head.rfind("A ", 0) == 0) {
+            known.states.push_back(ParseLine(head.substr(2)));
+        } else if (head.rfind("B ", 0) == 0) {
+            known.midSave = true;
+            const int count = std::stoi(head.substr(2));
+            for (int k = 0; k < count; ++k) {
+                std::string entry;
+                if (!line(entry)) return known;
+                const std::size_t size = std::stoul(entry.substr(entry.rfind(' ') + 1));
+                if (at + size + 1 > record.size()) return known;
+                at += size + 1;
+            }
+        }
+    }
+    return known;
+}
+
+// ---- child processes
+struct RunOutcome {
+    bool killed = false;
+    std::string record;
+};
+
+// One run of `scenario` on `folder`, killed before disk step `killStep` (0: not by step) or after
+// `killAfter` seconds (0: not by time).
+RunOutcome Play(const Scenario& scenario, const fs::path& folder, const fs::path& recordFile, int killStep,
+                double killAfter, bool countSteps) {
+    const int fd = ::open(recordFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Debug::SetConsoleEcho(false);
+        gRecordFd = fd;
+        RecordCommits(fd);
+        int steps = 0;
+        Storage::SetStepHook([&](std::string_view, const fs::path&) {
+            if (++steps == killStep) ::raise(SIGKILL);
+        });
+        ScenarioOptions options;
+        options.fileName = scenario.file;
+        options.dataDir = folder;
+        RunScenario(scenario.text, options, RegisterWithProbe);
+        if (countSteps) Append(fd, "S " + std::to_string(steps) + "\n");
+        ::_exit(0);
+    }
+    ::close(fd);
+    int status = 0;
+    if (killAfter > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    } else {
+        ::waitpid(child, &status, 0);
+    }
+    return RunOutcome{WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, ReadText(recordFile)};
+}
+
+// A player's launch on the folder that plays a moment and quits. True when it ended normally.
+bool CleanStart(const fs::path& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Debug::SetConsoleEcho(false);
+        std::string error;
+        if (!PrepareDataFolder(folder, error)) ::_exit(3);
+        std::unique_ptr<Runtime> runtime = BootGame(BootSettings{}, RegisterGameScenes);
+        runtime->LoadSceneNow("Gameplay");
+        RunFor(*runtime, 1.0f / 60.0f, RunLimits{30, std::nullopt});
+        runtime->Shutdown();
+        runtime.reset();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void SetUpFolder(const fs::path& folder, const Scenario& scenario) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Through the store itself, as the scenario runner sets up its prefs lines.
+    Prefs::Open(folder / kPrefsName);
+    for (const auto& [key, value] : scenario.prefs)
+        Prefs::SetInt(key, value);
+    Prefs::Save();
+    Prefs::Reset();
+}
+
+Scenario Load(const std::string& file) {
+    Scenario s;
+    s.file = file;
+    std::istringstream in(ReadText(file));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command, key;
+        int value = 0;
+        if (words >> command && command == "prefs" && words >> key >> value) {
+            s.prefs.emplace_back(key, value);
+            s.text += "\n";  // keeps the line numbers of messages
+        } else {
+            s.text += line + "\n";
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int kills = 0;
+    std::uint64_t seed = std::random_device{}();
+    std::vector<std::string> files;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--seed" && k + 1 < argc) {
+            seed = std::stoull(argv[++k]);
+        } else if (kills == 0 && arg.find_first_not_of("0123456789") == std::string::npos) {
+            kills = std::stoi(arg);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (kills <= 0 || files.empty()) {
+        std::fprintf(stderr, "usage: roadstop_crashtest N [--seed S] SCENARIO...\n");
+        return 2;
+    }
+    Debug::SetConsoleEcho(false);
+    const Catalogue catalogue = Catalogue::Load(Catalogue::DefaultFile());
+    for (const auto& p : catalogue.products)
+        gPrices[{p->data.productType, p->data.productID}] = p->price;
+    gStartingStock = catalogue.startingStock;
+
+    char pattern[] = "/tmp/roadstop-crashtest-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return 2;
+    const fs::path root = pattern;
+    const fs::path folder = root / "data";
+    const fs::path recordFile = root / "record";
+
+    std::string command = "tools/crashtest " + std::to_string(kills) + " --seed " + std::to_string(seed);
+    for (const std::string& f : files)
+        command += " " + f;
+
+    // How long a whole run takes.
+    std::vector<Scenario> scenarios;
+    for (const std::string& f : files) {
+        Scenario sc = Load(f);
+        SetUpFolder(folder, sc);
+        const auto begin = std::chrono::steady_clock::now();
+        Play(sc, folder, recordFile, 0, 0, true);
+        sc.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        scenarios.push_back(std::move(sc));
+    }
+
+    std::mt19937_64 rng(seed);
+    int done = 0, runs = 0, midSave = 0;
+    const auto fail = [&](const Scenario& sc, const std::string& how, const std::string& why) {
+        std::printf(
+            "crashtest: FAILED at kill %d of %d (%s, %s): %s\n  data folder kept: %s\n  reproduce: %s\n",
+            done + 1, kills, sc.file.c_str(), how.c_str(), why.c_str(), folder.c_str(), command.c_str());
+        return 1;
+    };
+    std::size_t current = 0;
+    int killsHere = kKillsPerFolder;
+    const fs::path reference = root / "reference";
+    while (done < kills) {
+        if (killsHere >= kKillsPerFolder) {
+            current = static_cast<std::size_t>(done / kKillsPerFolder) % scenarios.size();
+            SetUpFolder(folder, scenarios[current]);
+            killsHere = 0;
+        }
+        const Scenario& sc = scenarios[current];
+        std::string why;
+        const std::optional<Values> initial = ValuesOf(ReadDisk(folder), why);
+        if (!initial) return fail(sc, "before the run", why);
+
+        // The same run unkilled, on a copy: every change it makes, in order.
+        fs::remove_all(reference);
+        fs::copy(folder, reference);
+        const Replayed whole = Replay(Play(sc, reference, recordFile, 0, 0, true).record);
+        std::vector<Values> states{*initial};
+        states.insert(states.end(), whole.states.begin(), whole.states.end());
+
+        const bool byStep = rng() % 2 == 0;
+        const int killStep =
+            byStep ? 1 + static_cast<int>(rng() % static_cast<std::uint64_t>(std::max(1, whole.steps))) : 0;
+        const double killAfter =
+            byStep ? 0.0 : std::uniform_real_distribution<double>(0.0005, std::max(0.001, sc.seconds))(rng);
+        const std::string how =
+            byStep ? "killed before disk step " + std::to_string(killStep)
+                   : "killed " + std::to_string(static_cast<int>(killAfter * 1000)) + " ms in";
+        ++runs;
+        if (runs > 4 * kills + 20) return fail(sc, how, "the runs end before they can be killed");
+        const RunOutcome outcome = Play(sc, folder, recordFile, killStep, killAfter, false);
+        const Replayed killed = Replay(outcome.record);
+        if (outcome.killed) {
+            ++killsHere;
+            if (killed.midSave) ++midSave;
+        }
+        // The killed run's changes are the first ones of the whole run (states[0] is the folder before it).
+        const std::size_t last = killed.states.size();
+        for (std::size_t k = 0; k < last; ++k)
+            if (k + 1 >= states.size() || !(killed.states[k] == states[k + 1]))
+                return fail(
+                    sc, how,
+                    "the run did not repeat its unkilled twin (change " + std::to_string(k + 1) + ")");
+
+        // What the next start reads: first it completes a save a kill cut short, then it reads the files.
+        SaveTransaction::Reset();
+        SaveTransaction::Recover(folder);
+        const std::optional<Values> found = ValuesOf(ReadDisk(folder), why);
+        if (!found) return fail(sc, how, why);
+        // The values after the last completed change, and after the one under way.
+        const Values& completed = states[last];
+        const Values* next = last + 1 < states.size() ? &states[last + 1] : nullptr;
+        if (!(*found == completed) && !(next && *found == *next)) {
+            const bool disagree =
+                Worth(*found) != Worth(completed) && !(next && Worth(*found) == Worth(*next));
+            std::string detail =
+                (disagree ? "cash and stock disagree (cash + stock worth " + std::to_string(Worth(*found)) +
+                                ", the last completed change left " + std::to_string(Worth(completed)) + ")"
+                          : "a value is older than the last completed change") +
+                "\n  on disk:   " + Describe(*found) + "\n  completed: " + Describe(completed);
+            if (next) detail += "\n  under way: " + Describe(*next);
+            return fail(sc, how, detail);
+        }
+        if (!CleanStart(folder)) return fail(sc, how, "the next start did not end normally");
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".tmp.") != std::string::npos || name == SaveTransaction::kJournalName)
+                return fail(sc, how, "left after a clean start: " + name);
+        }
+        const std::optional<Values> restarted = ValuesOf(ReadDisk(folder), why);
+        if (!restarted || !(*restarted == *found))
+            return fail(sc, how,
+                        "a clean start changed the saved values\n  before: " + Describe(*found) +
+                            "\n  after:  " + (restarted ? Describe(*restarted) : why));
+        if (outcome.killed) ++done;
+    }
+    fs::remove_all(root);
+    std::printf(
+        "crashtest: %d kills (%d in the middle of a save) in %zu scenarios, %d runs: every restart read "
+        "both files, cash and stock agreed, nothing was older than the last completed change, no "
+        "temporary was left (seed %llu)\n",
+        kills, midSave, scenarios.size(), runs, static_cast<unsigned long long>(seed));
+    return 0;
+}
