@@ -62,6 +62,8 @@ protected:
         settings.height = GetParam().y;
         ASSERT_TRUE(game.Open("hud", settings, RegisterGameScenes));
         runtime->LoadSceneNow("Gameplay");
+        // The short loading card over the display would cover the picture.
+        if (GameObject* card = runtime->activeScene().FindAny("FakeLoadingCanvas")) card->SetActive(false);
     }
     void TearDown() override { game.Close(); }
 
