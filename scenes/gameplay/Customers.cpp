@@ -58,9 +58,10 @@ void BuildHeadUp(Scene& scene, UiBuilder& ui, GameObject& root, Customer& custom
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.referenceResolution = kHeadUpSize;
     canvas.worldScale = kHeadUpScale;
-    Image& back =
-        ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, kHeadUpSize}, Color::Rgb(16, 24, 36, 215));
-    GameObject& card = back.gameObject();
+    // The card's back fills the canvas; what it holds lies over it (beside it in the hierarchy, so the
+    // names stay "HeadUp/HeadUpText"...).
+    ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, kHeadUpSize}, Color::Rgb(16, 24, 36, 215));
+    GameObject& card = headUp;
     // The product's icon on a light tile at the card's left.
     Image& tile =
         ui.Panel("ProductIconBack", card, Place{{0.0f, 0.5f}, {12, 0}, {88, 88}}, Color::Rgb(236, 232, 220));
