@@ -48,7 +48,7 @@ struct CustomerData {
 
 // The head-up over a waiting customer: one card with the product's icon, its wish ("Wanna Buy: " /
 // "Wanna Sell: ") and the patience ring; it turns to the player. Small and low over the head, so from
-// the counter (about 1.4 m away, looking level) the whole card stays in view under the display's top
+// the shop floor by its counter (about 1.4 m away, looking level) the whole card stays in view under the display's top
 // row, on a phone held upright too.
 void BuildHeadUp(Scene& scene, UiBuilder& ui, GameObject& root, Customer& customer) {
     GameObject& headUp = scene.CreateObject("HeadUp", &root.transform());

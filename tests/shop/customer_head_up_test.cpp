@@ -49,13 +49,13 @@ TEST_F(CustomerHeadUpTest, OneCardWithTheIconInsideUnderTheDisplaysTopRow) {
             << part << " outside the card";
     }
 
-    // The player at the counter, 1.4 m in front of the customer, looking level at it.
+    // The player on the shop floor 1.4 m behind the customer at its counter, looking level at it.
     Transform& body = Object("Player").transform();
     const glm::vec3 at = c->transform().position();
     const glm::vec3 ahead =
         glm::normalize(glm::vec3(c->transform().forward().x, 0, c->transform().forward().z));
-    body.SetPosition(at + ahead * 1.4f);
-    body.SetRotation(Transform::LookRotation(-ahead));
+    body.SetPosition(at - ahead * 1.4f);
+    body.SetRotation(Transform::LookRotation(ahead));
     Object("PlayerCameraRoot").transform().SetLocalEulerAngles(glm::vec3(0.0f));
     rt.RunFrames(2, 0.02f);
     const CameraPose eye = Camera::main()->pose();
