@@ -688,6 +688,36 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     return true;
 }
 
+float PhysicsWorld::FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius) {
+    const float length = glm::length(to - from);
+    if (length < 1e-6f) return 0.0f;
+    Sync();
+    struct First : btCollisionWorld::ConvexResultCallback {
+        glm::vec3 origin;
+        btVector3 motion;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || c->isTrigger || c->kind_ == Collider::Kind::Character) return false;
+            return !c->ContainsPoint(origin);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
+            if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;  // moving away from it
+            m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.origin = from;
+    cb.motion = ToBt(to - from);
+    btSphereShape ball(std::max(radius, 1e-3f));
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    bt_->world.convexSweepTest(&ball, a, b, cb, 0.0f);
+    return cb.m_closestHitFraction * length;
+}
+
 PhysicsWorld::SweepHit PhysicsWorld::Sweep(CharacterController& mover, const glm::vec3& from,
                                            const glm::vec3& motion, bool wallsOnly) {
     SweepHit out;
@@ -778,6 +808,10 @@ glm::vec3 Physics::gravity() {
 }
 void Physics::SetGravity(const glm::vec3& g) {
     PhysicsWorld::Get().SetGravity(g);
+}
+
+float Physics::FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius) {
+    return PhysicsWorld::Get().FreeDistance(from, to, radius);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {

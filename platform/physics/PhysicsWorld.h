@@ -51,6 +51,7 @@ public:
     void SetGravity(const glm::vec3& g);
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance);
+    float FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius);
     // Picks up colliders and kinematic bodies that moved since the last sync.
     void Sync();
 
