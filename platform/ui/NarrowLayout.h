@@ -33,7 +33,8 @@ public:
 
     // `rect` keeps its current place on a wide canvas and takes `narrow` on a narrow one.
     void Add(UIRect& rect, const UIPlacement& narrow);
-    // `object` is shown on a wide canvas only (its own active flag is left alone while wide).
+    // `object` is shown on a wide canvas and hidden on a narrow one: only for what its screen always
+    // shows (a header), since a change of width sets its active flag.
     void HideWhenNarrow(GameObject& object);
 
     bool narrow() const { return narrow_; }
