@@ -69,4 +69,8 @@ void Slerper::OnTriggerExit(Collider& other) {
     if (auto* c = GetComponent<BoxCollider>(); c && !c->isActiveAndEnabled()) return;
     p->Drop();
     if (Transform* home = pump.get()) setTransform(*home);
+    // Home again, as after a put-back: nothing is left to put back, and the holder's collider round
+    // the nozzle would take the probe's ray from it.
+    if (GameManager* hub = GameManager::instance.get())
+        if (BoxCollider* holder = hub->nozzlePlacementCollider.get()) holder->SetEnabled(false);
 }

@@ -3,7 +3,7 @@
 // remaining way along a spherical blend of the two positions (as seen from the world origin), so a
 // travel lasts 1 / (speed + 0.5) seconds of game time and ends just short of the target. Carried out
 // of the pump's "range" volume, the nozzle drops and flies home to `pump`, taking `referenceRot`'s
-// rotation on arrival.
+// rotation on arrival; the holder's collider goes off as it does after a put-back.
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"

@@ -169,6 +169,19 @@ std::string Format::Currency0(std::int64_t amount) {
     return utf8;
 }
 
+std::string Format::Currency2(double amount) {
+    const State& s = Chosen();
+    if (s.currency == nullptr) return General(static_cast<float>(amount));
+    std::unique_ptr<icu::NumberFormat> format(s.currency->clone());
+    format->setMinimumFractionDigits(2);
+    format->setMaximumFractionDigits(2);
+    icu::UnicodeString text;
+    format->format(amount, text);
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
+
 std::string Format::General(float value) {
     // std::to_chars is locale-independent by definition (unlike printf), so the decimal point stays
     // '.' whatever the process locale; with a precision it rounds and trims exactly like "%.7g".

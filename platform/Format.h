@@ -18,6 +18,8 @@ public:
     // Money without decimals, with the locale's currency sign and grouping ("C0"): 1500 -> "$1,500"
     // in en_US, "1.500 €" in de_DE, "-$150" for a negative amount in en_US. Formatted through ICU.
     static std::string Currency0(std::int64_t amount);
+    // Money with two decimals, as a price per unit reads: 1.2 -> "$1.20" in en_US, "1,20 €" in de_DE.
+    static std::string Currency2(double amount);
 
     // General decimal notation with up to 7 significant digits, '.' as the decimal point, whole numbers
     // without a point: 12.9f -> "12.9", 13.0f -> "13", 1.0e7f -> "1E+07".

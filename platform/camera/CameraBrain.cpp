@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/camera/CameraSystem.h"
+#include "platform/physics/Physics.h"
 
 namespace {
+// The eye's room on its way during a blend: what comes nearer than this is in the way.
+constexpr float kEyeRadius = 0.1f;
+
 float EaseInOut(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
@@ -79,8 +83,16 @@ void CameraBrain::Think(float deltaTime) {
         // Steps of float seconds add up just short of the blend time; that last sliver counts as done.
         float t = elapsed_ / blendTime;
         if (t >= 1.0f - 1e-5f) t = 1.0f;
-        output_ = CameraPose::Lerp(from_, target, EaseInOut(t));
-        if (t >= 1.0f) blending_ = false;
+        const CameraPose next = CameraPose::Lerp(from_, target, EaseInOut(t));
+        const float step = glm::length(next.position - output_.position);
+        if (hasShot_ && step > 1e-4f &&
+            Physics::FreeDistance(output_.position, next.position, kEyeRadius) < step - 1e-4f) {
+            output_ = target;  // the way goes through something solid: cut
+            blending_ = false;
+        } else {
+            output_ = next;
+            if (t >= 1.0f) blending_ = false;
+        }
     } else {
         output_ = target;
     }

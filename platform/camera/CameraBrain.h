@@ -2,7 +2,9 @@
 // Decides what the screen shows: the most recently shown live virtual camera, or, with none live, the
 // first-person camera (the main camera unless `firstPersonCamera` names another). Every change of shot
 // blends from the view as it was at that moment to the new shot over `blendTime` seconds with an
-// ease-in-out curve (smoothstep); the new shot is followed live during the blend.
+// ease-in-out curve (smoothstep); the new shot is followed live during the blend. A blend whose next
+// step would take the eye through something solid (a customer walking off between the two shots, a
+// wall) becomes a cut to the new shot: the screen never shows the inside of a body.
 //
 // One brain per scene, on an object of its own (the first-person camera object is hidden during the
 // counter show, and the brain must keep blending then). The cameras' service (CameraSystem) runs it

@@ -1,9 +1,11 @@
 #include "platform/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 std::uint64_t NextStamp() {
@@ -37,7 +39,16 @@ CameraPose VirtualCamera::pose() const {
         p.position = target->position() + heading * followOffset;
     }
     if (Transform* target = lookAt.get()) {
-        const glm::vec3 d = target->position() + lookAtOffset - p.position;
+        const glm::vec3 aim = target->position() + lookAtOffset;
+        if (keepClear > 0.0f) {
+            const glm::vec3 boom = p.position - aim;
+            const float length = glm::length(boom);
+            if (length > minBoom) {
+                const float free = Physics::FreeDistance(aim, p.position, keepClear);
+                if (free < length) p.position = aim + boom / length * std::max(free, minBoom);
+            }
+        }
+        const glm::vec3 d = aim - p.position;
         if (glm::dot(d, d) > 1e-8f) p.rotation = Transform::LookRotation(glm::normalize(d));
     }
     return p;

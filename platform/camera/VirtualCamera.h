@@ -26,6 +26,11 @@ public:
     glm::vec3 lookAtOffset{0.0f};
     glm::vec3 followOffset{0.0f, 1.6f, -3.0f};
     float fieldOfView = 60.0f;
+    // Above 0, a camera boom: with a look-at target the eye comes in along the line from the aimed
+    // point toward where it would stand, to stop this far short of the first solid thing in between
+    // (a customer walking past, a wall, a passing car), never nearer the aimed point than `minBoom`.
+    float keepClear = 0.0f;
+    float minBoom = 0.4f;
 
     // Where the shot looks from and to, now.
     CameraPose pose() const;

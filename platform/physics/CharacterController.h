@@ -6,6 +6,9 @@
 // once, so the transform is where the sweep left it when Move returns.
 //
 // Blocked by non-trigger colliders of other objects; triggers see the capsule like any collider.
+// What moves (colliders of a rigid body: a car, a door leaf, a crate) is a wall, never ground: the
+// capsule never stands on it. Each Move first pushes the capsule out, level, of the colliders that
+// push characters (a car that drove into it or that it came down through, a bin put back round it).
 // The capsule is Y-up in the object's space (Bullet's own character controller assumes Z-up, so this
 // one is ours).
 #include "platform/physics/Collider.h"

@@ -54,6 +54,10 @@ public:
     ColliderField<bool> isTrigger{*this, false};
     // Excludes this collider from Physics::Raycast (triggers are hit otherwise).
     bool ignoreRaycast = false;
+    // A solid that shoves a character controller out of itself, to the side, when it moves into the
+    // capsule or appears round it (a car driving on, a bin put back); any other overlap is left as
+    // it is (a door leaf swinging through the player, a customer brushing past).
+    bool pushesCharacters = false;
 
     Rigidbody* attachedRigidbody() const;
 

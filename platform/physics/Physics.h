@@ -39,4 +39,9 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfinity);
+    // How far a ball of `radius` gets from `from` toward `to` before it meets something solid: the
+    // whole way when nothing is in between. Triggers and character controllers do not stop it, nor
+    // does a collider that holds `from` (a shot aimed from inside a customer's head), nor one it only
+    // touches as it moves away. A camera boom's cast.
+    static float FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius);
 };

@@ -695,17 +695,49 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
     return true;
 }
 
+float PhysicsWorld::FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius) {
+    const float length = glm::length(to - from);
+    if (length < 1e-6f) return 0.0f;
+    Sync();
+    struct First : btCollisionWorld::ConvexResultCallback {
+        glm::vec3 origin;
+        btVector3 motion;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || c->isTrigger || c->kind_ == Collider::Kind::Character) return false;
+            return !c->ContainsPoint(origin);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
+            if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;  // moving away from it
+            m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.origin = from;
+    cb.motion = ToBt(to - from);
+    btSphereShape ball(std::max(radius, 1e-3f));
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    bt_->world.convexSweepTest(&ball, a, b, cb, 0.0f);
+    return cb.m_closestHitFraction * length;
+}
+
 PhysicsWorld::SweepHit PhysicsWorld::Sweep(CharacterController& mover, const glm::vec3& from,
-                                           const glm::vec3& motion) {
+                                           const glm::vec3& motion, bool wallsOnly) {
     SweepHit out;
     if (!mover.shape_ || glm::length(motion) < 1e-7f) return out;
     struct First : btCollisionWorld::ConvexResultCallback {
         const CharacterController* mover = nullptr;
+        bool wallsOnly = false;
         btVector3 motion;
         btVector3 normal;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             if (!c || c == mover || c->isTrigger) return false;
+            if (wallsOnly && c->attachedRigidbody()) return false;
             // What the body carries does not block it.
             return !c->transform().IsChildOf(mover->transform());
         }
@@ -723,6 +755,7 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(CharacterController& mover, const glm
         }
     } cb;
     cb.mover = &mover;
+    cb.wallsOnly = wallsOnly;
     cb.motion = ToBt(motion);
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + motion));
@@ -735,6 +768,46 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(CharacterController& mover, const glm
     return out;
 }
 
+glm::vec3 PhysicsWorld::PushOut(CharacterController& mover, const glm::vec3& center) {
+    constexpr float kPushOutSlack = 0.03f;
+    if (!mover.shape_) return glm::vec3(0.0f);
+    struct Overlaps : btCollisionWorld::ContactResultCallback {
+        const CharacterController* mover = nullptr;
+        const btCollisionObject* probe = nullptr;
+        btVector3 push{0, 0, 0};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || c == mover || c->isTrigger || !c->pushesCharacters) return false;
+            return !c->transform().IsChildOf(mover->transform());
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            // Resting against a wall or the edge of a step is no overlap; only a real one pushes.
+            if (cp.getDistance() > -kPushOutSlack) return 0;
+            // The normal points from the second object to the first: toward the capsule when it is first.
+            btVector3 n = a->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            if (std::abs(n.y()) > 0.7f) return 0;  // a floor or a ceiling
+            n.setY(0);
+            if (n.length2() < 1e-8f) return 0;
+            n.normalize();
+            const btVector3 want = n * -cp.getDistance();
+            // The deepest overlap along each side decides, so two contacts of one box add nothing.
+            for (int i : {0, 2}) {
+                if (want[i] > 0 && want[i] > push[i]) push[i] = want[i];
+                if (want[i] < 0 && want[i] < push[i]) push[i] = want[i];
+            }
+            return 0;
+        }
+    } cb;
+    btCollisionObject probe;
+    probe.setCollisionShape(mover.shape_.get());
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    cb.mover = &mover;
+    cb.probe = &probe;
+    bt_->world.contactTest(&probe, cb);
+    return ToGlm(cb.push);
+}
+
 // ---------------------------------------------------------------- the facade
 
 glm::vec3 Physics::gravity() {
@@ -742,6 +815,10 @@ glm::vec3 Physics::gravity() {
 }
 void Physics::SetGravity(const glm::vec3& g) {
     PhysicsWorld::Get().SetGravity(g);
+}
+
+float Physics::FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius) {
+    return PhysicsWorld::Get().FreeDistance(from, to, radius);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {

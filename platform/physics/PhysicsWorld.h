@@ -56,6 +56,7 @@ public:
     // the ray crosses, not about every one): what stands in a line of sight, say.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
                  const std::function<bool(const Collider&)>& accept);
+    float FreeDistance(const glm::vec3& from, const glm::vec3& to, float radius);
     // Picks up colliders and kinematic bodies that moved since the last sync.
     void Sync();
 
@@ -66,7 +67,14 @@ public:
         float fraction = 1.0f;
         glm::vec3 normal{0.0f};
     };
-    SweepHit Sweep(CharacterController& mover, const glm::vec3& from, const glm::vec3& motion);
+    // With `wallsOnly`, colliders of rigid bodies do not block (a push out of a car is not stopped by
+    // its own fuel flap).
+    SweepHit Sweep(CharacterController& mover, const glm::vec3& from, const glm::vec3& motion,
+                   bool wallsOnly = false);
+    // Also for Move: the level move that takes the capsule at `center` out of the colliders that push
+    // characters (Collider::pushesCharacters) it overlaps by more than a sweep's slack; contacts with
+    // floors and ceilings are left to the sweeps. Zero when it overlaps none.
+    glm::vec3 PushOut(CharacterController& mover, const glm::vec3& center);
 
     // Registration by the components themselves.
     void Add(Collider& c);

@@ -159,6 +159,7 @@ void SolidBody(Scene& s, GameObject& car, const Shape& sh) {
     c.size = {sh.width - 0.3f, 1.0f, sh.length - 0.2f};
     c.center = {0, 0.9f, 0};
     c.ignoreRaycast = true;
+    c.pushesCharacters = true;  // a car parking where the player stands shoves the player aside
     Kinematic(o);
 }
 
@@ -178,6 +179,7 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
     filler.AddComponent<MeshRenderer>(Mesh::Box({0.2f, 0.2f, 0.02f}), highlight);
     BoxCollider& fillerCollider = filler.AddComponent<BoxCollider>();
     fillerCollider.size = {0.24f, 0.24f, 0.1f};
+    fillerCollider.pushesCharacters = true;
     fillerCollider.SetEnabled(false);
     Kinematic(filler);
     Tank& tank = filler.AddComponent<Tank>();
@@ -197,6 +199,7 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
     flap.AddComponent<MeshRenderer>(Mesh::Box({0.025f, 0.24f, 0.26f}), Paint(Color{0.0f, 0.0f, 0.0f, 1.0f}));
     BoxCollider& flapCollider = flap.AddComponent<BoxCollider>();
     flapCollider.size = {0.08f, 0.3f, 0.32f};
+    flapCollider.pushesCharacters = true;  // no step up the car's side
     Kinematic(flap);
     OpenTank& open = flap.AddComponent<OpenTank>();
     open.info = "Open the fuel flap";

@@ -516,7 +516,8 @@ void BuildChores(GameplayContext& ctx) {
     auto& solid = binModel.AddComponent<BoxCollider>();
     solid.size = {0.74f, 1.08f, 0.74f};
     solid.center = {0.0f, 0.54f, 0.0f};
-    solid.ignoreRaycast = true;  // the probe looks for the bin's own collider behind it
+    solid.ignoreRaycast = true;     // the probe looks for the bin's own collider behind it
+    solid.pushesCharacters = true;  // put back where the player stands, the bin shoves the player out
     put.dustinBin = binModel;
     put.playerDustbin = playerBin;
     Sign(scene, "DustbinSign", "DustbinSign", &bay.transform(), {0, 1.9f, 0}, 0.6f);

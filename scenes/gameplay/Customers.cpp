@@ -19,6 +19,7 @@
 #include "shop/CustomerAgent.h"
 #include "shop/CustomerDemandTextRotation.h"
 #include "shop/DynamicSkins.h"
+#include "shop/HeadUpIcon.h"
 #include "shop/PatienceCue.h"
 #include "shop/Spawner.h"
 #include "shop/StateIK.h"
@@ -28,6 +29,11 @@
 #endif
 
 namespace {
+
+// The head-up card: its size in its own pixels, one pixel's size in metres, and its middle's height.
+constexpr glm::vec2 kHeadUpSize{480.0f, 110.0f};
+constexpr float kHeadUpScale = 0.002f;
+constexpr float kHeadUpHeight = 2.0f;
 
 // How near its place to stand a customer must be for its hands to reach the counter top.
 constexpr float kHandRestReach = 0.45f;
@@ -40,41 +46,48 @@ struct CustomerData {
     std::shared_ptr<const AnimatorController> controller;
 };
 
-// The head-up over a waiting customer: its wish ("Wanna Buy: " / "Wanna Sell: ") with the product's
-// icon beside it, and the patience ring; it turns to the player.
+// The head-up over a waiting customer: one card with the product's icon, its wish ("Wanna Buy: " /
+// "Wanna Sell: ") and the patience ring; it turns to the player. Small and low over the head, so from
+// the shop floor by its counter (about 1.4 m away, looking level) the whole card stays in view under the
+// display's top row, on a phone held upright too.
 void BuildHeadUp(Scene& scene, UiBuilder& ui, GameObject& root, Customer& customer) {
     GameObject& headUp = scene.CreateObject("HeadUp", &root.transform());
-    headUp.transform().localPosition = {0.0f, 2.05f, 0.0f};
+    headUp.transform().localPosition = {0.0f, kHeadUpHeight, 0.0f};
     headUp.AddComponent<CustomerDemandTextRotation>();
     Canvas& canvas = headUp.AddComponent<Canvas>();
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
-    canvas.referenceResolution = {420.0f, 110.0f};
-    canvas.worldScale = 0.004f;
-    ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, {420, 110}}, Color::Rgb(16, 24, 36, 215));
-    Text& info = ui.Label("HeadUpText", headUp, Place{{0.0f, 0.5f}, {14, 0}, {250, 90}}, "", 40.0f,
+    canvas.referenceResolution = kHeadUpSize;
+    canvas.worldScale = kHeadUpScale;
+    // The card's back fills the canvas; what it holds lies over it (beside it in the hierarchy, so the
+    // names stay "HeadUp/HeadUpText"...).
+    ui.Panel("HeadUpBack", headUp, Place{{0.5f, 0.5f}, {0, 0}, kHeadUpSize}, Color::Rgb(16, 24, 36, 215));
+    GameObject& card = headUp;
+    // The product's icon on a light tile at the card's left.
+    Image& tile =
+        ui.Panel("ProductIconBack", card, Place{{0.0f, 0.5f}, {12, 0}, {88, 88}}, Color::Rgb(236, 232, 220));
+    Image& icon = ui.Panel("ProductIcon", tile.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {76, 76}},
+                           Color{0.0f, 0.0f, 0.0f, 0.0f});
+    SpriteRenderer& sprite = icon.gameObject().AddComponent<SpriteRenderer>();
+    sprite.SetEnabled(false);  // drawn in the card by HeadUpIcon
+    HeadUpIcon& mirror = icon.gameObject().AddComponent<HeadUpIcon>();
+    mirror.source = sprite;
+    mirror.image = icon;
+    Text& info = ui.Label("HeadUpText", card, Place{{0.0f, 0.5f}, {112, 0}, {262, 90}}, "", 40.0f,
                           palette::kText, Text::Align::Left);
     info.shadow = false;  // on the head-up's own dark box a shadow would not show
     Image& ringBack =
-        ui.Panel("PatienceRingBack", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::Rgb(60, 70, 84));
+        ui.Panel("PatienceRingBack", card, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::Rgb(60, 70, 84));
     ringBack.sprite = "Circle";
-    Image& ring = ui.Panel("PatienceRing", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::White());
+    Image& ring = ui.Panel("PatienceRing", card, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, Color::White());
     ring.sprite = "Circle";
     ring.type = Image::Type::Filled;
     ring.fillMethod = Image::FillMethod::Radial360;
-    Text& warning = ui.Label("PatienceWarning", headUp, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, "", 60.0f,
-                             palette::kText);
+    Text& warning =
+        ui.Label("PatienceWarning", card, Place{{1.0f, 0.5f}, {-14, 0}, {84, 84}}, "", 60.0f, palette::kText);
     PatienceCue& cue = headUp.AddComponent<PatienceCue>();
     cue.customer = customer;
     cue.ring = ring;
     cue.warning = warning;
-
-    // The product's icon, a flat picture in the world just above the text box (the box is drawn over
-    // the world, so the picture keeps clear of it), turned with the head-up toward the player.
-    GameObject& icon = scene.CreateObject("ProductIcon", &headUp.transform());
-    icon.transform().localPosition = {-0.25f, 0.42f, 0.0f};
-    icon.transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
-    SpriteRenderer& sprite = icon.AddComponent<SpriteRenderer>();
-    sprite.size = {0.42f, 0.42f};
 
     customer.headUp = headUp;
     customer.info = info;

@@ -204,7 +204,7 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
              palette::kText);
 
     // The litres counter.
-    Text& litres = ui.Label("LitresCounter", b, Place{{0.5f, 1.0f}, {-40, -478}, {300, 90}}, "0", 80.0f,
+    Text& litres = ui.Label("LitresCounter", b, Place{{0.5f, 1.0f}, {-40, -474}, {300, 104}}, "0", 80.0f,
                             palette::kText, Text::Align::Right);
     ui.Label("LitresUnit", b, Place{{0.5f, 1.0f}, {180, -496}, {100, 70}}, "L", 56.0f, palette::kText,
              Text::Align::Left);
@@ -223,6 +223,8 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
             names[i], b, Place{{0.5f, 0.0f}, {-225.0f + 225.0f * i, 300}, {210, 96}},
             std::string(kFuelKinds[static_cast<std::size_t>(i)].name), [p, method] { (p->*method)(); },
             kFuelColours[i]);
+        // "High Octane" takes two lines; at this size both stay inside the button.
+        button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 36.0f;
         view.fuelButtons[static_cast<std::size_t>(i)] = button.GetComponent<Image>();
         view.fuelColours[static_cast<std::size_t>(i)] = kFuelColours[i];
     }

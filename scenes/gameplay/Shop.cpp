@@ -333,9 +333,10 @@ BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const Cate
     Transform* ct = &root.transform();
     const Color accent = kCounterColours[i];
 
+    // The desk and the goods standing on it: a player looking at either is looking at the counter.
     BoxCollider& body = root.AddComponent<BoxCollider>();
-    body.center = {0.0f, 0.515f, 0.0f};
-    body.size = {2.3f, 1.03f, 0.9f};
+    body.center = {0.0f, 0.75f, 0.0f};
+    body.size = {2.3f, 1.5f, 0.9f};
     Counter& counter = root.AddComponent<Counter>();
     counter.counter_id = i;
     counter.info = look.name;

@@ -169,6 +169,8 @@ void BuildTrade(GameplayContext& ctx) {
     VirtualCamera& cam = shot.AddComponent<VirtualCamera>();
     cam.followOffset = {0.45f, 1.75f, 1.6f};
     cam.fieldOfView = 50.0f;
+    // Kept out of what comes between it and the face (the customer turning to go, another walking by).
+    cam.keepClear = 0.2f;
     trade.focusCamera = shot;
     trade.vCamera = cam;
     shot.SetActive(false);

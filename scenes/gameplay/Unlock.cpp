@@ -33,6 +33,7 @@ void BuildUnlockShow(GameplayContext& ctx) {
     nearCam.followOffset = {0.9f, 1.5f, -3.4f};
     nearCam.lookAtOffset = {0.0f, 1.1f, 0.0f};
     nearCam.fieldOfView = 66.0f;
+    nearCam.keepClear = 0.3f;  // out of a customer or the player standing in front of the counter
     manager.vCameraNear = nearCam;
     nearShot.SetActive(false);
 
@@ -41,6 +42,7 @@ void BuildUnlockShow(GameplayContext& ctx) {
     farCam.followOffset = {-1.6f, 2.3f, -5.4f};
     farCam.lookAtOffset = {0.0f, 1.0f, 0.0f};
     farCam.fieldOfView = 62.0f;
+    farCam.keepClear = 0.3f;
     manager.vCameraFar = farCam;
     farShot.SetActive(false);
 }

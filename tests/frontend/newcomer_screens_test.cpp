@@ -97,7 +97,7 @@ TEST_F(NewcomerScreensTest, TheFuelOrderShowsItsCostAndCreditShowsRed) {
     ASSERT_TRUE(Click("DieselPlusButton"));
     EXPECT_EQ(Object("NormalCostText").GetComponent<Text>()->text, "$8") << "7 L at 1.2, truncated";
     EXPECT_EQ(Object("DieselCostText").GetComponent<Text>()->text, "$16");
-    EXPECT_EQ(Object("NormalPriceText").GetComponent<Text>()->text, "1.2");
+    EXPECT_EQ(Object("NormalPriceText").GetComponent<Text>()->text, "$1.20");
     Frames(2, "fuel-order-1280x720.png");
 
     // On credit: 5 in the wallet, 16 to pay; the fuel comes and the wallet shows -$11 in red.

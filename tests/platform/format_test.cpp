@@ -58,6 +58,20 @@ TEST_F(FormatTest, CurrencyFollowsTheChosenLocale) {
     EXPECT_TRUE(Debug::Captured().empty()) << "usable locales and C/POSIX log nothing";
 }
 
+// A price per unit keeps two decimals, rounded, with the locale's sign and decimal mark; a whole
+// amount still shows its cents.
+TEST_F(FormatTest, CurrencyWithTwoDecimalsForPricesPerUnit) {
+    Format::SetLocale("en_US");
+    EXPECT_EQ(Format::Currency2(1.2f), "$1.20");  // 1.2f is 1.2000000477
+    EXPECT_EQ(Format::Currency2(1.4f), "$1.40");  // 1.4f is 1.3999999762
+    EXPECT_EQ(Format::Currency2(2.0), "$2.00");
+    EXPECT_EQ(Format::Currency2(1234.567), "$1,234.57");
+    Format::SetLocale("de_DE");
+    EXPECT_EQ(Format::Currency2(1.6f), std::string("1,60") + kNbsp + kEuro);
+    EXPECT_EQ(Format::Currency0(1500), std::string("1.500") + kNbsp + kEuro)
+        << "the whole format is left as it was";
+}
+
 // ICU formats any name it doesn't know with root data ("¤ 1500") or a made-up region's currency;
 // the player should see dollars instead, and the log should say why.
 TEST_F(FormatTest, UnusableLocaleFallsBackToEnUsAndSaysSo) {

@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -141,6 +142,65 @@ TEST_F(CameraBrainTest, FollowSitsBehindTheTargetsHeadingAndLookAtAims) {
     // Pitching the target does not tip the shot.
     customer.transform().SetEulerAngles({40, 90, 0});
     EXPECT_NEAR(a->pose().position.y, 2.0f, 1e-4f);
+}
+
+// A shot with a boom comes in along its line to the aimed point and stops short of what stands in
+// between (a body walking into the shot), and goes back out when it has gone; nothing in between, or
+// only a trigger, or the aimed-from body itself, leaves it where it stands.
+TEST_F(CameraBrainTest, ABoomKeepsTheShotOutOfWhatComesInBetween) {
+    GameObject& customer = rt.CreateObject("Customer");
+    customer.transform().SetPosition({0, 0, 0});
+    BoxCollider& own = customer.AddComponent<BoxCollider>();  // the aimed point is inside it
+    own.center = {0, 0.9f, 0};
+    own.size = {0.6f, 1.8f, 0.5f};
+    a->follow = customer.transform();
+    a->lookAt = customer.transform();
+    a->lookAtOffset = {0, 1.5f, 0};
+    a->followOffset = {0, 1.5f, 3.0f};  // 3 m in front of the face, level with it
+    a->keepClear = 0.2f;
+    rt.Step(0.05f);
+    EXPECT_NEAR(a->pose().position.z, 3.0f, 1e-4f) << "nothing in between";
+
+    GameObject& passer = rt.CreateObject("Passer");
+    passer.transform().SetPosition({0, 0, 1.8f});
+    BoxCollider& body = passer.AddComponent<BoxCollider>();
+    body.center = {0, 0.9f, 0};
+    body.size = {0.6f, 1.8f, 0.5f};  // its near face 1.55 m from the face
+    rt.Step(0.05f);
+    const CameraPose p = a->pose();
+    EXPECT_NEAR(p.position.z, 1.55f - 0.2f, 0.02f) << "a ball's radius short of the body";
+    EXPECT_NEAR(p.position.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(glm::dot(p.forward(), glm::vec3(0, 0, -1)), 1.0f, 1e-4f) << "still aimed at the face";
+
+    body.isTrigger = true;
+    rt.Step(0.05f);
+    EXPECT_NEAR(a->pose().position.z, 3.0f, 1e-4f) << "a trigger is no body";
+    body.isTrigger = false;
+    passer.transform().SetPosition({0, 0, 0.5f});  // right against the face: no nearer than minBoom
+    rt.Step(0.05f);
+    EXPECT_NEAR(a->pose().position.z, a->minBoom, 1e-4f);
+    passer.SetActive(false);
+    rt.Step(0.05f);
+    EXPECT_NEAR(a->pose().position.z, 3.0f, 1e-4f) << "out again once it has gone";
+}
+
+// A blend whose way runs through something solid cuts to the new shot instead of passing through it.
+TEST_F(CameraBrainTest, ABlendThroughABodyBecomesACut) {
+    rt.Step(0.05f);
+    Show(a, true);  // from the eye at the origin to (10, 0, 0)...
+    GameObject& wall = rt.CreateObject("Wall");
+    wall.transform().SetPosition({5, 0, 0});
+    wall.AddComponent<BoxCollider>().size = {0.5f, 4.0f, 4.0f};  // ...with a wall half way
+    Run(0.5f);
+    EXPECT_LT(View().x, 4.5f) << "blending up to the wall";
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(View().x, 10.0f) << "cut once the next step would enter the wall";
+    // With the wall gone, the same change of shot blends.
+    wall.SetActive(false);
+    Show(a, false);
+    Run(0.5f);
+    EXPECT_GT(View().x, 0.5f);
+    EXPECT_LT(View().x, 9.5f);
 }
 
 }  // namespace
