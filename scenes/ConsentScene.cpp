@@ -15,11 +15,11 @@ void BuildConsentScene(Scene& scene) {
     UserConsent& consent = canvas.AddComponent<UserConsent>();
     canvas.AddComponent<AppTrackingTransparencyExample>();
 
-    Image& panel = ui.Panel("ConsentPanel", canvas, Place{{0.5f, 0.5f}, {0, 0}, {1240, 720}});
+    Image& panel = ui.Panel("ConsentPanel", canvas, Place{{0.5f, 0.5f}, {0, 0}, {1100, 720}});
     GameObject& body = panel.gameObject();
-    ui.Label("ConsentTitle", body, Place{{0.5f, 1.0f}, {0, -50}, {1100, 90}}, "Your data, your choice", 64.0f,
+    ui.Label("ConsentTitle", body, Place{{0.5f, 1.0f}, {0, -50}, {1000, 90}}, "Your data, your choice", 64.0f,
              palette::kGold);
-    ui.Label("ConsentText", body, Place{{0.5f, 0.5f}, {0, 90}, {1100, 260}},
+    ui.Label("ConsentText", body, Place{{0.5f, 0.5f}, {0, 90}, {980, 260}},
              "Roadstop is free and shows adverts. May our advertising partners use data about your device "
              "to show you adverts that suit you? Either way you get the whole game.",
              40.0f);

@@ -28,19 +28,19 @@ void BuildMainMenuScene(Scene& scene) {
     });
     const float row = 0.2f;
     ui.MakeButton(
-        "PrivacyButton", canvas, Place{{0.5f, row}, {-420, 0}, {360, 96}}, "Privacy",
+        "PrivacyButton", canvas, Place{{0.5f, row}, {-370, 0}, {330, 96}}, "Privacy",
         [owner] {
             if (owner) owner->Privacy_Policy();
         },
         palette::kButtonDark);
     ui.MakeButton(
-        "MoreGamesButton", canvas, Place{{0.5f, row}, {0, 0}, {360, 96}}, "More Games",
+        "MoreGamesButton", canvas, Place{{0.5f, row}, {0, 0}, {330, 96}}, "More Games",
         [owner] {
             if (owner) owner->More_Games();
         },
         palette::kButtonDark);
     ui.MakeButton(
-        "RateUsButton", canvas, Place{{0.5f, row}, {420, 0}, {360, 96}}, "Rate Us",
+        "RateUsButton", canvas, Place{{0.5f, row}, {370, 0}, {330, 96}}, "Rate Us",
         [owner] {
             if (owner) owner->Rate_Us();
         },
