@@ -64,11 +64,12 @@ struct Moment {
     Runtime* rt = nullptr;
     glm::vec3 stand{0.0f};
     int frame = 0;
+    int roadCars = kRoadCars;  // kept on the road
 
     // Before each frame: the road kept full, the player stepping to and fro by the pump.
     void Between() {
         auto* traffic = GameManager::instance->carSpawningSystem->GetComponent<RoadCarsSpawner>();
-        for (int guard = 0; guard < kRoadCars && Tagged(*rt, "road") < kRoadCars; ++guard)
+        for (int guard = 0; guard < roadCars && Tagged(*rt, "road") < roadCars; ++guard)
             traffic->RoadCarSpawner();
         const float t = static_cast<float>(frame++) * kFrame;
         GameManager::instance->player->SetPosition(stand + glm::vec3(0.4f * std::sin(t * 1.7f), 0.0f, 0.0f));

@@ -345,27 +345,38 @@ void Runtime::Step(float step) {
 
     input.Snapshot();
 
+    // Each service's phase, timed only for a benchmark that asks.
+    auto each = [this](auto&& phase) {
+        if (!serviceTimes) {
+            for (RuntimeService* s : services_)
+                phase(*s);
+            return;
+        }
+        if (serviceTimes->seconds.size() < services_.size())
+            serviceTimes->seconds.resize(services_.size(), 0.0);
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            phase(*services_[i]);
+            serviceTimes->seconds[i] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    };
     fixedAccumulator_ += deltaTime;
     while (fixedAccumulator_ >= kFixedDeltaTime) {
         fixedAccumulator_ -= kFixedDeltaTime;
         RunUpdateList(fixedUpdateList_, &Behaviour::FixedUpdate, "FixedUpdate");
-        for (RuntimeService* s : services_)
-            s->FixedStep(kFixedDeltaTime);
+        each([](RuntimeService& s) { s.FixedStep(kFixedDeltaTime); });
     }
 
     RunStarts();
     RunUpdateList(updateList_, &Behaviour::Update, "Update");
     RunInvokes();
     RunRoutines();
-    for (RuntimeService* s : services_)
-        s->Animate(deltaTime);
-    for (RuntimeService* s : services_)
-        s->AfterUpdate(deltaTime);
+    each([this](RuntimeService& s) { s.Animate(deltaTime); });
+    each([this](RuntimeService& s) { s.AfterUpdate(deltaTime); });
     RunUpdateList(lateUpdateList_, &Behaviour::LateUpdate, "LateUpdate");
-    for (RuntimeService* s : services_)
-        s->AfterLateUpdate(deltaTime);
-    for (RuntimeService* s : services_)
-        s->Render();
+    each([this](RuntimeService& s) { s.AfterLateUpdate(deltaTime); });
+    each([](RuntimeService& s) { s.Render(); });
     EndOfFrame();
     inFrame_ = false;
     MarkFrameEnd();

@@ -185,6 +185,20 @@ public:
         if (!s) throw MissingReference("no such runtime service");
         return *s;
     }
+    // For benchmarks: while set, Step adds the seconds each service spends in each of its frame phases
+    // to `seconds[i]`, i the service's place in the creation order (ServiceIndex). Off (null) in the game.
+    struct ServiceTimes {
+        std::vector<double> seconds;
+    };
+    ServiceTimes* serviceTimes = nullptr;
+    template <class T>
+    int ServiceIndex() {
+        T* s = Find<T>();
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            if (services_[i] == s) return static_cast<int>(i);
+        return -1;
+    }
+
     template <class T>
     T* Find() {
         const auto i = static_cast<std::size_t>(TypeIndexOf<T>());
