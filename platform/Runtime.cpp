@@ -816,6 +816,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
+        owner.ComponentsChanged();
     }
     needsCompact_ = true;
 }

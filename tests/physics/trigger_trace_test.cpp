@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/BusyForecourt.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -125,9 +127,37 @@ std::filesystem::path TraceFile() {
     return std::filesystem::path(__FILE__).parent_path() / "data" / "trigger_trace_busy.txt";
 }
 
-TEST(TriggerTraceTest, BusiestMomentCallsEveryTriggerAsRecorded) {
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Run by the test below in a process of its own: the objects' slot numbers, which order a pair's two
+// sides, depend on every object the process made before, so the trace is taken as the game takes it,
+// in a fresh process.
+TEST(TriggerTraceTest, DISABLED_WriteTrace) {
+    const char* file = std::getenv("ROADSTOP_TRACE_OUT");
+    ASSERT_NE(file, nullptr);
     Debug::SetConsoleEcho(false);
-    const std::vector<std::string> now = RecordBusiestMoment();
+    std::ofstream out(file);
+    for (const std::string& line : RecordBusiestMoment())
+        out << line << '\n';
+    ASSERT_TRUE(out.good());
+}
+
+TEST(TriggerTraceTest, BusiestMomentCallsEveryTriggerAsRecorded) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("roadstop-trigger-trace-" + std::to_string(::getpid()));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "ROADSTOP_TRACE_OUT='" + file.string() + "' '" + self +
+                                "' --gtest_also_run_disabled_tests "
+                                "--gtest_filter=TriggerTraceTest.DISABLED_WriteTrace >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the tracing run failed: " << command;
+    const std::vector<std::string> now = ReadLines(file);
+    std::filesystem::remove(file);
     ASSERT_GT(now.size(), 100u) << "the busy moment has hardly any trigger calls: it was not built";
     if (std::getenv("ROADSTOP_RECORD_TRACE")) {
         std::ofstream out(TraceFile());
@@ -136,11 +166,8 @@ TEST(TriggerTraceTest, BusiestMomentCallsEveryTriggerAsRecorded) {
         ASSERT_TRUE(out.good());
         GTEST_SKIP() << "recorded " << now.size() << " lines to " << TraceFile();
     }
-    std::ifstream in(TraceFile());
-    ASSERT_TRUE(in.good()) << "missing " << TraceFile();
-    std::vector<std::string> recorded;
-    for (std::string line; std::getline(in, line);)
-        recorded.push_back(line);
+    const std::vector<std::string> recorded = ReadLines(TraceFile());
+    ASSERT_FALSE(recorded.empty()) << "missing " << TraceFile();
     for (std::size_t i = 0; i < std::min(now.size(), recorded.size()); ++i)
         ASSERT_EQ(now[i], recorded[i]) << "line " << i + 1 << " of the trace differs";
     EXPECT_EQ(now.size(), recorded.size());
