@@ -65,12 +65,23 @@ struct Moment {
     glm::vec3 stand{0.0f};
     int frame = 0;
     int roadCars = kRoadCars;  // kept on the road
+    // At most one road car every this many frames (0: as many at once as are missing). Cars made at
+    // once start at the same spot and drive on the same path at the same speed, stacked for good.
+    int roadCarGap = 0;
+    int lastRoadCar = -1000000;
 
     // Before each frame: the road kept full, the player stepping to and fro by the pump.
     void Between() {
         auto* traffic = GameManager::instance->carSpawningSystem->GetComponent<RoadCarsSpawner>();
-        for (int guard = 0; guard < roadCars && Tagged(*rt, "road") < roadCars; ++guard)
-            traffic->RoadCarSpawner();
+        if (roadCarGap > 0) {
+            if (frame - lastRoadCar >= roadCarGap && Tagged(*rt, "road") < roadCars) {
+                traffic->RoadCarSpawner();
+                lastRoadCar = frame;
+            }
+        } else {
+            for (int guard = 0; guard < roadCars && Tagged(*rt, "road") < roadCars; ++guard)
+                traffic->RoadCarSpawner();
+        }
         const float t = static_cast<float>(frame++) * kFrame;
         GameManager::instance->player->SetPosition(stand + glm::vec3(0.4f * std::sin(t * 1.7f), 0.0f, 0.0f));
     }

@@ -1,8 +1,13 @@
 // How the logic frame of the busiest moment (bench/BusyForecourt.h) grows with what moves and what
-// stands: road cars (7, 14, 28), customers (6, 12, 24, the spawner's cap raised) and static colliders
+// stands: road cars (7, 14, 28, made one every half second as traffic comes, then 30 s of game time
+// for the road to fill), customers (6, 12, 24, the spawner's cap raised) and static colliders
 // (the scene's static boxes once, twice, four times, the copies far off where nothing meets them), each
 // at x1, x2 and x4 in one run. Each case reports the figures of bench/LogicFrames.h over 10 s of game
 // time and `count`, how many of the scaled thing were there at the end.
+//
+// what: 0 road cars, 1 customers, 2 static colliders, 3 road cars all made at once whenever some are
+// missing (the missing ones start stacked at the road's start and stay so: a worst case of contacts,
+// not traffic as it comes).
 //
 // Goal: road cars x4 under 2.5 times the frame of x1 (no worse than linear in what moves); customers
 // and static colliders as cheap to add as they are now.
@@ -46,7 +51,7 @@ int AddStaticCopies(Runtime& rt, int copies) {
     return static_cast<int>(statics.size()) * (copies + 1);
 }
 
-enum Scaled { kRoad = 0, kCustomersScaled = 1, kStatics = 2 };
+enum Scaled { kRoad = 0, kCustomersScaled = 1, kStatics = 2, kRoadStacked = 3 };
 
 void BM_Scaling(benchmark::State& state) {
     const auto what = static_cast<Scaled>(state.range(0));
@@ -55,7 +60,10 @@ void BM_Scaling(benchmark::State& state) {
     Runtime& rt = *game.runtime;
     busy::Moment moment = busy::Build(rt);
     int count = 0;
-    if (what == kRoad) moment.roadCars = busy::kRoadCars * factor;
+    // Road cars come one every half second until there are enough, spread along the road as traffic
+    // is (the road fills in a few seconds), in every case alike.
+    moment.roadCarGap = what == kRoadStacked ? 0 : 30;
+    if (what == kRoad || what == kRoadStacked) moment.roadCars = busy::kRoadCars * factor;
     if (what == kStatics) count = AddStaticCopies(rt, factor - 1);
     if (what == kCustomersScaled) {
         Spawner& spawner = *GameManager::instance->spawner;
@@ -67,7 +75,7 @@ void BM_Scaling(benchmark::State& state) {
             rt.Step(bench::kFrame);
         }
     }
-    for (int i = 0; i < 180; ++i) {
+    for (int i = 0; i < 30 * 60; ++i) {
         moment.Between();
         rt.Step(bench::kFrame);
     }
@@ -75,13 +83,13 @@ void BM_Scaling(benchmark::State& state) {
     for (auto _ : state)
         f = bench::Measure(rt, kMeasured, [&] { moment.Between(); });
     bench::Report(state, f);
-    if (what == kRoad) count = busy::Tagged(rt, "road");
+    if (what == kRoad || what == kRoadStacked) count = busy::Tagged(rt, "road");
     if (what == kCustomersScaled) count = busy::Customers(rt);
     state.counters["count"] = count;
 }
 BENCHMARK(BM_Scaling)
     ->ArgNames({"what", "x"})
-    ->ArgsProduct({{kRoad, kCustomersScaled, kStatics}, {1, 2, 4}})
+    ->ArgsProduct({{kRoad, kCustomersScaled, kStatics, kRoadStacked}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
