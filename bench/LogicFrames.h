@@ -6,6 +6,7 @@
 // and the navigation crowd (the runtime's service timers, on only while measuring).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,7 @@ struct Game {
 struct Figures {
     double medianUs = 0, minUs = 0, maxUs = 0, meanUs = 0;
     double allocsMedian = 0, allocsMean = 0, allocsMax = 0;
+    int allocFrames = 0;  // frames with any allocation
     double physics = 0, animation = 0, crowd = 0;  // shares of the logic time
 };
 
@@ -91,8 +93,13 @@ inline Figures Measure(Runtime& rt, int frames, const std::function<void()>& bet
     f.allocsMedian = Median(allocs);
     f.allocsMax = *std::max_element(allocs.begin(), allocs.end());
     double sum = 0;
-    for (double a : allocs)
+    for (double a : allocs) {
         sum += a;
+        f.allocFrames += a > 0 ? 1 : 0;
+    }
+    if (std::getenv("BENCH_ALLOC_FRAMES"))
+        for (std::size_t i = 0; i < allocs.size(); ++i)
+            if (allocs[i] > 0) std::fprintf(stderr, "frame %zu: %.0f allocations\n", i, allocs[i]);
     f.allocsMean = sum / frames;
     auto share = [&](int index) {
         return index >= 0 && static_cast<std::size_t>(index) < times.seconds.size()
@@ -113,6 +120,7 @@ inline void Report(benchmark::State& state, const Figures& f) {
     state.counters["allocs_median"] = f.allocsMedian;
     state.counters["allocs_mean"] = f.allocsMean;
     state.counters["allocs_max"] = f.allocsMax;
+    state.counters["alloc_frames"] = f.allocFrames;
     state.counters["physics_share"] = f.physics;
     state.counters["anim_share"] = f.animation;
     state.counters["crowd_share"] = f.crowd;
