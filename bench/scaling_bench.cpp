@@ -3,7 +3,9 @@
 // for the road to fill), customers (6, 12, 24, the spawner's cap raised) and static colliders
 // (the scene's static boxes once, twice, four times, the copies far off where nothing meets them), each
 // at x1, x2 and x4 in one run. Each case reports the figures of bench/LogicFrames.h over 10 s of game
-// time and `count`, how many of the scaled thing were there at the end.
+// time, `count`, how many of the scaled thing were there at the end, and `touching_pairs`, the trigger
+// pairs touching then (each costs its stay calls every physics step: stacked cars touch every car of
+// their stack, so that case grows with the square of the cars whatever the trigger pass does).
 //
 // what: 0 road cars, 1 customers, 2 static colliders, 3 road cars all made at once whenever some are
 // missing (the missing ones start stacked at the road's start and stay so: a worst case of contacts,
@@ -86,6 +88,7 @@ void BM_Scaling(benchmark::State& state) {
     if (what == kRoad || what == kRoadStacked) count = busy::Tagged(rt, "road");
     if (what == kCustomersScaled) count = busy::Customers(rt);
     state.counters["count"] = count;
+    state.counters["touching_pairs"] = static_cast<double>(rt.Get<PhysicsWorld>().touchingPairs());
 }
 BENCHMARK(BM_Scaling)
     ->ArgNames({"what", "x"})
