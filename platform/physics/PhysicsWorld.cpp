@@ -93,14 +93,10 @@ public:
     }
 
 private:
-    // Sorted again only when Bullet's removals have moved some (the indices are unique, so the order
-    // is the same either way).
     const std::vector<btRigidBody*>& InWorldOrder() {
-        auto before = [](const btRigidBody* a, const btRigidBody* b) {
+        std::sort(bodies_.begin(), bodies_.end(), [](const btRigidBody* a, const btRigidBody* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        };
-        if (!std::is_sorted(bodies_.begin(), bodies_.end(), before))
-            std::sort(bodies_.begin(), bodies_.end(), before);
+        });
         return bodies_;
     }
 
