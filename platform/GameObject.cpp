@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <atomic>
+
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 
@@ -8,6 +10,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
+    ComponentsChanged();
 }
 
 GameObject::~GameObject() {
@@ -30,10 +33,17 @@ void GameObject::SetActive(bool value) {
     if (was != now && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(*this, now);
 }
 
+void GameObject::ComponentsChanged() {
+    // One clock for every object, so a version is never seen on two lists.
+    static std::atomic<std::uint64_t> clock{0};
+    componentsVersion_ = ++clock;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component, unsigned hookMask) {
     component->owner_ = this;
     Component* c = component.get();
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->hookMask_ = hookMask;
         if (Runtime::HasCurrent()) Runtime::Current().Attached(*this, *b);

@@ -2,6 +2,7 @@
 // A game object: name, tag, own active flag, a Transform and an ordered list of components. Owned by
 // its Scene; destroying it destroys its children. Structural changes (add, destroy, activate) take
 // effect as the runtime's frame rules say (Runtime.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, and is never the same for two objects' lists
+    // (services that keep what they found among the components look again when it changes).
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Look-ups over the loaded scenes, shown objects only. Resolve once at start-up and keep a Ref.
     static GameObject* Find(std::string_view name);
@@ -106,7 +110,9 @@ private:
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    void ComponentsChanged();
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;

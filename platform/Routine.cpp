@@ -2,6 +2,62 @@
 
 #include "platform/Time.h"
 
+namespace routine_detail {
+namespace {
+
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are kept
+
+struct FreeFrames {
+    struct Node {
+        Node* next;
+    };
+    Node* heads[kClasses] = {};
+    // False once the thread's lists are gone (a routine freed later goes straight to the heap).
+    bool open = true;
+    ~FreeFrames() {
+        open = false;
+        for (Node*& head : heads)
+            while (head) {
+                Node* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+
+thread_local FreeFrames tFree;
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes;
+}
+
+}  // namespace
+
+void* AllocateFrame(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c == 0 || c > kClasses || !tFree.open) return ::operator new(size);
+    if (FreeFrames::Node* n = tFree.heads[c - 1]) {
+        tFree.heads[c - 1] = n->next;
+        return n;
+    }
+    return ::operator new(c* kClassBytes);
+}
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (!frame) return;
+    if (c == 0 || c > kClasses || !tFree.open) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* n = static_cast<FreeFrames::Node*>(frame);
+    n->next = tFree.heads[c - 1];
+    tFree.heads[c - 1] = n;
+}
+
+}  // namespace routine_detail
+
 using routine_detail::WaitKind;
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {

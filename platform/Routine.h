@@ -12,6 +12,7 @@
 // Write routines as member functions (they may use `this`: the routine never outlives its owner).
 // Do not pass references to locals of the caller into a routine.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -26,6 +27,11 @@ struct Wait {
     double deadline = 0.0;
     std::function<bool()> condition;
 };
+// A routine's frame comes from a free list of its thread, by size class, and goes back to it when the
+// routine ends: a behaviour that starts the same routine again and again (a pulse, a blink) costs no
+// heap allocation once the first has run. Frames above the largest class come from the heap.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 }  // namespace routine_detail
 
 // Waits this many seconds of game time (stretched by the time scale).
@@ -54,6 +60,10 @@ public:
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;
+        static void* operator new(std::size_t size) { return routine_detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            routine_detail::FreeFrame(frame, size);
+        }
         ~promise_type() {
             if (child) child.destroy();
         }

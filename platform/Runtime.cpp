@@ -46,14 +46,13 @@ void CollectPreOrder(GameObject& o, std::vector<GameObject*>& out) {
         CollectPreOrder(c->gameObject(), out);
 }
 
-// Behaviours of an object, copied so that hooks adding components do not disturb the walk.
-std::vector<Ref<Behaviour>> BehavioursOf(GameObject& o) {
-    std::vector<Ref<Behaviour>> out;
+}  // namespace
+
+void Runtime::BehavioursOf(GameObject& o, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
     for (auto& c : o.components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-    return out;
 }
-}  // namespace
 
 struct Runtime::LoadClock {
     using Clock = std::chrono::steady_clock;
@@ -345,27 +344,38 @@ void Runtime::Step(float step) {
 
     input.Snapshot();
 
+    // Each service's phase, timed only for a benchmark that asks.
+    auto each = [this](auto&& phase) {
+        if (!serviceTimes) {
+            for (RuntimeService* s : services_)
+                phase(*s);
+            return;
+        }
+        if (serviceTimes->seconds.size() < services_.size())
+            serviceTimes->seconds.resize(services_.size(), 0.0);
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            phase(*services_[i]);
+            serviceTimes->seconds[i] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    };
     fixedAccumulator_ += deltaTime;
     while (fixedAccumulator_ >= kFixedDeltaTime) {
         fixedAccumulator_ -= kFixedDeltaTime;
         RunUpdateList(fixedUpdateList_, &Behaviour::FixedUpdate, "FixedUpdate");
-        for (RuntimeService* s : services_)
-            s->FixedStep(kFixedDeltaTime);
+        each([](RuntimeService& s) { s.FixedStep(kFixedDeltaTime); });
     }
 
     RunStarts();
     RunUpdateList(updateList_, &Behaviour::Update, "Update");
     RunInvokes();
     RunRoutines();
-    for (RuntimeService* s : services_)
-        s->Animate(deltaTime);
-    for (RuntimeService* s : services_)
-        s->AfterUpdate(deltaTime);
+    each([this](RuntimeService& s) { s.Animate(deltaTime); });
+    each([this](RuntimeService& s) { s.AfterUpdate(deltaTime); });
     RunUpdateList(lateUpdateList_, &Behaviour::LateUpdate, "LateUpdate");
-    for (RuntimeService* s : services_)
-        s->AfterLateUpdate(deltaTime);
-    for (RuntimeService* s : services_)
-        s->Render();
+    each([this](RuntimeService& s) { s.AfterLateUpdate(deltaTime); });
+    each([](RuntimeService& s) { s.Render(); });
     EndOfFrame();
     inFrame_ = false;
     MarkFrameEnd();
@@ -603,15 +613,18 @@ void Runtime::EnabledChanged(Behaviour& b) {
 
 void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
     if (buildDepth_ > 0) return;  // the batch wakes what is shown when it ends
-    std::vector<GameObject*> subtree;
-    CollectPreOrder(object, subtree);
-    std::vector<Ref<GameObject>> objects(subtree.begin(), subtree.end());
-    for (auto& ref : objects) {
+    const auto subtree = scratchObjects_.Borrow();
+    CollectPreOrder(object, *subtree);
+    const auto objects = scratchRefs_.Borrow();
+    objects->assign(subtree->begin(), subtree->end());
+    const auto behaviours = scratchBehaviours_.Borrow();
+    for (auto& ref : *objects) {
         GameObject* o = ref.get();
         if (!o) continue;
         // Descendants hidden in their own right are not affected.
         if (o->activeInHierarchy() != nowActive) continue;
-        for (auto& br : BehavioursOf(*o)) {
+        BehavioursOf(*o, *behaviours);
+        for (auto& br : *behaviours) {
             Behaviour* b = br.get();
             if (!b) continue;
             if (nowActive) {
@@ -757,13 +770,17 @@ void Runtime::DestroyImmediate(Component& component) {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    CollectPostOrder(root, subtree);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    const auto subtree = scratchObjects_.Borrow();
+    CollectPostOrder(root, *subtree);
+    const auto borrowed = scratchRefs_.Borrow();
+    std::vector<Ref<GameObject>>& refs = *borrowed;
+    refs.assign(subtree->begin(), subtree->end());
+    const auto behaviours = scratchBehaviours_.Borrow();
     for (auto& r : refs) {
         if (GameObject* o = r.get()) {
             o->destroyRequested_ = true;
-            for (auto& br : BehavioursOf(*o))
+            BehavioursOf(*o, *behaviours);
+            for (auto& br : *behaviours)
                 if (Behaviour* b = br.get()) {
                     Disable(*b);
                     StopRoutines(*b);
@@ -771,10 +788,12 @@ void Runtime::DestroyNow(GameObject& root) {
         }
     }
     for (auto& r : refs) {
-        if (GameObject* o = r.get())
-            for (auto& br : BehavioursOf(*o))
+        if (GameObject* o = r.get()) {
+            BehavioursOf(*o, *behaviours);
+            for (auto& br : *behaviours)
                 if (Behaviour* b = br.get(); b && b->awoken_)
                     SafeCall(*b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
     }
     for (auto& r : refs) {
         GameObject* o = r.get();
@@ -805,6 +824,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
+        owner.ComponentsChanged();
     }
     needsCompact_ = true;
 }

@@ -185,6 +185,20 @@ public:
         if (!s) throw MissingReference("no such runtime service");
         return *s;
     }
+    // For benchmarks: while set, Step adds the seconds each service spends in each of its frame phases
+    // to `seconds[i]`, i the service's place in the creation order (ServiceIndex). Off (null) in the game.
+    struct ServiceTimes {
+        std::vector<double> seconds;
+    };
+    ServiceTimes* serviceTimes = nullptr;
+    template <class T>
+    int ServiceIndex() {
+        T* s = Find<T>();
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            if (services_[i] == s) return static_cast<int>(i);
+        return -1;
+    }
+
     template <class T>
     T* Find() {
         const auto i = static_cast<std::size_t>(TypeIndexOf<T>());
@@ -355,6 +369,49 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<RuntimeService*> services_;
+
+    // Lists lent to the structural walks (activation, destroy) for one call and taken back after it,
+    // so a walk reuses the storage of the last one; a walk started inside another gets a list of its
+    // own.
+    template <class T>
+    class ScratchLists {
+    public:
+        class Lease {
+        public:
+            Lease(ScratchLists& pool, std::vector<T>& list) : pool_(pool), list_(list) {}
+            Lease(const Lease&) = delete;
+            Lease& operator=(const Lease&) = delete;
+            ~Lease() {
+                list_.clear();
+                pool_.free_.push_back(&list_);
+            }
+            std::vector<T>& operator*() const { return list_; }
+            std::vector<T>* operator->() const { return &list_; }
+
+        private:
+            ScratchLists& pool_;
+            std::vector<T>& list_;
+        };
+        Lease Borrow() {
+            if (free_.empty()) {
+                all_.push_back(std::make_unique<std::vector<T>>());
+                free_.push_back(all_.back().get());
+            }
+            std::vector<T>* list = free_.back();
+            free_.pop_back();
+            return Lease(*this, *list);
+        }
+
+    private:
+        std::vector<std::unique_ptr<std::vector<T>>> all_;
+        std::vector<std::vector<T>*> free_;
+    };
+    ScratchLists<GameObject*> scratchObjects_;
+    ScratchLists<Ref<GameObject>> scratchRefs_;
+    ScratchLists<Ref<Behaviour>> scratchBehaviours_;
+    // The behaviours of an object into `out`, copied so that hooks adding components do not disturb
+    // the walk.
+    static void BehavioursOf(GameObject& o, std::vector<Ref<Behaviour>>& out);
 
     int buildDepth_ = 0;
     std::vector<std::vector<Ref<Behaviour>>> batches_;

@@ -1,4 +1,8 @@
 #pragma once
-// A replacement of the global operator new that counts every heap allocation of the process (linked
-// into the benchmarks that report allocations per frame).
+// Counts heap allocations, on any thread. Two builds of one source:
+//  - bench_counting_all (BENCH_COUNT_EVERY_ALLOCATION): the whole process, malloc, calloc, realloc, the
+//    aligned forms and operator new (which goes through malloc there), so Bullet's, Recast's and the
+//    C library's own allocations count as much as ours. The headless gameplay benches use it.
+//  - bench_counting_new: operator new only, our C++ code's allocations and not a C library's (the
+//    window benches, where the GL driver's own mallocs are not ours to count).
 long long HeapAllocations();

@@ -245,13 +245,28 @@ void Animator::SampleState(float phase, Pose& out) {
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
     // Events in [from, to): a looping clip's time wraps, so `to` may lie before `from`.
     if (clip.events.empty()) return;
-    std::vector<std::string> due;
-    for (const ClipEvent& e : clip.events) {
+    // The events due, by index, found before any is raised (a handler may play another state). The
+    // controller is held meanwhile, so the clip and its names stay whatever a handler does with it.
+    constexpr std::size_t kInline = 8;
+    std::size_t inlineDue[kInline];
+    std::vector<std::size_t> moreDue;  // only when a clip has more than kInline events in one step
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        const ClipEvent& e = clip.events[i];
         const bool passed = from <= to ? (e.time >= from && e.time < to) : (e.time >= from || e.time < to);
-        if (passed) due.push_back(e.name);
+        if (!passed) continue;
+        if (count < kInline)
+            inlineDue[count] = i;
+        else
+            moreDue.push_back(i);
+        ++count;
     }
-    for (const std::string& name : due)
+    if (count == 0) return;
+    const std::shared_ptr<const AnimatorController> held = controller;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string& name = clip.events[k < kInline ? inlineDue[k] : moreDue[k - kInline]].name;
         Runtime::Current().SafeCall(*this, "animation event", [&] { onEvent.Invoke(name); });
+    }
 }
 
 void Animator::AdvanceState(float step) {

@@ -14,6 +14,7 @@
 // or goes.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +29,12 @@ class btCollisionObject;
 class btCollisionShape;
 
 class Collider;
+
+// A behaviour that takes a collider's trigger calls, with the hooks (kHookTrigger*) it has.
+struct TriggerReceiver {
+    Ref<Behaviour> behaviour;
+    unsigned hooks = 0;
+};
 
 // A field of a collider that the physics world must hear of when it changes (the trigger flag, a
 // box's centre and size): reads as the value; a write that changes it has the collider looked at again.
@@ -114,6 +121,15 @@ private:
     PhysicsWorld* world_ = nullptr;
     // The body whose shape it was last part of.
     Ref<Rigidbody> builtBody_;
+    // Changes with every new shape or pose of its Bullet object (unique in the world): a trigger test
+    // of two colliders whose placements are as they were gives the same answer again.
+    std::uint64_t placement_ = 0;
+    // Its trigger calls' receivers (PhysicsWorld::ReceiversOf) and the components versions of its
+    // object and its body's object they were found for.
+    std::shared_ptr<const std::vector<TriggerReceiver>> receivers_;
+    std::uint64_t receiversVersion_ = 0;
+    std::uint64_t receiversBodyVersion_ = 0;
+    const GameObject* receiversBody_ = nullptr;
 };
 
 template <class T>

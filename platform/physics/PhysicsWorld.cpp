@@ -226,8 +226,8 @@ void PhysicsWorld::Remove(Collider& c, bool exits) {
         // From a destructor: the object around it may be half gone, so no look-ups.
         ShapesChanged(c.builtBody_.get());
         c.builtBody_ = nullptr;
-        std::erase_if(touching_, [&](auto& kv) {
-            return kv.first.first == c.SlotIndex() || kv.first.second == c.SlotIndex();
+        std::erase_if(touching_, [&](const Touch& t) {
+            return t.key.first == c.SlotIndex() || t.key.second == c.SlotIndex();
         });
     }
 }
@@ -321,6 +321,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.syncedPosition_ = c.WorldCenter();
         c.syncedRotation_ = t.rotation();
         c.object_->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
+        c.placement_ = ++placementClock_;
         bt_->world.addCollisionObject(c.object_.get(), group, group == kGroupStatic ? kGroupBody : 0);
         c.inWorld_ = true;
         if (group == kGroupStatic) WakeNear(*c.object_);
@@ -334,6 +335,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     c.syncedPosition_ = p;
     c.syncedRotation_ = q;
     c.object_->setWorldTransform(ToBt(p, q));
+    c.placement_ = ++placementClock_;
     bt_->world.updateSingleAabb(c.object_.get());
     if (holdsBodies) WakeNear(*c.object_);
 }
@@ -490,29 +492,102 @@ void PhysicsWorld::FixedStep(float dt) {
         WriteBack(*b);
     SyncColliders();
 
-    std::map<Key, Pair> now;
-    FindTriggerPairs(now);
-    struct Event {
-        Contact kind;
-        Key key;
-        Pair pair;
-    };
-    std::vector<Event> events;
-    for (auto& [key, pair] : now)
-        events.push_back({touching_.count(key) ? Contact::Stay : Contact::Enter, key, pair});
-    for (auto& [key, pair] : touching_)
-        if (!now.count(key)) events.push_back({Contact::Exit, key, pair});
-    touching_ = std::move(now);
+    FindTriggerPairs();
+    // Enters and stays in key order, then the exits in key order: both lists are sorted by key.
+    events_.clear();
+    {
+        auto old = touching_.begin();
+        for (Touch& t : now_) {
+            while (old != touching_.end() && old->key < t.key)
+                ++old;
+            const bool stays = old != touching_.end() && old->key == t.key;
+            events_.push_back({stays ? Contact::Stay : Contact::Enter, t.key, t.pair});
+        }
+        auto found = now_.begin();
+        for (Touch& t : touching_) {
+            while (found != now_.end() && found->key < t.key)
+                ++found;
+            if (found == now_.end() || found->key != t.key) events_.push_back({Contact::Exit, t.key, t.pair});
+        }
+    }
+    touching_.swap(now_);
 
-    for (Event& e : events) {
+    // A handler may end contacts (ExitAll) but never starts a step: the events stay as they are.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
         Collider* a = e.pair.a.get();
         Collider* b = e.pair.b.get();
         if (!a || !b) continue;
         // A handler earlier in this pass may have disabled one side (it exited then).
-        if (e.kind != Contact::Exit && !touching_.count(e.key)) continue;
+        if (e.kind != Contact::Exit && !Touching(e.key)) continue;
         Dispatch(e.kind, *a, *b);
         if (e.pair.a.get() && e.pair.b.get()) Dispatch(e.kind, *b, *a);
     }
+}
+
+bool PhysicsWorld::Touching(const Key& key) const {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                               [](const Touch& t, const Key& k) { return t.key < k; });
+    return it != touching_.end() && it->key == key;
+}
+
+// ---------------------------------------------------------------- the overlap cache
+
+namespace {
+
+std::size_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+
+}  // namespace
+
+const PhysicsWorld::OverlapCache::Entry* PhysicsWorld::OverlapCache::Find(const std::vector<Entry>& table,
+                                                                          std::uint64_t key) {
+    if (table.empty()) return nullptr;
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const Entry& e = table[i];
+        if (!e.used) return nullptr;
+        if (e.key == key) return &e;
+    }
+}
+
+void PhysicsWorld::OverlapCache::Put(const Entry& entry) {
+    if (2 * (currentCount_ + 1) > current_.size()) {
+        // Grow to twice the size (a power of two), keeping what this step has put.
+        std::vector<Entry> old;
+        old.swap(current_);
+        current_.assign(std::max<std::size_t>(64, 2 * old.size()), Entry{});
+        currentCount_ = 0;
+        for (const Entry& e : old)
+            if (e.used) Put(e);
+    }
+    const std::size_t mask = current_.size() - 1;
+    for (std::size_t i = Hash(entry.key) & mask;; i = (i + 1) & mask) {
+        Entry& e = current_[i];
+        if (!e.used) {
+            e = entry;
+            e.used = true;
+            ++currentCount_;
+            return;
+        }
+        if (e.key == entry.key) {
+            e = entry;
+            e.used = true;
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::OverlapCache::EndStep() {
+    previous_.swap(current_);
+    // This step's table starts empty at the size the last one needed (both tables end up as large).
+    if (current_.size() < previous_.size()) current_.resize(previous_.size());
+    std::fill(current_.begin(), current_.end(), Entry{});
+    currentCount_ = 0;
 }
 
 namespace {
@@ -546,63 +621,110 @@ bool Overlap(btCollisionWorld& world, const btCollisionObject& a, const btCollis
 
 }  // namespace
 
-void PhysicsWorld::FindTriggerPairs(std::map<Key, Pair>& now) {
-    struct Candidates : btBroadphaseAabbCallback {
+// The traversal stack of the broadphase queries, kept from step to step.
+struct PhysicsWorld::NodeStack {
+    btAlignedObjectArray<const btDbvtNode*> nodes;
+};
+
+void PhysicsWorld::FindTriggerPairs() {
+    // What Bullet's btDbvtBroadphase::aabbTest finds, through the query that takes a stack of ours
+    // (aabbTest makes a fresh one on the heap for every query).
+    struct Candidates : btDbvt::ICollide {
         const btCollisionObject* self = nullptr;
         bool selfMoves = false;
-        std::vector<std::pair<Collider*, const btCollisionObject*>> found;
-        bool process(const btBroadphaseProxy* proxy) override {
+        std::vector<std::pair<Collider*, const btCollisionObject*>>* found = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self) return true;
+            if (o == self) return;
             // Two static colliders never touch: not worth a test.
             Collider* c = ColliderOf(o);
-            if (c && (selfMoves || c->builtMoves_)) found.emplace_back(c, o);
-            return true;
+            if (c && (selfMoves || c->builtMoves_)) found->emplace_back(c, o);
         }
     };
+    if (!stack_) stack_ = std::make_unique<NodeStack>();
+    auto& broadphase = bt_->broadphase;
     Candidates cb;
+    cb.found = &candidates_;
+    now_.clear();
     for (Collider* t : triggers_) {
         if (!t->inWorld_) continue;
         const btCollisionObject& self = *t->object_;
         cb.self = &self;
         cb.selfMoves = t->builtMoves_;
-        cb.found.clear();
+        candidates_.clear();
         btVector3 lo, hi;
         self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
-        bt_->world.getBroadphase()->aabbTest(lo, hi, cb);
+        const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(lo, hi);
+        broadphase.m_sets[0].collideTVNoStackAlloc(broadphase.m_sets[0].m_root, bounds, stack_->nodes, cb);
+        broadphase.m_sets[1].collideTVNoStackAlloc(broadphase.m_sets[1].m_root, bounds, stack_->nodes, cb);
         Rigidbody* tb = t->attachedRigidbody();
-        for (auto [o, object] : cb.found) {
+        for (auto [o, object] : candidates_) {
             if (!o->inWorld_) continue;
             if (tb && o->attachedRigidbody() == tb) continue;
             if (!t->builtMoves_ && !o->builtMoves_) continue;
+            const std::uint64_t tested = (std::uint64_t{t->SlotIndex()} << 32) | o->SlotIndex();
+            // Two triggers meet: found touching from the other's side already this step.
+            const std::uint64_t reverse = (std::uint64_t{o->SlotIndex()} << 32) | t->SlotIndex();
+            if (const auto* e = overlaps_.Current(reverse); e && e->result) continue;
+            OverlapCache::Entry entry;
+            entry.key = tested;
+            entry.placementA = t->placement_;
+            entry.placementB = o->placement_;
+            // Neither side moved nor changed since the last step's test of this pair: the same answer.
+            const auto* last = overlaps_.Previous(tested);
+            if (last && last->placementA == entry.placementA && last->placementB == entry.placementB)
+                entry.result = last->result;
+            else
+                entry.result = Overlap(bt_->world, self, *object);
+            overlaps_.Put(entry);
+            if (!entry.result) continue;
             Collider* a = t;
             Collider* b = o;
-            const Key key{std::min(a->SlotIndex(), b->SlotIndex()), std::max(a->SlotIndex(), b->SlotIndex())};
-            if (now.count(key)) continue;  // two triggers meet: tested from the other's side already
-            if (!Overlap(bt_->world, self, *object)) continue;
             if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
-            now.emplace(key, Pair{a, b});
+            now_.push_back({Key{a->SlotIndex(), b->SlotIndex()}, Pair{a, b}});
         }
     }
+    overlaps_.EndStep();
+    std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+}
+
+const std::shared_ptr<const PhysicsWorld::Receivers>& PhysicsWorld::ReceiversOf(Collider& c) {
+    GameObject& self = c.gameObject();
+    Rigidbody* rb = c.attachedRigidbody();
+    const GameObject* body = rb && &rb->gameObject() != &self ? &rb->gameObject() : nullptr;
+    const std::uint64_t bodyVersion = body ? body->componentsVersion() : 0;
+    if (c.receivers_ && c.receiversVersion_ == self.componentsVersion() && c.receiversBody_ == body &&
+        c.receiversBodyVersion_ == bodyVersion)
+        return c.receivers_;
+    auto list = std::make_shared<Receivers>();
+    constexpr unsigned kTriggerHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit;
+    auto collect = [&](const GameObject& o) {
+        for (auto& comp : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && (b->hookMask() & kTriggerHooks))
+                list->push_back({Ref<Behaviour>(b), b->hookMask() & kTriggerHooks});
+    };
+    collect(self);
+    if (body) collect(*body);
+    c.receivers_ = std::move(list);
+    c.receiversVersion_ = self.componentsVersion();
+    c.receiversBody_ = body;
+    c.receiversBodyVersion_ = bodyVersion;
+    return c.receivers_;
 }
 
 void PhysicsWorld::Dispatch(Contact kind, Collider& self, Collider& other) {
     const unsigned bit = kind == Contact::Enter  ? kHookTriggerEnter
                          : kind == Contact::Stay ? kHookTriggerStay
                                                  : kHookTriggerExit;
-    std::vector<Ref<Behaviour>> receivers;
-    auto collect = [&](GameObject& o) {
-        for (auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && (b->hookMask() & bit))
-                receivers.emplace_back(b);
-    };
-    collect(self.gameObject());
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
-        collect(rb->gameObject());
+    // Held for the whole dispatch: a handler may change the components, which makes a new list.
+    const std::shared_ptr<const Receivers> receivers = ReceiversOf(self);
+    if (receivers->empty()) return;
     Ref<Collider> otherRef(other);
     Runtime& rt = Runtime::Current();
-    for (auto& r : receivers) {
-        Behaviour* b = r.get();
+    for (const TriggerReceiver& r : *receivers) {
+        if (!(r.hooks & bit)) continue;
+        Behaviour* b = r.behaviour.get();
         Collider* o = otherRef.get();
         if (!b || !o) continue;
         switch (kind) {
@@ -622,8 +744,8 @@ void PhysicsWorld::Dispatch(Contact kind, Collider& self, Collider& other) {
 void PhysicsWorld::ExitAll(Collider& c) {
     std::vector<Pair> ended;
     for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.first == c.SlotIndex() || it->first.second == c.SlotIndex()) {
-            ended.push_back(it->second);
+        if (it->key.first == c.SlotIndex() || it->key.second == c.SlotIndex()) {
+            ended.push_back(it->pair);
             it = touching_.erase(it);
         } else {
             ++it;

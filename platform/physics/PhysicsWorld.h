@@ -7,10 +7,12 @@
 //      transforms' poses; pending forces and impulses; spring joints
 //   2. one Bullet step; awake dynamic bodies write their poses back to their transforms (a body at
 //      rest falls asleep and keeps its transform untouched until something wakes it: Rigidbody.h)
-//   3. trigger overlaps are found afresh (contact tests of every trigger against the world, so an
-//      overlap that ended this step exits this step), compared with the last step's, and the enter,
-//      stay and exit calls are dispatched in one pass after the step, each after checking that both
-//      colliders are still there and still touching
+//   3. trigger overlaps are found afresh (every trigger's bounds against the broadphase, so an overlap
+//      that ended this step exits this step), compared with the last step's, and the enter, stay and
+//      exit calls are dispatched in one pass after the step, each after checking that both colliders
+//      are still there and still touching. A pair whose two colliders kept their shapes and poses since
+//      its last test keeps that test's answer (OverlapCache below): a still pair costs a look-up, not
+//      a shape test, and only what moved or changed is tested again
 //
 // Trigger contacts follow the usual engine rule: a pair counts when at least one side is a rigid
 // body's collider or a character controller (two static colliders never touch).
@@ -20,7 +22,6 @@
 // runtime's body list (Registry.h), colliders and joints register themselves.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/Runtime.h"
 
 class Collider;
+struct TriggerReceiver;
 class Rigidbody;
 class btCollisionObject;
 class SpringJoint;
@@ -100,6 +102,47 @@ private:
     };
     enum class Contact { Enter, Stay, Exit };
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // slot indices: a stable order
+    struct Touch {
+        Key key;
+        Pair pair;
+    };
+    struct Event {
+        Contact kind;
+        Key key;
+        Pair pair;
+    };
+    // The answers of the last step's shape tests, by the tested pair (the trigger's slot, then the
+    // other's), each with the placements (Collider::placement_) of both sides it was worked out for.
+    // Two flat open-addressed tables, the last step's and this step's, swapped after each step: a pair
+    // not looked at in a step is forgotten, and nothing is allocated once the tables have grown to the
+    // busiest step's size.
+    class OverlapCache {
+    public:
+        struct Entry {
+            std::uint64_t key = 0;
+            std::uint64_t placementA = 0, placementB = 0;
+            bool result = false;
+            bool used = false;
+        };
+        // The last step's entry of a pair, or null.
+        const Entry* Previous(std::uint64_t key) const { return Find(previous_, key); }
+        // This step's entry of a pair, or null.
+        const Entry* Current(std::uint64_t key) const { return Find(current_, key); }
+        void Put(const Entry& e);
+        // The step is over: this step's answers become the last step's.
+        void EndStep();
+
+    private:
+        static const Entry* Find(const std::vector<Entry>& table, std::uint64_t key);
+        std::vector<Entry> previous_, current_;
+        std::size_t currentCount_ = 0;
+    };
+    // The receivers of one collider's trigger calls: the behaviours of its object and of its body's
+    // object that have a trigger hook, in component order. Found again only when either object's
+    // components change (GameObject::componentsVersion) or the body changes; a dispatch holds the list
+    // it started with, so a handler that adds a component changes nothing for the calls under way.
+    using Receivers = std::vector<TriggerReceiver>;
+    const std::shared_ptr<const Receivers>& ReceiversOf(Collider& c);
 
     void SyncCollider(Collider& c);
     // Looks at the colliders whose transforms or fields changed, and at the shape fields of the
@@ -112,7 +155,9 @@ private:
     // Wakes the sleeping dynamic bodies whose bounds come near the object's. Bullet wakes bodies through
     // contacts with awake ones, but not when what holds them up is moved away or taken out.
     void WakeNear(const btCollisionObject& o, const Rigidbody* except = nullptr);
-    void FindTriggerPairs(std::map<Key, Pair>& now);
+    // This step's touching pairs into `now_`, in key order.
+    void FindTriggerPairs();
+    bool Touching(const Key& key) const;
     void Dispatch(Contact kind, Collider& self, Collider& other);
     void ExitAll(Collider& c);
 
@@ -127,6 +172,17 @@ private:
     std::vector<Collider*> triggers_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SpringJoint*> joints_;
-    std::map<Key, Pair> touching_;
+    // The pairs touching after the last step, in key order.
+    std::vector<Touch> touching_;
+    // Reused by every step: this step's pairs, its events, the broadphase's candidates of one trigger
+    // and the traversal stack of that query.
+    std::vector<Touch> now_;
+    std::vector<Event> events_;
+    std::vector<std::pair<Collider*, const btCollisionObject*>> candidates_;
+    struct NodeStack;
+    std::unique_ptr<NodeStack> stack_;
+    OverlapCache overlaps_;
+    // Numbers each new shape or pose of a collider (Collider::placement_), never the same twice.
+    std::uint64_t placementClock_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 };

@@ -13,6 +13,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
 
@@ -181,6 +182,42 @@ TEST_F(PhysicsTest, DisabledOrDestroyedColliderExitsAtOnce) {
     EXPECT_EQ(log.calls.back(), "exit B Untagged");
     Frames(2);
     EXPECT_EQ(log.calls.size(), 4u) << "no late exits or enters";
+}
+
+// The receivers of a collider's trigger calls are kept between steps: a behaviour added to either
+// side's object, or to the body's object, during a contact gets the next step's calls, and a removed
+// one none. A pair that stands still keeps touching, and a change of the collider's own fields while
+// its object stands still is seen.
+TEST_F(PhysicsTest, TriggerCallsReachBehavioursAddedOrRemovedDuringAContact) {
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, glm::vec3(2), true);
+    GameObject& car = CreateGameObject("Car");
+    car.AddComponent<Rigidbody>().isKinematic = true;
+    BoxCollider& shell = Box("Shell", {0, 0, 0}, glm::vec3(1), false, &car.transform());
+    Frames(2);
+    ASSERT_EQ(rt.Get<PhysicsWorld>().touchingPairs(), 1u);
+
+    auto& zoneLog = zone.gameObject().AddComponent<ContactLog>();
+    auto& carLog = car.AddComponent<ContactLog>();
+    Frames(3);
+    EXPECT_EQ(zoneLog.stays, 3) << "a still pair goes on touching";
+    EXPECT_EQ(carLog.stays, 3) << "the body's object hears its part's contacts";
+
+    Destroy(carLog);
+    Frames(1);  // destroyed at the end of this frame
+    auto& shellLog = shell.gameObject().AddComponent<ContactLog>();
+    Frames(2);
+    EXPECT_EQ(shellLog.stays, 2);
+    EXPECT_EQ(zoneLog.stays, 6);
+
+    // Shrunk and its centre set off to one side, the object still: an exit.
+    shell.size = glm::vec3(0.01f);
+    shell.center = glm::vec3(5, 0, 0);
+    Frames(1);
+    EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"exit Shell Untagged"}));
+    EXPECT_EQ(shellLog.calls, (std::vector<std::string>{"exit Zone Untagged"}));
+    shell.center = glm::vec3(0.0f);
+    Frames(1);
+    EXPECT_EQ(zoneLog.calls.back(), "enter Shell Untagged");
 }
 
 TEST_F(PhysicsTest, TwoStaticCollidersNeverTouch) {
