@@ -25,7 +25,7 @@
 //
 // On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
 // building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
-// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below, and the "Circle"
+// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw (ui/Draw.h), and the "Circle"
 // sprite and radial fills (the customers' patience rings) come from the font atlas as a few large
 // triangles, so that a head-up adds no draw of its own and no fan of slivers round its ring.
 #include <cstdint>
@@ -41,6 +41,7 @@
 
 #include "frontend/LabelSight.h"
 #include "frontend/RichText.h"
+#include "frontend/ui/Draw.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Texture2D.h"
@@ -51,19 +52,6 @@ class Runtime;
 struct ImFont;
 struct ImFontAtlas;
 struct ImDrawList;
-
-// ImGui's anti-aliased filled shapes, covering exactly the same pixels with exactly the same colours
-// but in triangles that are cheap to rasterise: ImGui fills a convex shape as a fan from its first
-// point, n-2 slivers that all cross the shape; these split it into triangles about as wide as they are
-// long. Colours are ImGui's packed IM_COL32 values, points window pixels (y down).
-namespace ui_draw {
-void FillRect(ImDrawList& draw, glm::vec2 min, glm::vec2 max, unsigned color, float rounding);
-void FillCircle(ImDrawList& draw, glm::vec2 centre, float radius, unsigned color, int segments = 0);
-// The shadow of a rounded rect, `drop` pixels below it, drawn before the rect. When the rect will be
-// drawn over it opaque and untextured (`underOpaqueBody`), only the rim that shows below it is filled.
-void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, float drop, unsigned color,
-                bool underOpaqueBody);
-}  // namespace ui_draw
 
 class UiPainter {
 public:
@@ -194,21 +182,13 @@ private:
     // The caller finds `circle` on the game's thread (sprites are registered while it boots, as this
     // may run on a worker); the sprite's pixels never change.
     static Fonts MakeFonts(float scale, const TextureRef& circle);
-    // The "Circle" sprite at window rect [a, b], or its pie from the top clockwise over `fill` of the
-    // turn (the radial fill), from the atlas. False when the atlas has no circle.
-    bool PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill);
-    // A box with corners rounded by `rounding` pixels as seven quads, its corners quarters of the atlas's
-    // circle (a head-up's box: a tenth of the triangles of a path with a fringe round it). False when
-    // the atlas has no circle.
-    bool PaintRoundedBox(glm::vec2 a, glm::vec2 b, float rounding, unsigned color);
     void UseFonts(Fonts fonts);
     // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
     std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
     // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
     std::future<Fonts> firstFonts_;
     std::vector<FontSize> fonts_;
-    glm::vec2 circleUv0_{0.0f}, circleUv1_{0.0f};  // the circle's corners in the atlas (y down)
-    bool atlasCircle_ = false;
+    ui_draw::AtlasSprite circle_;
     bool inWorld_ = false;    // painting a canvas that stands in the world (a customer's head-up)
     float fontScale_ = 0.0f;  // 0: no atlas in use yet
     float wantedFontScale_ = 1.0f;
