@@ -8,16 +8,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "frontend/Renderer.h"
 #include "frontend/RichText.h"
 #include "frontend/ui/Draw.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -44,17 +40,6 @@ UIRectArea ToWindowAt(const UIRectArea& r, glm::vec2 origin, float scale) {
     return w;
 }
 
-std::filesystem::path FontFolder() {
-    if (const char* dir = std::getenv("ROADSTOP_FONT_DIR"); dir && *dir) return dir;
-    return "/usr/share/fonts/truetype/dejavu";
-}
-
-// Latin text, punctuation (the non-breaking and narrow spaces some locales group digits with), the
-// currency signs money can be shown with, arrows and a few symbols.
-const ImWchar kWideRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF,
-                               0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
-const ImWchar kNarrowRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
-
 }  // namespace
 
 UiPainter::UiPainter() = default;
@@ -63,8 +48,7 @@ UiPainter::~UiPainter() = default;
 bool UiPainter::Init(Renderer& renderer, std::string& error) {
     renderer_ = &renderer;
     IMGUI_CHECKVERSION();
-    firstAtlas_ = std::make_unique<ImFontAtlas>();
-    ImGui::CreateContext(firstAtlas_.get());
+    ImGui::CreateContext(fonts_.Blank());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -72,7 +56,7 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     if (!ImGui_ImplOpenGL3_Init(gl::IsEs() ? "#version 300 es" : "#version 330 core")) {
         error = "the UI painter's GL back end did not start";
         ImGui::DestroyContext();
-        firstAtlas_.reset();
+        fonts_.Release();
         return false;
     }
     // The font atlas (the longest part of the start) is built while the game boots, at the scale of
@@ -81,8 +65,7 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     int w = 0, h = 0;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
     const float scale = w > 0 && h > 0 ? ui_layout::CanvasScale(glm::vec2(w, h), {1920.0f, 1080.0f}) : 1.0f;
-    firstFonts_ = std::async(std::launch::async,
-                             [scale, circle = Sprites::Find("Circle")] { return MakeFonts(scale, circle); });
+    fonts_.BuildFirst(scale);
     // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
     // phone's) would have to store its tiles there and load them again for the UI.
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -95,100 +78,11 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
 
 void UiPainter::Shutdown() {
     if (!ready_) return;
-    if (firstFonts_.valid()) firstFonts_.wait();
+    fonts_.Wait();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
-    fonts_.clear();
-    atlas_.reset();
-    firstAtlas_.reset();
-    fontScale_ = 0.0f;
+    fonts_.Release();
     ready_ = false;
-}
-
-UiPainter::Fonts UiPainter::MakeFonts(float scale, const TextureRef& circle) {
-    Fonts out;
-    out.atlas = std::make_unique<ImFontAtlas>();
-    out.scale = scale;
-    ImFontAtlas& atlas = *out.atlas;
-    const std::filesystem::path folder = FontFolder();
-    const std::string regular = (folder / "DejaVuSans.ttf").string();
-    const std::string bold = (folder / "DejaVuSans-Bold.ttf").string();
-    const bool haveFiles = std::filesystem::exists(regular) && std::filesystem::exists(bold);
-    if (!haveFiles) {
-        out.fallback = true;
-        ImFont* f = atlas.AddFontDefault();
-        out.sizes.push_back({13.0f, f, f});
-    } else {
-        std::vector<float> sizes;
-        for (float ref : {20.0f, 28.0f, 38.0f, 52.0f, 72.0f, 100.0f, 140.0f}) {
-            const float px = std::clamp(std::round(ref * scale), 10.0f, 200.0f);
-            if (sizes.empty() || px > sizes.back() + 1.0f) sizes.push_back(px);
-        }
-        for (float px : sizes) {
-            ImFontConfig config;
-            config.OversampleH = px < 40 ? 2 : 1;
-            config.OversampleV = 1;
-            config.PixelSnapH = true;
-            const ImWchar* ranges = px <= 64 ? kWideRanges : kNarrowRanges;
-            ImFont* r = atlas.AddFontFromFileTTF(regular.c_str(), px, &config, ranges);
-            ImFont* b = atlas.AddFontFromFileTTF(bold.c_str(), px, &config, ranges);
-            if (r && b) out.sizes.push_back({px, r, b});
-        }
-    }
-    // A texel of clear round the circle, so that its edge fades out as in its own clamped texture.
-    if (circle && circle->width() > 0 && circle->height() > 0)
-        out.circle = atlas.AddCustomRectRegular(circle->width() + 2, circle->height() + 2);
-    atlas.Build();
-    if (out.circle >= 0) {
-        unsigned char* alpha = nullptr;
-        int atlasWidth = 0, atlasHeight = 0;
-        atlas.GetTexDataAsAlpha8(&alpha, &atlasWidth, &atlasHeight);
-        const ImFontAtlasCustomRect& r = *atlas.GetCustomRectByIndex(out.circle);
-        if (!alpha || !r.IsPacked()) {
-            out.circle = -1;
-        } else {
-            // The atlas's rows go down, the texture's up; the atlas is white with this alpha.
-            for (int y = 0; y < r.Height; ++y)
-                for (int x = 0; x < r.Width; ++x) {
-                    const int tx = x - 1, ty = circle->height() - y;
-                    const bool inside = tx >= 0 && tx < circle->width() && ty >= 0 && ty < circle->height();
-                    const float a = inside ? std::clamp(circle->GetPixel(tx, ty).a, 0.0f, 1.0f) : 0.0f;
-                    alpha[(r.Y + y) * atlasWidth + r.X + x] =
-                        static_cast<unsigned char>(std::lround(a * 255.0f));
-                }
-        }
-    }
-    // The GL back end uploads these pixels; making them here keeps that off the GL thread too.
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    return out;
-}
-
-void UiPainter::UseFonts(Fonts fonts) {
-    if (fonts.fallback)
-        Debug::LogError("DejaVu Sans was not found in " + FontFolder().string() +
-                        "; texts use the built-in font (install fonts-dejavu-core or set ROADSTOP_FONT_DIR)");
-    ImGui::GetIO().Fonts = fonts.atlas.get();
-    atlas_ = std::move(fonts.atlas);
-    fonts_ = std::move(fonts.sizes);
-    fontScale_ = fonts.scale;
-    circle_.present = fonts.circle >= 0;
-    if (circle_.present) {
-        const ImFontAtlasCustomRect& r = *atlas_->GetCustomRectByIndex(fonts.circle);
-        const glm::vec2 texel(1.0f / static_cast<float>(atlas_->TexWidth),
-                              1.0f / static_cast<float>(atlas_->TexHeight));
-        circle_.uv0 = glm::vec2(r.X + 1, r.Y + 1) * texel;
-        circle_.uv1 = glm::vec2(r.X + r.Width - 1, r.Y + r.Height - 1) * texel;
-    }
-    ++fontGeneration_;  // the texts' layouts point at the old fonts
-}
-
-ImFont* UiPainter::FontFor(float pixels, bool bold, float& drawSize) const {
-    drawSize = pixels;
-    for (const FontSize& f : fonts_)
-        if (f.pixels >= pixels * 0.95f) return bold ? f.bold : f.regular;
-    return bold ? fonts_.back().bold : fonts_.back().regular;
 }
 
 void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
@@ -197,20 +91,7 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     if (flush_) flush_();
     window_ = window;
     ImGuiIO& io = ImGui::GetIO();
-    if (fontScale_ <= 0.0f) {
-        // The atlas built since Init, at the scale the screen canvases take in this window (ImGui's GL
-        // back end makes its texture from it in the NewFrame below).
-        const float scale = ui_layout::CanvasScale(window, {1920.0f, 1080.0f});
-        Fonts fonts = firstFonts_.valid() ? firstFonts_.get() : Fonts{};
-        if (!fonts.atlas || std::abs(fonts.scale - scale) > 0.12f * scale)
-            fonts = MakeFonts(scale, Sprites::Find("Circle"));
-        UseFonts(std::move(fonts));
-        wantedFontScale_ = fontScale_;
-    } else if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        UseFonts(MakeFonts(wantedFontScale_, Sprites::Find("Circle")));
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    fonts_.Prepare(window);
     io.DisplaySize = ImVec2(window.x, window.y);
     io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
@@ -306,7 +187,7 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     controlsObject_ = nullptr;
     if (hudScale <= 0.0f) hudScale = ui_layout::CanvasScale(window_, {1920, 1080});
     lastScale_ = hudScale;
-    wantedFontScale_ = hudScale;
+    fonts_.Want(hudScale);
     // What was kept for objects and texts not painted this frame (hidden, or gone) is dropped.
     std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
     std::erase_if(texts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
@@ -398,7 +279,8 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
             if (radial) {
                 const glm::vec2 c = (w.min + w.max) * 0.5f;
                 const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-                if (!ui_draw::AtlasCircle(*draw_, circle_, c - radius, c + radius, fill, img->fillAmount())) {
+                if (!ui_draw::AtlasCircle(*draw_, fonts_.circle(), c - radius, c + radius, fill,
+                                          img->fillAmount())) {
                     const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
                     const float end = 2.0f * kPi * img->fillAmount();
                     for (int i = 0; i < steps; ++i) {
@@ -412,14 +294,14 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
                 }
             } else if (sprite) {
                 const bool circle = img->sprite == "Circle";
-                if (!circle || !ui_draw::AtlasCircle(*draw_, circle_, w.min, w.max, fill, 1.0f)) {
+                if (!circle || !ui_draw::AtlasCircle(*draw_, fonts_.circle(), w.min, w.max, fill, 1.0f)) {
                     const auto id =
                         reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
                     draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
                                            circle ? 0.0f : rounding);
                 }
             } else if (!inWorld_ || rounding <= 0.0f ||
-                       !ui_draw::AtlasRoundedBox(*draw_, circle_, w.min, w.max, rounding, fill)) {
+                       !ui_draw::AtlasRoundedBox(*draw_, fonts_.circle(), w.min, w.max, rounding, fill)) {
                 ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
             }
             if (clipped) draw_->PopClipRect();
@@ -464,7 +346,7 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bool inButton) {
     TextLayout& l = texts_[&text];
     l.paintedInFrame = frame_;
-    if (l.fonts != fontGeneration_ || l.text != text.text || l.color != text.color ||
+    if (l.fonts != fonts_.generation() || l.text != text.text || l.color != text.color ||
         l.fontSize != text.fontSize || l.alignment != text.alignment || l.richText != text.richText ||
         l.inButton != inButton || l.rect.min != w.min || l.rect.max != w.max || l.scale != scale) {
         l.text = text.text;
@@ -475,7 +357,7 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
         l.inButton = inButton;
         l.rect = w;
         l.scale = scale;
-        l.fonts = fontGeneration_;
+        l.fonts = fonts_.generation();
         LayOut(l);
     }
     for (const TextLayout::Piece& p : l.pieces) {
@@ -504,7 +386,7 @@ void UiPainter::LayOut(TextLayout& l) const {
     for (std::size_t r = 0; r < l.runs.size(); ++r) {
         const TextRun& run = l.runs[r];
         float size = 0.0f;
-        ImFont* font = FontFor(run.size * l.scale, run.bold, size);
+        ImFont* font = fonts_.FontFor(run.size * l.scale, run.bold, size);
         const std::string_view s = run.text;
         std::size_t i = 0;
         while (i < s.size()) {
@@ -602,7 +484,7 @@ void UiPainter::PaintNotice(const std::string& line, float remaining) {
     if (line.empty() || remaining <= 0.0f) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();
     float size = 0.0f;
-    ImFont* font = FontFor(std::max(16.0f, 30.0f * lastScale_), false, size);
+    ImFont* font = fonts_.FontFor(std::max(16.0f, 30.0f * lastScale_), false, size);
     const float alpha = std::clamp(remaining, 0.0f, 1.0f);
     // Long paths wrap at most of the window's width rather than run off it.
     const float wrap = window_.x * 0.9f - size;
@@ -620,7 +502,7 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();
     float size = 0.0f;
-    ImFont* font = FontFor(std::max(16.0f, 22.0f * lastScale_), false, size);
+    ImFont* font = fonts_.FontFor(std::max(16.0f, 22.0f * lastScale_), false, size);
     float width = 0.0f;
     for (const std::string& l : lines)
         width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);

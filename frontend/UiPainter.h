@@ -30,7 +30,6 @@
 // triangles, so that a head-up adds no draw of its own and no fan of slivers round its ring.
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -42,6 +41,7 @@
 #include "frontend/LabelSight.h"
 #include "frontend/RichText.h"
 #include "frontend/ui/Draw.h"
+#include "frontend/ui/FontAtlas.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Texture2D.h"
@@ -50,7 +50,6 @@
 class Renderer;
 class Runtime;
 struct ImFont;
-struct ImFontAtlas;
 struct ImDrawList;
 
 class UiPainter {
@@ -141,7 +140,7 @@ private:
         bool inButton = false;
         UIRectArea rect;
         float scale = 0.0f;
-        int fonts = -1;  // fontGeneration_ of the fonts it was measured with
+        int fonts = -1;  // the generation of the fonts it was measured with
         std::vector<TextRun> runs;
         struct Piece {
             std::size_t run;
@@ -156,43 +155,14 @@ private:
     };
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
     void LayOut(TextLayout& layout) const;
-    ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
     ImDrawList* draw_ = nullptr;
     glm::vec2 window_{1.0f};
     std::vector<HitEntry> hits_, building_;
-    struct FontSize {
-        float pixels;
-        ImFont* regular;
-        ImFont* bold;
-    };
-    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL). The "Circle"
-    // sprite is copied into it too (`circle`, its rect there, -1 when it is not): rings and dots drawn
-    // from the atlas share the texts' texture, so a canvas of panels, rings and labels needs no draw
-    // of its own on the rasteriser.
-    struct Fonts {
-        std::unique_ptr<ImFontAtlas> atlas;
-        std::vector<FontSize> sizes;
-        float scale = 0.0f;
-        bool fallback = false;  // DejaVu Sans missing: ImGui's own font
-        int circle = -1;
-    };
-    // The caller finds `circle` on the game's thread (sprites are registered while it boots, as this
-    // may run on a worker); the sprite's pixels never change.
-    static Fonts MakeFonts(float scale, const TextureRef& circle);
-    void UseFonts(Fonts fonts);
-    // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
-    std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
-    // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
-    std::future<Fonts> firstFonts_;
-    std::vector<FontSize> fonts_;
-    ui_draw::AtlasSprite circle_;
-    bool inWorld_ = false;    // painting a canvas that stands in the world (a customer's head-up)
-    float fontScale_ = 0.0f;  // 0: no atlas in use yet
-    float wantedFontScale_ = 1.0f;
-    int fontGeneration_ = 0;
+    FontAtlas fonts_;
+    bool inWorld_ = false;  // painting a canvas that stands in the world (a customer's head-up)
     float lastScale_ = 1.0f;
     int drawCalls_ = 0;
     UIRectArea overlayArea_;
