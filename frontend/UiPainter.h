@@ -42,6 +42,7 @@
 #include "frontend/RichText.h"
 #include "frontend/ui/Draw.h"
 #include "frontend/ui/FontAtlas.h"
+#include "frontend/ui/TextLayout.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Texture2D.h"
@@ -130,31 +131,7 @@ private:
         std::uint64_t paintedInFrame = 0;
     };
     const Parts& PartsOf(const GameObject& object);
-    // A text's lines laid out in window pixels, with what they were laid out from.
-    struct TextLayout {
-        std::string text;
-        Color color;
-        float fontSize = 0.0f;
-        Text::Align alignment = Text::Align::Center;
-        bool richText = false;
-        bool inButton = false;
-        UIRectArea rect;
-        float scale = 0.0f;
-        int fonts = -1;  // the generation of the fonts it was measured with
-        std::vector<TextRun> runs;
-        struct Piece {
-            std::size_t run;
-            std::uint32_t begin, end;  // bytes of the run's text
-            ImFont* font;
-            float size;
-            glm::vec2 at, shadowAt;
-            unsigned color, shadow;
-        };
-        std::vector<Piece> pieces;
-        std::uint64_t paintedInFrame = 0;
-    };
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
-    void LayOut(TextLayout& layout) const;
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
@@ -167,7 +144,7 @@ private:
     int drawCalls_ = 0;
     UIRectArea overlayArea_;
     std::uint64_t frame_ = 0;
-    std::unordered_map<const Text*, TextLayout> texts_;
+    TextLayouts texts_;
     std::unordered_map<const GameObject*, Parts> parts_;
     struct Placed {
         Canvas* canvas;
