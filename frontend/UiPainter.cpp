@@ -97,7 +97,7 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     draw_ = ImGui::GetBackgroundDrawList();
-    building_.clear();
+    hits_.Begin();
 }
 
 void UiPainter::EndFrame() {
@@ -107,24 +107,12 @@ void UiPainter::EndFrame() {
     for (int i = 0; i < data->CmdListsCount; ++i)
         drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    hits_.swap(building_);
+    hits_.End();
     draw_ = nullptr;
 }
 
 UiPainter::Hit UiPainter::HitTest(glm::vec2 point) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!it->rect.Contains(point)) continue;
-        Hit h;
-        h.kind = it->kind;
-        h.button = it->button;
-        h.slider = it->slider;
-        h.rect = it->rect;
-        // An element destroyed since the last paint no longer catches taps.
-        if (h.kind == Hit::Kind::Button && !h.button) continue;
-        if (h.kind == Hit::Kind::Slider && !h.slider) continue;
-        return h;
-    }
-    return {};
+    return hits_.Find(point);
 }
 
 void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
@@ -306,9 +294,9 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
             }
             if (clipped) draw_->PopClipRect();
         }
-        building_.push_back({w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner), {}});
+        hits_.Add(w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner));
     } else if (button) {
-        building_.push_back({w, Hit::Kind::Button, Ref<Button>(button), {}});
+        hits_.Add(w, Hit::Kind::Button, Ref<Button>(button));
     }
 
     if (Slider* slider = parts.slider; slider && slider->enabled()) {
@@ -322,7 +310,7 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
         ui_draw::FillCircle(
             *draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
             slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
-        building_.push_back({w, Hit::Kind::Slider, {}, Ref<Slider>(slider)});
+        hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(slider));
     }
 
     if (Text* text = parts.text; text && text->enabled() && !text->text.empty())
@@ -339,7 +327,7 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 
     if (paintControls && controlsObject_ == &object) {
         for (const UIRectArea& area : paintControls(*draw_, w, scale))
-            building_.push_back({area, Hit::Kind::Controls, {}, {}});
+            hits_.Add(area, Hit::Kind::Controls);
     }
 }
 

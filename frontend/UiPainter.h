@@ -42,6 +42,7 @@
 #include "frontend/RichText.h"
 #include "frontend/ui/Draw.h"
 #include "frontend/ui/FontAtlas.h"
+#include "frontend/ui/HitList.h"
 #include "frontend/ui/TextLayout.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
@@ -59,13 +60,7 @@ public:
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
-    struct Hit {
-        enum class Kind { None, Blocked, Button, Slider, Controls };
-        Kind kind = Kind::None;
-        Ref<Button> button;
-        Ref<Slider> slider;
-        UIRectArea rect;  // window pixels, y down
-    };
+    using Hit = UiHit;
 
     bool Init(Renderer& renderer, std::string& error);
     void Shutdown();
@@ -110,12 +105,6 @@ public:
     float canvasScale() const { return lastScale_; }
 
 private:
-    struct HitEntry {
-        UIRectArea rect;
-        Hit::Kind kind;
-        Ref<Button> button;
-        Ref<Slider> slider;
-    };
     void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                    float scale, Button* enclosingButton);
     // The components of an object the painter reads. GetComponent is a dynamic_cast per component and
@@ -137,7 +126,7 @@ private:
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
     ImDrawList* draw_ = nullptr;
     glm::vec2 window_{1.0f};
-    std::vector<HitEntry> hits_, building_;
+    HitList hits_;
     FontAtlas fonts_;
     bool inWorld_ = false;  // painting a canvas that stands in the world (a customer's head-up)
     float lastScale_ = 1.0f;
