@@ -203,6 +203,83 @@ const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {
     return p;
 }
 
+void UiPainter::PaintImage(const Image& image, const UIRectArea& w, float scale, Button* button) {
+    const ImVec2 a = V(w.min), b = V(w.max);
+    const bool fullWidth = w.size().x >= window_.x * 0.95f;
+    Color color = image.color;
+    if (button) {
+        if (!button->interactable)
+            color =
+                Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f, color.a * 0.8f};
+        else if (pressed == button)
+            color = Scaled(color, 0.8f);
+        else if (hovered == button)
+            color = Scaled(color, 1.12f);
+    }
+    const float rounding =
+        fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
+    const TextureRef sprite = Sprites::Find(image.sprite);
+    const bool radial = image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360;
+    const bool clipped = image.type == Image::Type::Filled && !radial;
+    // An empty bar would be clipped away whole: it is not drawn at all (it still catches taps).
+    if (!clipped || image.fillAmount() > 0.0f) {
+        if (clipped) {
+            ImVec2 ca = a, cb = b;
+            if (image.fillMethod == Image::FillMethod::Horizontal)
+                cb.x = a.x + (b.x - a.x) * image.fillAmount();
+            else
+                ca.y = b.y - (b.y - a.y) * image.fillAmount();
+            draw_->PushClipRect(ca, cb, true);
+        }
+        const ImU32 fill = ui_draw::ToImColor(color);
+        if (button && button->interactable && !fullWidth) {
+            const float drop = std::max(2.0f, 5.0f * scale);
+            const bool opaqueBody = !radial && !sprite && (fill >> IM_COL32_A_SHIFT & 0xFF) == 0xFF;
+            ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
+        }
+        if (radial) {
+            const glm::vec2 c = (w.min + w.max) * 0.5f;
+            const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+            if (!ui_draw::AtlasCircle(*draw_, fonts_.circle(), c - radius, c + radius, fill,
+                                      image.fillAmount())) {
+                const int steps = std::max(1, static_cast<int>(std::ceil(64 * image.fillAmount())));
+                const float end = 2.0f * kPi * image.fillAmount();
+                for (int i = 0; i < steps; ++i) {
+                    const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
+                    const float t1 = -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
+                    draw_->AddTriangleFilled(
+                        V(c), ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
+                        ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
+                }
+            }
+        } else if (sprite) {
+            const bool circle = image.sprite == "Circle";
+            if (!circle || !ui_draw::AtlasCircle(*draw_, fonts_.circle(), w.min, w.max, fill, 1.0f)) {
+                const auto id =
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
+                draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill, circle ? 0.0f : rounding);
+            }
+        } else if (!inWorld_ || rounding <= 0.0f ||
+                   !ui_draw::AtlasRoundedBox(*draw_, fonts_.circle(), w.min, w.max, rounding, fill)) {
+            ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
+        }
+        if (clipped) draw_->PopClipRect();
+    }
+}
+
+void UiPainter::PaintSlider(Slider& slider, const UIRectArea& w) {
+    const ImVec2 a = V(w.min), b = V(w.max);
+    const float span = slider.maxValue - slider.minValue;
+    const float t = span != 0.0f ? (slider.value() - slider.minValue) / span : 0.0f;
+    const float h = w.size().y;
+    const glm::vec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
+    ui_draw::FillRect(*draw_, ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
+    ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255), h * 0.15f);
+    ui_draw::FillCircle(*draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
+                        slider.interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
+    hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(&slider));
+}
+
 void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                           float scale, Button* enclosingButton) {
     if (!object.activeSelf()) return;
@@ -210,7 +287,6 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     UIRectArea canvasRect = parentCanvasRect;
     if (parts.rect && !parts.canvas) canvasRect = parts.rect->Compute(parentCanvasRect);
     const UIRectArea w = ToWindowAt(canvasRect, origin, scale);
-    const ImVec2 a = V(w.min), b = V(w.max);
 
     // An element turned about z (a wheel) is drawn as it stands unturned, with everything below it, and
     // then turned about its pivot as a whole; a turned child inside it turns with it. Unturned elements,
@@ -229,89 +305,15 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     Button* button = parts.button;
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosingButton;
-    const bool fullWidth = w.size().x >= window_.x * 0.95f;
 
     if (Image* img = parts.image; img && img->enabled()) {
-        Color color = img->color;
-        if (button) {
-            if (!button->interactable)
-                color = Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f,
-                              color.a * 0.8f};
-            else if (pressed == button)
-                color = Scaled(color, 0.8f);
-            else if (hovered == button)
-                color = Scaled(color, 1.12f);
-        }
-        const float rounding =
-            fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
-        const TextureRef sprite = Sprites::Find(img->sprite);
-        const bool radial =
-            img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360;
-        const bool clipped = img->type == Image::Type::Filled && !radial;
-        // An empty bar would be clipped away whole: it is not drawn at all (it still catches taps).
-        if (!clipped || img->fillAmount() > 0.0f) {
-            if (clipped) {
-                ImVec2 ca = a, cb = b;
-                if (img->fillMethod == Image::FillMethod::Horizontal)
-                    cb.x = a.x + (b.x - a.x) * img->fillAmount();
-                else
-                    ca.y = b.y - (b.y - a.y) * img->fillAmount();
-                draw_->PushClipRect(ca, cb, true);
-            }
-            const ImU32 fill = ui_draw::ToImColor(color);
-            if (button && button->interactable && !fullWidth) {
-                const float drop = std::max(2.0f, 5.0f * scale);
-                const bool opaqueBody = !radial && !sprite && (fill >> IM_COL32_A_SHIFT & 0xFF) == 0xFF;
-                ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
-            }
-            if (radial) {
-                const glm::vec2 c = (w.min + w.max) * 0.5f;
-                const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-                if (!ui_draw::AtlasCircle(*draw_, fonts_.circle(), c - radius, c + radius, fill,
-                                          img->fillAmount())) {
-                    const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
-                    const float end = 2.0f * kPi * img->fillAmount();
-                    for (int i = 0; i < steps; ++i) {
-                        const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
-                        const float t1 =
-                            -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
-                        draw_->AddTriangleFilled(
-                            V(c), ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
-                            ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
-                    }
-                }
-            } else if (sprite) {
-                const bool circle = img->sprite == "Circle";
-                if (!circle || !ui_draw::AtlasCircle(*draw_, fonts_.circle(), w.min, w.max, fill, 1.0f)) {
-                    const auto id =
-                        reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
-                    draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
-                                           circle ? 0.0f : rounding);
-                }
-            } else if (!inWorld_ || rounding <= 0.0f ||
-                       !ui_draw::AtlasRoundedBox(*draw_, fonts_.circle(), w.min, w.max, rounding, fill)) {
-                ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
-            }
-            if (clipped) draw_->PopClipRect();
-        }
+        PaintImage(*img, w, scale, button);
         hits_.Add(w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner));
     } else if (button) {
         hits_.Add(w, Hit::Kind::Button, Ref<Button>(button));
     }
 
-    if (Slider* slider = parts.slider; slider && slider->enabled()) {
-        const float span = slider->maxValue - slider->minValue;
-        const float t = span != 0.0f ? (slider->value() - slider->minValue) / span : 0.0f;
-        const float h = w.size().y;
-        const glm::vec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
-        ui_draw::FillRect(*draw_, ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
-        ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255),
-                          h * 0.15f);
-        ui_draw::FillCircle(
-            *draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
-            slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
-        hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(slider));
-    }
+    if (Slider* slider = parts.slider; slider && slider->enabled()) PaintSlider(*slider, w);
 
     if (Text* text = parts.text; text && text->enabled() && !text->text.empty())
         PaintText(*text, w, scale, owner != nullptr);

@@ -107,6 +107,9 @@ public:
 private:
     void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                    float scale, Button* enclosingButton);
+    // An element's image (`button` when it is an enabled button's) and a slider, in window rect `w`.
+    void PaintImage(const Image& image, const UIRectArea& w, float scale, Button* button);
+    void PaintSlider(Slider& slider, const UIRectArea& w);
     // The components of an object the painter reads. GetComponent is a dynamic_cast per component and
     // type, most of them misses, so they are looked up again only when the object's components change.
     struct Parts {
