@@ -1,6 +1,11 @@
 #pragma once
 // Paints the UI model (platform/ui/UI.h) with Dear ImGui draw lists and answers which element a tap
-// lands on. Called by the game window in the render phase, after the world is drawn.
+// lands on. Called by the game window in the render phase, after the world is drawn. Its parts, in
+// frontend/ui/:
+//   Draw.h        the shapes on a draw list (ui_draw): fills, drop shadows, the atlas's circle, turns
+//   FontAtlas.h   the fonts in their sizes for the canvas scale, built off the GL thread
+//   TextLayout.h  a text's words measured, wrapped and placed, kept from frame to frame
+//   HitList.h     what catches taps in the last frame, topmost last
 //
 // Order: world-space canvases first, far to near, each at the projected position of its transform
 // (those behind something solid left out: LabelSight.h);
