@@ -8,15 +8,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "frontend/Renderer.h"
 #include "frontend/RichText.h"
+#include "frontend/ui/Draw.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,11 +24,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-ImU32 ToImColor(const Color& c, float alphaScale = 1.0f) {
-    auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alphaScale));
-}
 
 Color Scaled(const Color& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -48,201 +40,7 @@ UIRectArea ToWindowAt(const UIRectArea& r, glm::vec2 origin, float scale) {
     return w;
 }
 
-std::filesystem::path FontFolder() {
-    if (const char* dir = std::getenv("ROADSTOP_FONT_DIR"); dir && *dir) return dir;
-    return "/usr/share/fonts/truetype/dejavu";
-}
-
-// Latin text, punctuation (the non-breaking and narrow spaces some locales group digits with), the
-// currency signs money can be shown with, arrows and a few symbols.
-const ImWchar kWideRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF,
-                               0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
-const ImWchar kNarrowRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
-
-// Where the next primitive of a draw list starts.
-struct Mark {
-    int idx, vtx;
-};
-
-Mark MarkOf(const ImDrawList& d) {
-    return {d.IdxBuffer.Size, d.VtxBuffer.Size};
-}
-
-// ImGui fills an anti-aliased convex polygon of n points with 2n vertices, the inner and the outer one
-// of each point's fringe in turn, then indexes the inner polygon as a fan from its first point
-// ((n-2)*3 indices) and then the fringe (n*6). The number of points of the fill made since `m`, or 0
-// when it is not such a fill (nothing was drawn, or a plain rect or anti-aliasing off).
-int ConvexFillPoints(const ImDrawList& d, const Mark& m) {
-    const int vertices = d.VtxBuffer.Size - m.vtx;
-    const int n = vertices / 2;
-    if (n < 3 || vertices != 2 * n || d.IdxBuffer.Size - m.idx != (n - 2) * 3 + n * 6) return 0;
-    const ImDrawIdx* fan = d.IdxBuffer.Data + m.idx;
-    if (fan[1] != fan[0] + 2 || fan[2] != fan[0] + 4) return 0;
-    return n;
-}
-
-// Indexes the convex polygon whose k-th point has the index at(k) (k = n is the first point again) as
-// n-2 triangles about as wide as they are long: a triangle between thirds of the outline, then each
-// chain between two joined points split at its middle, recursively. Writes (n-2)*3 indices.
-template <class At>
-void SplitChain(ImDrawIdx*& out, const At& at, int i, int j) {
-    if (j - i < 2) return;
-    const int m = (i + j) / 2;
-    *out++ = at(i);
-    *out++ = at(m);
-    *out++ = at(j);
-    SplitChain(out, at, i, m);
-    SplitChain(out, at, m, j);
-}
-
-template <class At>
-void SpreadTriangles(ImDrawIdx* out, int n, const At& at) {
-    const int b = n / 3, c = 2 * n / 3;
-    *out++ = at(0);
-    *out++ = at(b);
-    *out++ = at(c);
-    SplitChain(out, at, 0, b);
-    SplitChain(out, at, b, c);
-    SplitChain(out, at, c, n);
-}
-
-// Re-indexes the inner polygon of the fill made since `m`; the vertices and the fringe stay as they are.
-void SpreadFill(ImDrawList& d, const Mark& m) {
-    const int n = ConvexFillPoints(d, m);
-    if (n <= 3) return;
-    const ImDrawIdx first = d.IdxBuffer[m.idx];
-    SpreadTriangles(d.IdxBuffer.Data + m.idx, n,
-                    [&](int k) { return static_cast<ImDrawIdx>(first + 2 * (k % n)); });
-}
-
-// Trims the fill made since `m`, the shadow of a body drawn next, opaque and untextured, `drop` pixels
-// higher: every pixel inside the body's inner polygon is painted over. Of the shadow's inner polygon
-// only the part at and below `cutY` is filled (above it the shadow lies inside the body), cut through
-// its two vertical sides so that every edge kept lies on the same line as before; the fringe triangles
-// that lie inside the body are left out. False (and nothing changed) when the polygon does not cross
-// `cutY` so.
-bool TrimUnderBody(ImDrawList& d, const Mark& m, float drop, float cutY) {
-    const int n = ConvexFillPoints(d, m);
-    if (n == 0) return false;
-    const ImDrawIdx first = d.IdxBuffer[m.idx];
-    const unsigned added = d._VtxCurrentIdx;  // the index the first new vertex gets
-    if (added + 2 > static_cast<unsigned>(static_cast<ImDrawIdx>(-1))) return false;
-    // Point k of the outline has its inner vertex at vtx[2 * k], its fringe's outer one after it.
-    const ImDrawVert* vtx = d.VtxBuffer.Data + m.vtx;
-    auto point = [&](int k) { return vtx[2 * (k % n)].pos; };
-    // The kept polygon: its points as indices, the two cut points as the new vertices.
-    static thread_local std::vector<ImDrawIdx> kept, fringe;
-    kept.clear();
-    ImDrawVert cut[2];
-    int cuts = 0;
-    for (int k = 0; k < n; ++k) {
-        const ImVec2 p = point(k), q = point(k + 1);
-        const bool pBelow = p.y >= cutY, qBelow = q.y >= cutY;
-        if (pBelow) kept.push_back(static_cast<ImDrawIdx>(first + 2 * k));
-        if (pBelow == qBelow) continue;
-        if (cuts == 2 || std::abs(q.x - p.x) > 1e-3f) return false;
-        cut[cuts] = vtx[2 * k];
-        cut[cuts].pos = ImVec2(p.x + (q.x - p.x) * (cutY - p.y) / (q.y - p.y), cutY);
-        kept.push_back(static_cast<ImDrawIdx>(added + static_cast<unsigned>(cuts)));
-        ++cuts;
-    }
-    const int keptPoints = static_cast<int>(kept.size());
-    if (cuts != 2 || keptPoints < 3) return false;
-
-    // Which of the fill's vertices lie inside the body (the shadow's inner polygon moved up) by more
-    // than the rasteriser's snapping; a fringe triangle with all three inside is painted over.
-    float turn = 0.0f;  // the outline's orientation
-    for (int k = 0; k < n; ++k)
-        turn += point(k).x * point(k + 1).y - point(k + 1).x * point(k).y;
-    const float side = turn > 0.0f ? 1.0f : -1.0f;
-    struct Edge {
-        ImVec2 from;
-        float ex, ey, margin;
-    };
-    static thread_local std::vector<Edge> edges;
-    static thread_local std::vector<unsigned char> inside;
-    edges.clear();
-    for (int k = 0; k < n; ++k) {
-        const ImVec2 a = point(k), b = point(k + 1);
-        const float ex = (b.x - a.x) * side, ey = (b.y - a.y) * side;
-        edges.push_back({a, ex, ey, (1.0f / 32.0f) * std::sqrt(ex * ex + ey * ey)});
-    }
-    inside.assign(static_cast<std::size_t>(2 * n), 0);
-    for (int v = 0; v < 2 * n; ++v) {
-        const ImVec2 q(vtx[v].pos.x, vtx[v].pos.y + drop);
-        bool in = true;
-        for (const Edge& e : edges)
-            if (e.ex * (q.y - e.from.y) - e.ey * (q.x - e.from.x) < e.margin) {
-                in = false;
-                break;
-            }
-        inside[static_cast<std::size_t>(v)] = in;
-    }
-    const int fan = (n - 2) * 3;
-    const ImDrawIdx* fringeIdx = d.IdxBuffer.Data + m.idx + fan;
-    fringe.clear();
-    for (int t = 0; t < n * 6; t += 3) {
-        const ImDrawIdx* tri = fringeIdx + t;
-        auto in = [&](int c) { return inside[static_cast<std::size_t>(tri[c] - first)] != 0; };
-        if (in(0) && in(1) && in(2)) continue;
-        fringe.insert(fringe.end(), tri, tri + 3);
-    }
-
-    const int keptFan = (keptPoints - 2) * 3;
-    const int removed = fan + n * 6 - keptFan - static_cast<int>(fringe.size());
-    ImDrawIdx* idx = d.IdxBuffer.Data + m.idx;
-    SpreadTriangles(idx, keptPoints, [&](int k) { return kept[static_cast<std::size_t>(k % keptPoints)]; });
-    std::copy(fringe.begin(), fringe.end(), idx + keptFan);
-    d.IdxBuffer.shrink(d.IdxBuffer.Size - removed);
-    d.CmdBuffer.back().ElemCount -= static_cast<unsigned>(removed);
-    d.VtxBuffer.push_back(cut[0]);
-    d.VtxBuffer.push_back(cut[1]);
-    d._VtxCurrentIdx += 2;
-    d._VtxWritePtr = d.VtxBuffer.Data + d.VtxBuffer.Size;
-    d._IdxWritePtr = d.IdxBuffer.Data + d.IdxBuffer.Size;
-    return true;
-}
-
-// Turns what was drawn since vertex `from` by `radians` anticlockwise on screen about `pivot` (window
-// pixels, y down). A turn is rigid, so fills, their anti-aliased fringes and glyphs stay as they were
-// drawn, only turned.
-void TurnVertices(ImDrawList& d, int from, glm::vec2 pivot, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    for (int i = from; i < d.VtxBuffer.Size; ++i) {
-        ImVec2& p = d.VtxBuffer[i].pos;
-        const float dx = p.x - pivot.x, dy = p.y - pivot.y;
-        p = ImVec2(pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c);
-    }
-}
-
 }  // namespace
-
-namespace ui_draw {
-
-void FillRect(ImDrawList& draw, glm::vec2 min, glm::vec2 max, unsigned color, float rounding) {
-    const Mark m = MarkOf(draw);
-    draw.AddRectFilled(V(min), V(max), color, rounding);
-    SpreadFill(draw, m);
-}
-
-void FillCircle(ImDrawList& draw, glm::vec2 centre, float radius, unsigned color, int segments) {
-    const Mark m = MarkOf(draw);
-    draw.AddCircleFilled(V(centre), radius, color, segments);
-    SpreadFill(draw, m);
-}
-
-void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, float drop, unsigned color,
-                bool underOpaqueBody) {
-    const Mark m = MarkOf(draw);
-    draw.AddRectFilled(ImVec2(min.x, min.y + drop), ImVec2(max.x, max.y + drop), color, rounding);
-    // Above the body's lower corners the shadow (the body moved down) lies inside the body's own inner
-    // polygon, which an opaque body paints over completely; one pixel spare for the fringe's offsets.
-    // ImGui clamps the corner radius the same way.
-    const float radius = std::min({rounding, (max.x - min.x) * 0.5f - 1.0f, (max.y - min.y) * 0.5f - 1.0f});
-    if (!underOpaqueBody || !TrimUnderBody(draw, m, drop, max.y - radius - 1.0f)) SpreadFill(draw, m);
-}
-
-}  // namespace ui_draw
 
 UiPainter::UiPainter() = default;
 UiPainter::~UiPainter() = default;
@@ -250,8 +48,7 @@ UiPainter::~UiPainter() = default;
 bool UiPainter::Init(Renderer& renderer, std::string& error) {
     renderer_ = &renderer;
     IMGUI_CHECKVERSION();
-    firstAtlas_ = std::make_unique<ImFontAtlas>();
-    ImGui::CreateContext(firstAtlas_.get());
+    ImGui::CreateContext(fonts_.Blank());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -259,7 +56,7 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     if (!ImGui_ImplOpenGL3_Init(gl::IsEs() ? "#version 300 es" : "#version 330 core")) {
         error = "the UI painter's GL back end did not start";
         ImGui::DestroyContext();
-        firstAtlas_.reset();
+        fonts_.Release();
         return false;
     }
     // The font atlas (the longest part of the start) is built while the game boots, at the scale of
@@ -268,8 +65,7 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     int w = 0, h = 0;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
     const float scale = w > 0 && h > 0 ? ui_layout::CanvasScale(glm::vec2(w, h), {1920.0f, 1080.0f}) : 1.0f;
-    firstFonts_ = std::async(std::launch::async,
-                             [scale, circle = Sprites::Find("Circle")] { return MakeFonts(scale, circle); });
+    fonts_.BuildFirst(scale);
     // Only a software rasteriser gains from the flush at the start of each UI frame; a tiling GPU (a
     // phone's) would have to store its tiles there and load them again for the UI.
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -282,100 +78,11 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
 
 void UiPainter::Shutdown() {
     if (!ready_) return;
-    if (firstFonts_.valid()) firstFonts_.wait();
+    fonts_.Wait();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
-    fonts_.clear();
-    atlas_.reset();
-    firstAtlas_.reset();
-    fontScale_ = 0.0f;
+    fonts_.Release();
     ready_ = false;
-}
-
-UiPainter::Fonts UiPainter::MakeFonts(float scale, const TextureRef& circle) {
-    Fonts out;
-    out.atlas = std::make_unique<ImFontAtlas>();
-    out.scale = scale;
-    ImFontAtlas& atlas = *out.atlas;
-    const std::filesystem::path folder = FontFolder();
-    const std::string regular = (folder / "DejaVuSans.ttf").string();
-    const std::string bold = (folder / "DejaVuSans-Bold.ttf").string();
-    const bool haveFiles = std::filesystem::exists(regular) && std::filesystem::exists(bold);
-    if (!haveFiles) {
-        out.fallback = true;
-        ImFont* f = atlas.AddFontDefault();
-        out.sizes.push_back({13.0f, f, f});
-    } else {
-        std::vector<float> sizes;
-        for (float ref : {20.0f, 28.0f, 38.0f, 52.0f, 72.0f, 100.0f, 140.0f}) {
-            const float px = std::clamp(std::round(ref * scale), 10.0f, 200.0f);
-            if (sizes.empty() || px > sizes.back() + 1.0f) sizes.push_back(px);
-        }
-        for (float px : sizes) {
-            ImFontConfig config;
-            config.OversampleH = px < 40 ? 2 : 1;
-            config.OversampleV = 1;
-            config.PixelSnapH = true;
-            const ImWchar* ranges = px <= 64 ? kWideRanges : kNarrowRanges;
-            ImFont* r = atlas.AddFontFromFileTTF(regular.c_str(), px, &config, ranges);
-            ImFont* b = atlas.AddFontFromFileTTF(bold.c_str(), px, &config, ranges);
-            if (r && b) out.sizes.push_back({px, r, b});
-        }
-    }
-    // A texel of clear round the circle, so that its edge fades out as in its own clamped texture.
-    if (circle && circle->width() > 0 && circle->height() > 0)
-        out.circle = atlas.AddCustomRectRegular(circle->width() + 2, circle->height() + 2);
-    atlas.Build();
-    if (out.circle >= 0) {
-        unsigned char* alpha = nullptr;
-        int atlasWidth = 0, atlasHeight = 0;
-        atlas.GetTexDataAsAlpha8(&alpha, &atlasWidth, &atlasHeight);
-        const ImFontAtlasCustomRect& r = *atlas.GetCustomRectByIndex(out.circle);
-        if (!alpha || !r.IsPacked()) {
-            out.circle = -1;
-        } else {
-            // The atlas's rows go down, the texture's up; the atlas is white with this alpha.
-            for (int y = 0; y < r.Height; ++y)
-                for (int x = 0; x < r.Width; ++x) {
-                    const int tx = x - 1, ty = circle->height() - y;
-                    const bool inside = tx >= 0 && tx < circle->width() && ty >= 0 && ty < circle->height();
-                    const float a = inside ? std::clamp(circle->GetPixel(tx, ty).a, 0.0f, 1.0f) : 0.0f;
-                    alpha[(r.Y + y) * atlasWidth + r.X + x] =
-                        static_cast<unsigned char>(std::lround(a * 255.0f));
-                }
-        }
-    }
-    // The GL back end uploads these pixels; making them here keeps that off the GL thread too.
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    return out;
-}
-
-void UiPainter::UseFonts(Fonts fonts) {
-    if (fonts.fallback)
-        Debug::LogError("DejaVu Sans was not found in " + FontFolder().string() +
-                        "; texts use the built-in font (install fonts-dejavu-core or set ROADSTOP_FONT_DIR)");
-    ImGui::GetIO().Fonts = fonts.atlas.get();
-    atlas_ = std::move(fonts.atlas);
-    fonts_ = std::move(fonts.sizes);
-    fontScale_ = fonts.scale;
-    atlasCircle_ = fonts.circle >= 0;
-    if (atlasCircle_) {
-        const ImFontAtlasCustomRect& r = *atlas_->GetCustomRectByIndex(fonts.circle);
-        const glm::vec2 texel(1.0f / static_cast<float>(atlas_->TexWidth),
-                              1.0f / static_cast<float>(atlas_->TexHeight));
-        circleUv0_ = glm::vec2(r.X + 1, r.Y + 1) * texel;
-        circleUv1_ = glm::vec2(r.X + r.Width - 1, r.Y + r.Height - 1) * texel;
-    }
-    ++fontGeneration_;  // the texts' layouts point at the old fonts
-}
-
-ImFont* UiPainter::FontFor(float pixels, bool bold, float& drawSize) const {
-    drawSize = pixels;
-    for (const FontSize& f : fonts_)
-        if (f.pixels >= pixels * 0.95f) return bold ? f.bold : f.regular;
-    return bold ? fonts_.back().bold : fonts_.back().regular;
 }
 
 void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
@@ -384,26 +91,13 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     if (flush_) flush_();
     window_ = window;
     ImGuiIO& io = ImGui::GetIO();
-    if (fontScale_ <= 0.0f) {
-        // The atlas built since Init, at the scale the screen canvases take in this window (ImGui's GL
-        // back end makes its texture from it in the NewFrame below).
-        const float scale = ui_layout::CanvasScale(window, {1920.0f, 1080.0f});
-        Fonts fonts = firstFonts_.valid() ? firstFonts_.get() : Fonts{};
-        if (!fonts.atlas || std::abs(fonts.scale - scale) > 0.12f * scale)
-            fonts = MakeFonts(scale, Sprites::Find("Circle"));
-        UseFonts(std::move(fonts));
-        wantedFontScale_ = fontScale_;
-    } else if (std::abs(wantedFontScale_ - fontScale_) > 0.12f * fontScale_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        UseFonts(MakeFonts(wantedFontScale_, Sprites::Find("Circle")));
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    fonts_.Prepare(window);
     io.DisplaySize = ImVec2(window.x, window.y);
     io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     draw_ = ImGui::GetBackgroundDrawList();
-    building_.clear();
+    hits_.Begin();
 }
 
 void UiPainter::EndFrame() {
@@ -413,24 +107,12 @@ void UiPainter::EndFrame() {
     for (int i = 0; i < data->CmdListsCount; ++i)
         drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    hits_.swap(building_);
+    hits_.End();
     draw_ = nullptr;
 }
 
 UiPainter::Hit UiPainter::HitTest(glm::vec2 point) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!it->rect.Contains(point)) continue;
-        Hit h;
-        h.kind = it->kind;
-        h.button = it->button;
-        h.slider = it->slider;
-        h.rect = it->rect;
-        // An element destroyed since the last paint no longer catches taps.
-        if (h.kind == Hit::Kind::Button && !h.button) continue;
-        if (h.kind == Hit::Kind::Slider && !h.slider) continue;
-        return h;
-    }
-    return {};
+    return hits_.Find(point);
 }
 
 void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
@@ -493,10 +175,10 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     controlsObject_ = nullptr;
     if (hudScale <= 0.0f) hudScale = ui_layout::CanvasScale(window_, {1920, 1080});
     lastScale_ = hudScale;
-    wantedFontScale_ = hudScale;
+    fonts_.Want(hudScale);
     // What was kept for objects and texts not painted this frame (hidden, or gone) is dropped.
     std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
-    std::erase_if(texts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
+    texts_.Forget(frame_);
     sight_.Forget(frame_);
 }
 
@@ -521,6 +203,83 @@ const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {
     return p;
 }
 
+void UiPainter::PaintImage(const Image& image, const UIRectArea& w, float scale, Button* button) {
+    const ImVec2 a = V(w.min), b = V(w.max);
+    const bool fullWidth = w.size().x >= window_.x * 0.95f;
+    Color color = image.color;
+    if (button) {
+        if (!button->interactable)
+            color =
+                Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f, color.a * 0.8f};
+        else if (pressed == button)
+            color = Scaled(color, 0.8f);
+        else if (hovered == button)
+            color = Scaled(color, 1.12f);
+    }
+    const float rounding =
+        fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
+    const TextureRef sprite = Sprites::Find(image.sprite);
+    const bool radial = image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360;
+    const bool clipped = image.type == Image::Type::Filled && !radial;
+    // An empty bar would be clipped away whole: it is not drawn at all (it still catches taps).
+    if (!clipped || image.fillAmount() > 0.0f) {
+        if (clipped) {
+            ImVec2 ca = a, cb = b;
+            if (image.fillMethod == Image::FillMethod::Horizontal)
+                cb.x = a.x + (b.x - a.x) * image.fillAmount();
+            else
+                ca.y = b.y - (b.y - a.y) * image.fillAmount();
+            draw_->PushClipRect(ca, cb, true);
+        }
+        const ImU32 fill = ui_draw::ToImColor(color);
+        if (button && button->interactable && !fullWidth) {
+            const float drop = std::max(2.0f, 5.0f * scale);
+            const bool opaqueBody = !radial && !sprite && (fill >> IM_COL32_A_SHIFT & 0xFF) == 0xFF;
+            ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
+        }
+        if (radial) {
+            const glm::vec2 c = (w.min + w.max) * 0.5f;
+            const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+            if (!ui_draw::AtlasCircle(*draw_, fonts_.circle(), c - radius, c + radius, fill,
+                                      image.fillAmount())) {
+                const int steps = std::max(1, static_cast<int>(std::ceil(64 * image.fillAmount())));
+                const float end = 2.0f * kPi * image.fillAmount();
+                for (int i = 0; i < steps; ++i) {
+                    const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
+                    const float t1 = -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
+                    draw_->AddTriangleFilled(
+                        V(c), ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
+                        ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
+                }
+            }
+        } else if (sprite) {
+            const bool circle = image.sprite == "Circle";
+            if (!circle || !ui_draw::AtlasCircle(*draw_, fonts_.circle(), w.min, w.max, fill, 1.0f)) {
+                const auto id =
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
+                draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill, circle ? 0.0f : rounding);
+            }
+        } else if (!inWorld_ || rounding <= 0.0f ||
+                   !ui_draw::AtlasRoundedBox(*draw_, fonts_.circle(), w.min, w.max, rounding, fill)) {
+            ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
+        }
+        if (clipped) draw_->PopClipRect();
+    }
+}
+
+void UiPainter::PaintSlider(Slider& slider, const UIRectArea& w) {
+    const ImVec2 a = V(w.min), b = V(w.max);
+    const float span = slider.maxValue - slider.minValue;
+    const float t = span != 0.0f ? (slider.value() - slider.minValue) / span : 0.0f;
+    const float h = w.size().y;
+    const glm::vec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
+    ui_draw::FillRect(*draw_, ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
+    ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255), h * 0.15f);
+    ui_draw::FillCircle(*draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
+                        slider.interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
+    hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(&slider));
+}
+
 void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                           float scale, Button* enclosingButton) {
     if (!object.activeSelf()) return;
@@ -528,7 +287,6 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     UIRectArea canvasRect = parentCanvasRect;
     if (parts.rect && !parts.canvas) canvasRect = parts.rect->Compute(parentCanvasRect);
     const UIRectArea w = ToWindowAt(canvasRect, origin, scale);
-    const ImVec2 a = V(w.min), b = V(w.max);
 
     // An element turned about z (a wheel) is drawn as it stands unturned, with everything below it, and
     // then turned about its pivot as a whole; a turned child inside it turns with it. Unturned elements,
@@ -547,87 +305,15 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     Button* button = parts.button;
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosingButton;
-    const bool fullWidth = w.size().x >= window_.x * 0.95f;
 
     if (Image* img = parts.image; img && img->enabled()) {
-        Color color = img->color;
-        if (button) {
-            if (!button->interactable)
-                color = Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f, color.b * 0.55f + 0.2f,
-                              color.a * 0.8f};
-            else if (pressed == button)
-                color = Scaled(color, 0.8f);
-            else if (hovered == button)
-                color = Scaled(color, 1.12f);
-        }
-        const float rounding =
-            fullWidth ? 0.0f : std::min(std::min(w.size().x, w.size().y) * 0.2f, 16.0f * scale);
-        const TextureRef sprite = Sprites::Find(img->sprite);
-        const bool radial =
-            img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360;
-        const bool clipped = img->type == Image::Type::Filled && !radial;
-        // An empty bar would be clipped away whole: it is not drawn at all (it still catches taps).
-        if (!clipped || img->fillAmount() > 0.0f) {
-            if (clipped) {
-                ImVec2 ca = a, cb = b;
-                if (img->fillMethod == Image::FillMethod::Horizontal)
-                    cb.x = a.x + (b.x - a.x) * img->fillAmount();
-                else
-                    ca.y = b.y - (b.y - a.y) * img->fillAmount();
-                draw_->PushClipRect(ca, cb, true);
-            }
-            const ImU32 fill = ToImColor(color);
-            if (button && button->interactable && !fullWidth) {
-                const float drop = std::max(2.0f, 5.0f * scale);
-                const bool opaqueBody = !radial && !sprite && (fill >> IM_COL32_A_SHIFT & 0xFF) == 0xFF;
-                ui_draw::DropShadow(*draw_, w.min, w.max, rounding, drop, IM_COL32(0, 0, 0, 70), opaqueBody);
-            }
-            if (radial) {
-                const glm::vec2 c = (w.min + w.max) * 0.5f;
-                const float radius = std::min(b.x - a.x, b.y - a.y) * 0.5f;
-                if (!PaintCircle(c - radius, c + radius, fill, img->fillAmount())) {
-                    const int steps = std::max(1, static_cast<int>(std::ceil(64 * img->fillAmount())));
-                    const float end = 2.0f * kPi * img->fillAmount();
-                    for (int i = 0; i < steps; ++i) {
-                        const float t0 = -kPi / 2 + end * static_cast<float>(i) / static_cast<float>(steps);
-                        const float t1 =
-                            -kPi / 2 + end * static_cast<float>(i + 1) / static_cast<float>(steps);
-                        draw_->AddTriangleFilled(
-                            V(c), ImVec2(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius),
-                            ImVec2(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius), fill);
-                    }
-                }
-            } else if (sprite) {
-                const bool circle = img->sprite == "Circle";
-                if (!circle || !PaintCircle(w.min, w.max, fill, 1.0f)) {
-                    const auto id =
-                        reinterpret_cast<ImTextureID>(static_cast<intptr_t>(renderer_->TextureFor(sprite)));
-                    draw_->AddImageRounded(id, a, b, ImVec2(0, 1), ImVec2(1, 0), fill,
-                                           circle ? 0.0f : rounding);
-                }
-            } else if (!inWorld_ || rounding <= 0.0f || !PaintRoundedBox(w.min, w.max, rounding, fill)) {
-                ui_draw::FillRect(*draw_, w.min, w.max, fill, rounding);
-            }
-            if (clipped) draw_->PopClipRect();
-        }
-        building_.push_back({w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner), {}});
+        PaintImage(*img, w, scale, button);
+        hits_.Add(w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner));
     } else if (button) {
-        building_.push_back({w, Hit::Kind::Button, Ref<Button>(button), {}});
+        hits_.Add(w, Hit::Kind::Button, Ref<Button>(button));
     }
 
-    if (Slider* slider = parts.slider; slider && slider->enabled()) {
-        const float span = slider->maxValue - slider->minValue;
-        const float t = span != 0.0f ? (slider->value() - slider->minValue) / span : 0.0f;
-        const float h = w.size().y;
-        const glm::vec2 ta(a.x + h * 0.5f, a.y + h * 0.35f), tb(b.x - h * 0.5f, b.y - h * 0.35f);
-        ui_draw::FillRect(*draw_, ta, tb, IM_COL32(16, 24, 36, 200), h * 0.15f);
-        ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255),
-                          h * 0.15f);
-        ui_draw::FillCircle(
-            *draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
-            slider->interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
-        building_.push_back({w, Hit::Kind::Slider, {}, Ref<Slider>(slider)});
-    }
+    if (Slider* slider = parts.slider; slider && slider->enabled()) PaintSlider(*slider, w);
 
     if (Text* text = parts.text; text && text->enabled() && !text->text.empty())
         PaintText(*text, w, scale, owner != nullptr);
@@ -637,114 +323,18 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
 
     if (turnFrom >= 0) {
         const glm::vec2 pivot = canvasRect.min + parts.rect->pivot * canvasRect.size();
-        TurnVertices(*draw_, turnFrom, {origin.x + pivot.x * scale, origin.y - pivot.y * scale}, turn);
+        ui_draw::TurnVertices(*draw_, turnFrom, {origin.x + pivot.x * scale, origin.y - pivot.y * scale},
+                              turn);
     }
 
     if (paintControls && controlsObject_ == &object) {
         for (const UIRectArea& area : paintControls(*draw_, w, scale))
-            building_.push_back({area, Hit::Kind::Controls, {}, {}});
+            hits_.Add(area, Hit::Kind::Controls);
     }
-}
-
-bool UiPainter::PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill) {
-    if (!atlasCircle_) return false;
-    if (!(fill > 0.0f)) return true;
-    ImDrawList& d = *draw_;
-    const glm::vec2 size = glm::max(b - a, glm::vec2(1e-6f));
-    auto uv = [&](glm::vec2 p) {
-        const glm::vec2 t = glm::clamp((p - a) / size, glm::vec2(0.0f), glm::vec2(1.0f));
-        return V(circleUv0_ + t * (circleUv1_ - circleUv0_));
-    };
-    if (fill >= 1.0f) {
-        d.PrimReserve(6, 4);
-        d.PrimRectUV(V(a), V(b), V(circleUv0_), V(circleUv1_), color);
-        return true;
-    }
-    // The pie's outline runs round the square the disc fills, from the top clockwise (y is down), and
-    // the texture's edge rounds it: a few large triangles in place of a fan of slivers round the arc.
-    const glm::vec2 c = (a + b) * 0.5f, h = size * 0.5f;
-    const float turn = -kPi / 2 + 2.0f * kPi * fill;
-    const glm::vec2 dir(std::cos(turn), std::sin(turn));
-    glm::vec2 outline[6];
-    int points = 0;
-    outline[points++] = {c.x, a.y};
-    const glm::vec2 corners[4] = {{b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
-    for (int k = 0; k < 4; ++k)
-        if (fill > (2.0f * static_cast<float>(k) + 1.0f) / 8.0f) outline[points++] = corners[k];
-    outline[points++] = c + dir * h / std::max(std::abs(dir.x), std::abs(dir.y));
-    // The two straight edges get a one-pixel fringe fading out, as ImGui's anti-aliased fills have.
-    const bool fringe = (d.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
-    const ImU32 clear = color & ~IM_COL32_A_MASK;
-    const int vertices = 1 + points + (fringe ? 4 : 0);
-    const int indices = 3 * (points - 1) + (fringe ? 12 : 0);
-    d.PrimReserve(indices, vertices);
-    const auto base = static_cast<ImDrawIdx>(d._VtxCurrentIdx);
-    d.PrimWriteVtx(V(c), uv(c), color);
-    for (int k = 0; k < points; ++k)
-        d.PrimWriteVtx(V(outline[k]), uv(outline[k]), color);
-    for (int k = 0; k + 1 < points; ++k) {
-        d.PrimWriteIdx(base);
-        d.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + k));
-        d.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + k));
-    }
-    if (fringe) {
-        // Outward from the pie: left of its first edge (straight up), clockwise past its last.
-        const glm::vec2 out[2] = {{-1.0f, 0.0f}, {-dir.y, dir.x}};
-        const int ends[2] = {1, points};
-        for (int e = 0; e < 2; ++e) {
-            const glm::vec2 tip = outline[ends[e] - 1];
-            const auto at = static_cast<ImDrawIdx>(base + 1 + points + 2 * e);
-            d.PrimWriteVtx(V(c + out[e]), uv(c + out[e]), clear);
-            d.PrimWriteVtx(V(tip + out[e]), uv(tip + out[e]), clear);
-            d.PrimWriteIdx(base);
-            d.PrimWriteIdx(static_cast<ImDrawIdx>(base + ends[e]));
-            d.PrimWriteIdx(static_cast<ImDrawIdx>(at + 1));
-            d.PrimWriteIdx(base);
-            d.PrimWriteIdx(static_cast<ImDrawIdx>(at + 1));
-            d.PrimWriteIdx(at);
-        }
-    }
-    return true;
-}
-
-bool UiPainter::PaintRoundedBox(glm::vec2 a, glm::vec2 b, float rounding, unsigned color) {
-    if (!atlasCircle_) return false;
-    const float r = std::min({rounding, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
-    if (!(r > 0.0f)) return false;
-    ImDrawList& d = *draw_;
-    d.PrimReserve(7 * 6, 7 * 4);
-    // The middle band from top to bottom, then the two side bands between the corners.
-    d.PrimRect(ImVec2(a.x + r, a.y), ImVec2(b.x - r, b.y), color);
-    d.PrimRect(ImVec2(a.x, a.y + r), ImVec2(a.x + r, b.y - r), color);
-    d.PrimRect(ImVec2(b.x - r, a.y + r), ImVec2(b.x, b.y - r), color);
-    const glm::vec2 mid = (circleUv0_ + circleUv1_) * 0.5f;
-    auto corner = [&](glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1) {
-        d.PrimRectUV(V(p0), V(p1), V(uv0), V(uv1), color);
-    };
-    corner(a, a + r, circleUv0_, mid);
-    corner({b.x - r, a.y}, {b.x, a.y + r}, {mid.x, circleUv0_.y}, {circleUv1_.x, mid.y});
-    corner({a.x, b.y - r}, {a.x + r, b.y}, {circleUv0_.x, mid.y}, {mid.x, circleUv1_.y});
-    corner(b - r, b, mid, circleUv1_);
-    return true;
 }
 
 void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bool inButton) {
-    TextLayout& l = texts_[&text];
-    l.paintedInFrame = frame_;
-    if (l.fonts != fontGeneration_ || l.text != text.text || l.color != text.color ||
-        l.fontSize != text.fontSize || l.alignment != text.alignment || l.richText != text.richText ||
-        l.inButton != inButton || l.rect.min != w.min || l.rect.max != w.max || l.scale != scale) {
-        l.text = text.text;
-        l.color = text.color;
-        l.fontSize = text.fontSize;
-        l.alignment = text.alignment;
-        l.richText = text.richText;
-        l.inButton = inButton;
-        l.rect = w;
-        l.scale = scale;
-        l.fonts = fontGeneration_;
-        LayOut(l);
-    }
+    const TextLayout& l = texts_.For(text, w, scale, inButton, fonts_, frame_);
     for (const TextLayout::Piece& p : l.pieces) {
         const char* begin = l.runs[p.run].text.data();
         if (!inButton && text.shadow)
@@ -753,123 +343,15 @@ void UiPainter::PaintText(const Text& text, const UIRectArea& w, float scale, bo
     }
 }
 
-// The old PaintText's work, once per change: parse, measure the words, wrap them at the rect's width
-// and place every word (and its shadow) in window pixels.
-void UiPainter::LayOut(TextLayout& l) const {
-    l.runs = ParseRichText(l.text, l.color, l.fontSize, l.inButton, l.richText);
-    l.pieces.clear();
-    struct Word {
-        std::size_t run;
-        std::size_t begin, end;
-        ImFont* font;
-        float size;
-        float width;     // with trailing spaces
-        float inkWidth;  // without them
-        bool lineBreak;
-    };
-    std::vector<Word> words;
-    for (std::size_t r = 0; r < l.runs.size(); ++r) {
-        const TextRun& run = l.runs[r];
-        float size = 0.0f;
-        ImFont* font = FontFor(run.size * l.scale, run.bold, size);
-        const std::string_view s = run.text;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            if (s[i] == '\n') {
-                words.push_back({r, i, i, font, size, 0.0f, 0.0f, true});
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < s.size() && s[end] != ' ' && s[end] != '\n')
-                ++end;
-            std::size_t ink = end;
-            while (end < s.size() && s[end] == ' ')
-                ++end;
-            const char* base = s.data();
-            const float inkWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + ink).x;
-            const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, base + i, base + end).x;
-            words.push_back({r, i, end, font, size, width, inkWidth, false});
-            i = end;
-        }
-    }
-    struct Line {
-        std::size_t first = 0, last = 0;  // words [first, last)
-        float width = 0.0f;
-        float height = 0.0f;
-    };
-    std::vector<Line> lines(1);
-    const UIRectArea& w = l.rect;
-    const float maxWidth = std::max(1.0f, w.size().x);
-    float x = 0.0f;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const Word& p = words[i];
-        Line& line = lines.back();
-        if (p.lineBreak || (x > 0.0f && x + p.inkWidth > maxWidth)) {
-            line.last = i;
-            lines.push_back(Line{i + (p.lineBreak ? 1 : 0), 0, 0.0f, 0.0f});
-            x = 0.0f;
-            if (p.lineBreak) continue;
-        }
-        Line& current = lines.back();
-        current.width = x + p.inkWidth;
-        x += p.width;
-        current.height = std::max(current.height, p.size * 1.17f);
-    }
-    lines.back().last = words.size();
-    float total = 0.0f;
-    for (Line& line : lines) {
-        if (line.height <= 0.0f) line.height = l.fontSize * l.scale * 1.17f;
-        total += line.height;
-    }
-    float y = (w.min.y + w.max.y) * 0.5f - total * 0.5f;
-    const float shadow = std::max(1.0f, 2.0f * l.scale);
-    for (const Line& line : lines) {
-        float lx = w.min.x;
-        if (l.alignment == Text::Align::Center) lx = (w.min.x + w.max.x) * 0.5f - line.width * 0.5f;
-        if (l.alignment == Text::Align::Right) lx = w.max.x - line.width;
-        for (std::size_t i = line.first; i < line.last; ++i) {
-            const Word& p = words[i];
-            // Glyphs of smaller runs sit on the line's baseline, not its top.
-            const float py = y + (line.height - p.size * 1.17f) * 0.8f;
-            const Color& color = l.runs[p.run].color;
-            l.pieces.push_back({p.run,
-                                static_cast<std::uint32_t>(p.begin),
-                                static_cast<std::uint32_t>(p.end),
-                                p.font,
-                                p.size,
-                                {lx, py},
-                                {lx + shadow, py + shadow},
-                                ToImColor(color),
-                                IM_COL32(0, 0, 0, static_cast<int>(90 * color.a))});
-            lx += p.width;
-        }
-        y += line.height;
-    }
-}
 bool UiPainter::TextBox(const Text& text, UIRectArea& box) const {
-    auto it = texts_.find(&text);
-    if (it == texts_.end() || it->second.paintedInFrame != frame_ || it->second.pieces.empty()) return false;
-    const TextLayout& l = it->second;
-    box.min = glm::vec2(1e9f);
-    box.max = glm::vec2(-1e9f);
-    for (const TextLayout::Piece& p : l.pieces) {
-        std::string_view word(l.runs[p.run].text.data() + p.begin, p.end - p.begin);
-        while (!word.empty() && word.back() == ' ')
-            word.remove_suffix(1);
-        const float width =
-            p.font->CalcTextSizeA(p.size, FLT_MAX, 0.0f, word.data(), word.data() + word.size()).x;
-        box.min = glm::min(box.min, p.at);
-        box.max = glm::max(box.max, p.at + glm::vec2(width, p.size));
-    }
-    return true;
+    return texts_.Box(text, frame_, box);
 }
 
 void UiPainter::PaintNotice(const std::string& line, float remaining) {
     if (line.empty() || remaining <= 0.0f) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();
     float size = 0.0f;
-    ImFont* font = FontFor(std::max(16.0f, 30.0f * lastScale_), false, size);
+    ImFont* font = fonts_.FontFor(std::max(16.0f, 30.0f * lastScale_), false, size);
     const float alpha = std::clamp(remaining, 0.0f, 1.0f);
     // Long paths wrap at most of the window's width rather than run off it.
     const float wrap = window_.x * 0.9f - size;
@@ -887,7 +369,7 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     ImDrawList* fg = ImGui::GetForegroundDrawList();
     float size = 0.0f;
-    ImFont* font = FontFor(std::max(16.0f, 22.0f * lastScale_), false, size);
+    ImFont* font = fonts_.FontFor(std::max(16.0f, 22.0f * lastScale_), false, size);
     float width = 0.0f;
     for (const std::string& l : lines)
         width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);

@@ -1,6 +1,11 @@
 #pragma once
 // Paints the UI model (platform/ui/UI.h) with Dear ImGui draw lists and answers which element a tap
-// lands on. Called by the game window in the render phase, after the world is drawn.
+// lands on. Called by the game window in the render phase, after the world is drawn. Its parts, in
+// frontend/ui/:
+//   Draw.h        the shapes on a draw list (ui_draw): fills, drop shadows, the atlas's circle, turns
+//   FontAtlas.h   the fonts in their sizes for the canvas scale, built off the GL thread
+//   TextLayout.h  a text's words measured, wrapped and placed, kept from frame to frame
+//   HitList.h     what catches taps in the last frame, topmost last
 //
 // Order: world-space canvases first, far to near, each at the projected position of its transform
 // (those behind something solid left out: LabelSight.h);
@@ -25,12 +30,11 @@
 //
 // On a software rasteriser (Mesa's llvmpipe) the cost of the UI is in its triangles and pixels, not in
 // building them: every triangle is set up and binned into each tile it crosses, and every covered pixel
-// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw below, and the "Circle"
+// is a blended texture fetch. Filled shapes are therefore drawn through ui_draw (ui/Draw.h), and the "Circle"
 // sprite and radial fills (the customers' patience rings) come from the font atlas as a few large
 // triangles, so that a head-up adds no draw of its own and no fan of slivers round its ring.
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -41,6 +45,10 @@
 
 #include "frontend/LabelSight.h"
 #include "frontend/RichText.h"
+#include "frontend/ui/Draw.h"
+#include "frontend/ui/FontAtlas.h"
+#include "frontend/ui/HitList.h"
+#include "frontend/ui/TextLayout.h"
 #include "platform/Ref.h"
 #include "platform/render/CameraPose.h"
 #include "platform/render/Texture2D.h"
@@ -49,21 +57,7 @@
 class Renderer;
 class Runtime;
 struct ImFont;
-struct ImFontAtlas;
 struct ImDrawList;
-
-// ImGui's anti-aliased filled shapes, covering exactly the same pixels with exactly the same colours
-// but in triangles that are cheap to rasterise: ImGui fills a convex shape as a fan from its first
-// point, n-2 slivers that all cross the shape; these split it into triangles about as wide as they are
-// long. Colours are ImGui's packed IM_COL32 values, points window pixels (y down).
-namespace ui_draw {
-void FillRect(ImDrawList& draw, glm::vec2 min, glm::vec2 max, unsigned color, float rounding);
-void FillCircle(ImDrawList& draw, glm::vec2 centre, float radius, unsigned color, int segments = 0);
-// The shadow of a rounded rect, `drop` pixels below it, drawn before the rect. When the rect will be
-// drawn over it opaque and untextured (`underOpaqueBody`), only the rim that shows below it is filled.
-void DropShadow(ImDrawList& draw, glm::vec2 min, glm::vec2 max, float rounding, float drop, unsigned color,
-                bool underOpaqueBody);
-}  // namespace ui_draw
 
 class UiPainter {
 public:
@@ -71,13 +65,7 @@ public:
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
-    struct Hit {
-        enum class Kind { None, Blocked, Button, Slider, Controls };
-        Kind kind = Kind::None;
-        Ref<Button> button;
-        Ref<Slider> slider;
-        UIRectArea rect;  // window pixels, y down
-    };
+    using Hit = UiHit;
 
     bool Init(Renderer& renderer, std::string& error);
     void Shutdown();
@@ -122,14 +110,11 @@ public:
     float canvasScale() const { return lastScale_; }
 
 private:
-    struct HitEntry {
-        UIRectArea rect;
-        Hit::Kind kind;
-        Ref<Button> button;
-        Ref<Slider> slider;
-    };
     void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                    float scale, Button* enclosingButton);
+    // An element's image (`button` when it is an enabled button's) and a slider, in window rect `w`.
+    void PaintImage(const Image& image, const UIRectArea& w, float scale, Button* button);
+    void PaintSlider(Slider& slider, const UIRectArea& w);
     // The components of an object the painter reads. GetComponent is a dynamic_cast per component and
     // type, most of them misses, so they are looked up again only when the object's components change.
     struct Parts {
@@ -143,81 +128,20 @@ private:
         std::uint64_t paintedInFrame = 0;
     };
     const Parts& PartsOf(const GameObject& object);
-    // A text's lines laid out in window pixels, with what they were laid out from.
-    struct TextLayout {
-        std::string text;
-        Color color;
-        float fontSize = 0.0f;
-        Text::Align alignment = Text::Align::Center;
-        bool richText = false;
-        bool inButton = false;
-        UIRectArea rect;
-        float scale = 0.0f;
-        int fonts = -1;  // fontGeneration_ of the fonts it was measured with
-        std::vector<TextRun> runs;
-        struct Piece {
-            std::size_t run;
-            std::uint32_t begin, end;  // bytes of the run's text
-            ImFont* font;
-            float size;
-            glm::vec2 at, shadowAt;
-            unsigned color, shadow;
-        };
-        std::vector<Piece> pieces;
-        std::uint64_t paintedInFrame = 0;
-    };
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
-    void LayOut(TextLayout& layout) const;
-    ImFont* FontFor(float pixels, bool bold, float& drawSize) const;
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
     ImDrawList* draw_ = nullptr;
     glm::vec2 window_{1.0f};
-    std::vector<HitEntry> hits_, building_;
-    struct FontSize {
-        float pixels;
-        ImFont* regular;
-        ImFont* bold;
-    };
-    // A font atlas with its sizes, built off the GL thread (ImFontAtlas needs no GL). The "Circle"
-    // sprite is copied into it too (`circle`, its rect there, -1 when it is not): rings and dots drawn
-    // from the atlas share the texts' texture, so a canvas of panels, rings and labels needs no draw
-    // of its own on the rasteriser.
-    struct Fonts {
-        std::unique_ptr<ImFontAtlas> atlas;
-        std::vector<FontSize> sizes;
-        float scale = 0.0f;
-        bool fallback = false;  // DejaVu Sans missing: ImGui's own font
-        int circle = -1;
-    };
-    // The caller finds `circle` on the game's thread (sprites are registered while it boots, as this
-    // may run on a worker); the sprite's pixels never change.
-    static Fonts MakeFonts(float scale, const TextureRef& circle);
-    // The "Circle" sprite at window rect [a, b], or its pie from the top clockwise over `fill` of the
-    // turn (the radial fill), from the atlas. False when the atlas has no circle.
-    bool PaintCircle(glm::vec2 a, glm::vec2 b, unsigned color, float fill);
-    // A box with corners rounded by `rounding` pixels as seven quads, its corners quarters of the atlas's
-    // circle (a head-up's box: a tenth of the triangles of a path with a fringe round it). False when
-    // the atlas has no circle.
-    bool PaintRoundedBox(glm::vec2 a, glm::vec2 b, float rounding, unsigned color);
-    void UseFonts(Fonts fonts);
-    // The context's fonts point at `atlas_`; the context itself starts with the empty `firstAtlas_`.
-    std::unique_ptr<ImFontAtlas> firstAtlas_, atlas_;
-    // The first atlas, built on a worker from Init (at the window's scale then) to the first frame.
-    std::future<Fonts> firstFonts_;
-    std::vector<FontSize> fonts_;
-    glm::vec2 circleUv0_{0.0f}, circleUv1_{0.0f};  // the circle's corners in the atlas (y down)
-    bool atlasCircle_ = false;
-    bool inWorld_ = false;    // painting a canvas that stands in the world (a customer's head-up)
-    float fontScale_ = 0.0f;  // 0: no atlas in use yet
-    float wantedFontScale_ = 1.0f;
-    int fontGeneration_ = 0;
+    HitList hits_;
+    FontAtlas fonts_;
+    bool inWorld_ = false;  // painting a canvas that stands in the world (a customer's head-up)
     float lastScale_ = 1.0f;
     int drawCalls_ = 0;
     UIRectArea overlayArea_;
     std::uint64_t frame_ = 0;
-    std::unordered_map<const Text*, TextLayout> texts_;
+    TextLayouts texts_;
     std::unordered_map<const GameObject*, Parts> parts_;
     struct Placed {
         Canvas* canvas;

@@ -1,6 +1,5 @@
 #include "stock/Catalogue.h"
 
-#include <climits>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/DataReader.h"
 #include "platform/JsonText.h"
 #include "platform/Storage.h"
 
@@ -20,37 +20,20 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
-public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
+// The catalogue's reads of an object's member, on the shared reader's checks.
+struct Reader : DataReader {
+    explicit Reader(std::string file) : DataReader(std::move(file), &RaiseAs<CatalogueError>) {}
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw CatalogueError(fmt::format("{}: {}: {}", file_, field, what));
-    }
-
-    const json& Member(const json& object, const std::string& field, const char* key) const {
-        const auto it = object.find(key);
-        if (it == object.end()) Fail(Join(field, key), "missing");
-        return *it;
-    }
     const json& Array(const json& object, const std::string& field, const char* key, bool nonEmpty) const {
-        const json& v = Member(object, field, key);
-        if (!v.is_array()) Fail(Join(field, key), "expected a list");
+        const json& v = List(Member(object, field, key), Join(field, key));
         if (nonEmpty && v.empty()) Fail(Join(field, key), "expected at least one entry");
         return v;
     }
     std::string String(const json& object, const std::string& field, const char* key) const {
-        const json& v = Member(object, field, key);
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
-            Fail(Join(field, key), "expected a non-empty text");
-        return v.get<std::string>();
+        return Text(Member(object, field, key), Join(field, key), false);
     }
     int Whole(const json& object, const std::string& field, const char* key, long long min) const {
-        const json& v = Member(object, field, key);
-        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > INT_MAX ||
-            (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX))
-            Fail(Join(field, key), fmt::format("expected a whole number from {} to {}", min, INT_MAX));
-        return v.get<int>();
+        return DataReader::Whole(Member(object, field, key), Join(field, key), min);
     }
     Color Colour(const json& object, const std::string& field, const char* key) const {
         const std::string text = String(object, field, key);
@@ -61,16 +44,6 @@ public:
             Fail(Join(field, key), "expected a colour written #rrggbb");
         return Color::Rgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
-    static std::string Join(const std::string& field, const char* key) {
-        return field.empty() ? key : field + "." + key;
-    }
-    static std::string Index(const std::string& field, std::size_t i) {
-        return fmt::format("{}[{}]", field, i);
-    }
-    const std::string& file() const { return file_; }
-
-private:
-    std::string file_;
 };
 
 Catalogue Read(const json& root, const std::string& fileName) {

@@ -13,56 +13,25 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/Startup.h"
 #include "bench/frame/BenchWindow.h"
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "frontend/GameWindow.h"
-#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/RigidSkin.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UI.h"
-#include "scenes/Scenes.h"
 #include "shop/Customer.h"
 #include "shop/Spawner.h"
-
-namespace {
-
-double CpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-// The main thread's own processor time: what the frame costs it, however busy the machine is.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int frames = 400, width = 1280, height = 720;
@@ -75,21 +44,19 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
-    Debug::SetConsoleEcho(false);
-    std::filesystem::path folder;
-    GameWindow window;
+    BenchWindow bench("customers_frame");
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
     settings.vsync = false;
-    if (!OpenBenchWindow("customers_frame", settings, window, folder)) return 1;
+    if (!bench.Open(settings)) return 1;
+    GameWindow& window = bench.window;
     std::string error;
-    auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
+    Runtime* const runtime = &bench.Boot();
     // Level 5: every counter open and two minutes of patience, so nobody leaves while it is measured.
     Prefs::SetInt(PrefKey::kFirstTime, 1);
     Prefs::SetInt(PrefKey::kLevel, 5);
     Prefs::SetInt(PrefKey::kCash, 1000);
-    window.Attach(*runtime);
     runtime->LoadSceneNow("Gameplay");
     for (int i = 0; i < 10; ++i)
         runtime->Step(1.0f / 60.0f);
@@ -191,11 +158,7 @@ int main(int argc, char** argv) {
             }
         }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
-    runtime->Shutdown();
-    window.Detach();
-    window.Close();
-    runtime.reset();
-    std::filesystem::remove_all(folder);
+    bench.Close();
 
     std::cout << fmt::format("frames per loop     {} at {}x{}, vsync off, video driver {}\n", frames, width,
                              height, driver);

@@ -9,19 +9,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "app/Startup.h"
 #include "bench/frame/BenchWindow.h"
 #include "frontend/GameWindow.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
-#include "scenes/Scenes.h"
 
 namespace {
 double NowMs() {
@@ -39,17 +35,15 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--width")) width = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--height")) height = std::atoi(argv[i + 1]);
     }
-    Debug::SetConsoleEcho(false);
-    std::filesystem::path folder;
-    GameWindow window;
+    BenchWindow bench("first_frame");
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
-    if (!OpenBenchWindow("first_frame", settings, window, folder)) return 1;
+    if (!bench.Open(settings)) return 1;
+    GameWindow& window = bench.window;
     std::string error;
     const double openedMs = NowMs();
-    auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-    window.Attach(*runtime);
+    Runtime* const runtime = &bench.Boot();
     runtime->LoadSceneNow("Gameplay");
     const double loadedMs = NowMs();
     window.PumpEvents();
@@ -61,10 +55,6 @@ int main(int argc, char** argv) {
         "start to first frame {:.1f} ms (process start {:.1f}, window and sound {:.1f}, boot and scene "
         "{:.1f}, first frame {:.1f})\n",
         frameMs - startMs, mainMs - startMs, openedMs - mainMs, loadedMs - openedMs, frameMs - loadedMs);
-    runtime->Shutdown();
-    window.Detach();
-    window.Close();
-    runtime.reset();
-    std::filesystem::remove_all(folder);
+    bench.Close();
     return 0;
 }

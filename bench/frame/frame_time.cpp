@@ -13,41 +13,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/Startup.h"
 #include "bench/alloc/CountingNew.h"
 #include "bench/frame/BenchWindow.h"
 #include "frontend/GameWindow.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
-#include "scenes/Scenes.h"
-
-namespace {
-
-// Processor time of the whole process (every thread: the game's and the rasteriser's), in ms.
-double CpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int frames = 600, width = 1280, height = 720;
@@ -56,17 +32,15 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
     }
-    Debug::SetConsoleEcho(false);
-    std::filesystem::path folder;
-    GameWindow window;
+    BenchWindow bench("frame_time");
     WindowSettings settings;
     settings.width = width;
     settings.height = height;
     settings.vsync = false;
-    if (!OpenBenchWindow("frame_time", settings, window, folder)) return 1;
+    if (!bench.Open(settings)) return 1;
+    GameWindow& window = bench.window;
     std::string error;
-    auto runtime = BootGame(BootSettings{"en_US", 0}, RegisterGameScenes);
-    window.Attach(*runtime);
+    Runtime* const runtime = &bench.Boot();
     runtime->LoadSceneNow("Gameplay");
 
     using Clock = std::chrono::steady_clock;
@@ -125,11 +99,7 @@ int main(int argc, char** argv) {
         window.ClearAndSwap();
         window.Finish();
     });
-    runtime->Shutdown();
-    window.Detach();
-    window.Close();
-    runtime.reset();
-    std::filesystem::remove_all(folder);
+    bench.Close();
 
     std::cout << fmt::format("frames per loop     {}\n", frames);
     std::cout << fmt::format("window              {}x{}, vsync off, video driver {}\n", width, height,

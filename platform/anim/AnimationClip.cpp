@@ -2,101 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/DataReader.h"
+
 namespace {
 
 using nlohmann::json;
 
-class Reader {
-public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw AnimationDataError(fmt::format("{}: {}: {}", file_, field, what));
-    }
-    static std::string Join(const std::string& field, const std::string& key) {
-        return field.empty() ? key : field + "." + key;
-    }
-    static std::string Index(const std::string& field, std::size_t i) {
-        return fmt::format("{}[{}]", field, i);
-    }
-
-    const json* Optional(const json& object, const char* key) const {
-        const auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
-    const json& Member(const json& object, const std::string& field, const char* key) const {
-        const json* v = Optional(object, key);
-        if (!v) Fail(Join(field, key), "missing");
-        return *v;
-    }
-    const json& Object(const json& v, const std::string& field) const {
-        if (!v.is_object()) Fail(field, "expected an object");
-        return v;
-    }
-    const json& Array(const json& v, const std::string& field) const {
-        if (!v.is_array()) Fail(field, "expected a list");
-        return v;
-    }
-    std::string Text(const json& v, const std::string& field, bool allowEmpty) const {
-        if (!v.is_string() || (!allowEmpty && v.get_ref<const std::string&>().empty()))
-            Fail(field, allowEmpty ? "expected a text" : "expected a non-empty text");
-        return v.get<std::string>();
-    }
-    float Number(const json& v, const std::string& field) const {
-        if (!v.is_number()) Fail(field, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(field, "expected a finite number");
-        return static_cast<float>(d);
-    }
-    float NumberAtLeast(const json& v, const std::string& field, float min, bool strictly) const {
-        const float f = Number(v, field);
-        if (strictly ? !(f > min) : !(f >= min))
-            Fail(field, fmt::format("expected a number {} {}", strictly ? "above" : "at least", min));
-        return f;
-    }
-    bool Flag(const json& v, const std::string& field) const {
-        if (!v.is_boolean()) Fail(field, "expected true or false");
-        return v.get<bool>();
-    }
-    glm::vec3 Vector(const json& v, const std::string& field) const {
-        if (!v.is_array() || v.size() != 3) Fail(field, "expected [x, y, z]");
-        return {Number(v[0], Index(field, 0)), Number(v[1], Index(field, 1)), Number(v[2], Index(field, 2))};
-    }
-    // Only the keys a designer may write: a misspelt one would otherwise be ignored in silence.
-    void Known(const json& object, const std::string& field, std::initializer_list<const char*> keys) const {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const bool known =
-                std::any_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; });
-            if (!known) Fail(Join(field, it.key()), "unknown field");
-        }
-    }
-
-private:
-    std::string file_;
-};
-
-std::vector<Keyframe> ReadKeys(const Reader& r, const json& v, const std::string& field, float length) {
-    r.Array(v, field);
+std::vector<Keyframe> ReadKeys(const DataReader& r, const json& v, const std::string& field, float length) {
+    r.List(v, field);
     if (v.empty()) r.Fail(field, "expected at least one key");
     std::vector<Keyframe> keys;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::string kf = Reader::Index(field, i);
+        const std::string kf = DataReader::Index(field, i);
         const json& k = v[i];
         if (!k.is_array() || k.size() != 4) r.Fail(kf, "expected [time, x, y, z]");
         Keyframe key;
-        key.time = r.NumberAtLeast(k[0], Reader::Index(kf, 0), 0.0f, false);
+        key.time = r.NumberAtLeast(k[0], DataReader::Index(kf, 0), 0.0f, false);
         if (key.time > length + 1e-4f)
-            r.Fail(Reader::Index(kf, 0), fmt::format("after the clip's length {}", length));
+            r.Fail(DataReader::Index(kf, 0), fmt::format("after the clip's length {}", length));
         if (!keys.empty() && key.time <= keys.back().time)
-            r.Fail(Reader::Index(kf, 0), "keys must come in rising order of time");
-        key.value = {r.Number(k[1], Reader::Index(kf, 1)), r.Number(k[2], Reader::Index(kf, 2)),
-                     r.Number(k[3], Reader::Index(kf, 3))};
+            r.Fail(DataReader::Index(kf, 0), "keys must come in rising order of time");
+        key.value = {r.Number(k[1], DataReader::Index(kf, 1)), r.Number(k[2], DataReader::Index(kf, 2)),
+                     r.Number(k[3], DataReader::Index(kf, 3))};
         keys.push_back(key);
     }
     return keys;
@@ -109,37 +41,38 @@ int Binding(AnimatorController& c, const std::string& path) {
     return static_cast<int>(c.bindings.size() - 1);
 }
 
-AnimationClip ReadClip(const Reader& r, AnimatorController& c, const std::string& name, const json& v,
+AnimationClip ReadClip(const DataReader& r, AnimatorController& c, const std::string& name, const json& v,
                        const std::string& field) {
     r.Object(v, field);
     r.Known(v, field, {"length", "loop", "rootVelocity", "rootTurn", "tracks", "events"});
     AnimationClip clip;
     clip.name = name;
-    clip.length = r.NumberAtLeast(r.Member(v, field, "length"), Reader::Join(field, "length"), 0.0f, true);
-    if (const json* loop = r.Optional(v, "loop")) clip.loop = r.Flag(*loop, Reader::Join(field, "loop"));
+    clip.length =
+        r.NumberAtLeast(r.Member(v, field, "length"), DataReader::Join(field, "length"), 0.0f, true);
+    if (const json* loop = r.Optional(v, "loop")) clip.loop = r.Flag(*loop, DataReader::Join(field, "loop"));
     if (const json* rv = r.Optional(v, "rootVelocity"))
-        clip.rootVelocity = r.Vector(*rv, Reader::Join(field, "rootVelocity"));
+        clip.rootVelocity = r.Vector(*rv, DataReader::Join(field, "rootVelocity"));
     if (const json* rt = r.Optional(v, "rootTurn"))
-        clip.rootTurn = r.Number(*rt, Reader::Join(field, "rootTurn"));
+        clip.rootTurn = r.Number(*rt, DataReader::Join(field, "rootTurn"));
     if (const json* tracks = r.Optional(v, "tracks")) {
-        const std::string tf = Reader::Join(field, "tracks");
-        r.Array(*tracks, tf);
+        const std::string tf = DataReader::Join(field, "tracks");
+        r.List(*tracks, tf);
         for (std::size_t i = 0; i < tracks->size(); ++i) {
-            const std::string f = Reader::Index(tf, i);
+            const std::string f = DataReader::Index(tf, i);
             const json& t = r.Object((*tracks)[i], f);
             r.Known(t, f, {"path", "rotation", "position"});
-            const std::string path = r.Text(r.Member(t, f, "path"), Reader::Join(f, "path"), true);
+            const std::string path = r.Text(r.Member(t, f, "path"), DataReader::Join(f, "path"), true);
             ClipTrack track;
             track.binding = Binding(c, path);
             for (const ClipTrack& other : clip.tracks)
                 if (other.binding == track.binding)
-                    r.Fail(Reader::Join(f, "path"), fmt::format("\"{}\" has a track already", path));
+                    r.Fail(DataReader::Join(f, "path"), fmt::format("\"{}\" has a track already", path));
             if (const json* rot = r.Optional(t, "rotation")) {
-                track.rotation = ReadKeys(r, *rot, Reader::Join(f, "rotation"), clip.length);
+                track.rotation = ReadKeys(r, *rot, DataReader::Join(f, "rotation"), clip.length);
                 c.bindings[track.binding].rotation = true;
             }
             if (const json* pos = r.Optional(t, "position")) {
-                track.position = ReadKeys(r, *pos, Reader::Join(f, "position"), clip.length);
+                track.position = ReadKeys(r, *pos, DataReader::Join(f, "position"), clip.length);
                 c.bindings[track.binding].position = true;
             }
             if (track.rotation.empty() && track.position.empty())
@@ -148,17 +81,17 @@ AnimationClip ReadClip(const Reader& r, AnimatorController& c, const std::string
         }
     }
     if (const json* events = r.Optional(v, "events")) {
-        const std::string ef = Reader::Join(field, "events");
-        r.Array(*events, ef);
+        const std::string ef = DataReader::Join(field, "events");
+        r.List(*events, ef);
         for (std::size_t i = 0; i < events->size(); ++i) {
-            const std::string f = Reader::Index(ef, i);
+            const std::string f = DataReader::Index(ef, i);
             const json& e = r.Object((*events)[i], f);
             r.Known(e, f, {"time", "name"});
             ClipEvent ev;
-            ev.time = r.NumberAtLeast(r.Member(e, f, "time"), Reader::Join(f, "time"), 0.0f, false);
+            ev.time = r.NumberAtLeast(r.Member(e, f, "time"), DataReader::Join(f, "time"), 0.0f, false);
             if (ev.time > clip.length)
-                r.Fail(Reader::Join(f, "time"), fmt::format("after the clip's length {}", clip.length));
-            ev.name = r.Text(r.Member(e, f, "name"), Reader::Join(f, "name"), false);
+                r.Fail(DataReader::Join(f, "time"), fmt::format("after the clip's length {}", clip.length));
+            ev.name = r.Text(r.Member(e, f, "name"), DataReader::Join(f, "name"), false);
             clip.events.push_back(std::move(ev));
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -167,7 +100,7 @@ AnimationClip ReadClip(const Reader& r, AnimatorController& c, const std::string
     return clip;
 }
 
-std::shared_ptr<const AnimatorController> ParseController(const Reader& r, const json& root,
+std::shared_ptr<const AnimatorController> ParseController(const DataReader& r, const json& root,
                                                           const std::string& fileName) {
     auto c = std::make_shared<AnimatorController>();
     c->file = fileName;
@@ -178,13 +111,13 @@ std::shared_ptr<const AnimatorController> ParseController(const Reader& r, const
         r.Object(*params, "parameters");
         for (auto it = params->begin(); it != params->end(); ++it)
             c->parameters.push_back(
-                AnimatorParameter{it.key(), r.Number(it.value(), Reader::Join("parameters", it.key()))});
+                AnimatorParameter{it.key(), r.Number(it.value(), DataReader::Join("parameters", it.key()))});
     }
 
     const json& clips = r.Object(r.Member(root, "", "clips"), "clips");
     if (clips.empty()) r.Fail("clips", "expected at least one clip");
     for (auto it = clips.begin(); it != clips.end(); ++it)
-        c->clips.push_back(ReadClip(r, *c, it.key(), it.value(), Reader::Join("clips", it.key())));
+        c->clips.push_back(ReadClip(r, *c, it.key(), it.value(), DataReader::Join("clips", it.key())));
 
     for (AnimationClip& clip : c->clips) {
         clip.touches.assign(c->bindings.size(), false);
@@ -192,16 +125,16 @@ std::shared_ptr<const AnimatorController> ParseController(const Reader& r, const
             clip.touches[t.binding] = true;
     }
 
-    const json& states = r.Array(r.Member(root, "", "states"), "states");
+    const json& states = r.List(r.Member(root, "", "states"), "states");
     if (states.empty()) r.Fail("states", "expected at least one state");
     // Names first, so that `next` may name a state further down the list.
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const std::string f = Reader::Index("states", i);
+        const std::string f = DataReader::Index("states", i);
         const json& s = r.Object(states[i], f);
         AnimatorStateData state;
-        state.name = r.Text(r.Member(s, f, "name"), Reader::Join(f, "name"), false);
+        state.name = r.Text(r.Member(s, f, "name"), DataReader::Join(f, "name"), false);
         if (c->StateIndex(state.name) >= 0)
-            r.Fail(Reader::Join(f, "name"), fmt::format("\"{}\" is named twice", state.name));
+            r.Fail(DataReader::Join(f, "name"), fmt::format("\"{}\" is named twice", state.name));
         c->states.push_back(std::move(state));
     }
     auto clipNamed = [&](const json& v, const std::string& f) {
@@ -211,7 +144,7 @@ std::shared_ptr<const AnimatorController> ParseController(const Reader& r, const
         return i;
     };
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const std::string f = Reader::Index("states", i);
+        const std::string f = DataReader::Index("states", i);
         const json& s = states[i];
         r.Known(s, f, {"name", "clip", "blend", "motions", "fade", "next", "exitFade", "speed"});
         AnimatorStateData& state = c->states[i];
@@ -220,35 +153,36 @@ std::shared_ptr<const AnimatorController> ParseController(const Reader& r, const
         if ((clip != nullptr) == (blend != nullptr))
             r.Fail(f, "expected either \"clip\" or \"blend\" with \"motions\"");
         if (clip) {
-            state.motions.push_back(AnimatorMotion{0.0f, clipNamed(*clip, Reader::Join(f, "clip"))});
+            state.motions.push_back(AnimatorMotion{0.0f, clipNamed(*clip, DataReader::Join(f, "clip"))});
         } else {
-            const std::string bf = Reader::Join(f, "blend");
+            const std::string bf = DataReader::Join(f, "blend");
             const std::string param = r.Text(*blend, bf, false);
             state.blendParameter = c->ParameterIndex(param);
             if (state.blendParameter < 0) r.Fail(bf, fmt::format("no parameter named \"{}\"", param));
-            const std::string mf = Reader::Join(f, "motions");
-            const json& motions = r.Array(r.Member(s, f, "motions"), mf);
+            const std::string mf = DataReader::Join(f, "motions");
+            const json& motions = r.List(r.Member(s, f, "motions"), mf);
             if (motions.empty()) r.Fail(mf, "expected at least one motion");
             for (std::size_t m = 0; m < motions.size(); ++m) {
-                const std::string f2 = Reader::Index(mf, m);
+                const std::string f2 = DataReader::Index(mf, m);
                 const json& mo = r.Object(motions[m], f2);
                 r.Known(mo, f2, {"threshold", "clip"});
                 AnimatorMotion motion;
-                motion.threshold = r.Number(r.Member(mo, f2, "threshold"), Reader::Join(f2, "threshold"));
-                motion.clip = clipNamed(r.Member(mo, f2, "clip"), Reader::Join(f2, "clip"));
+                motion.threshold = r.Number(r.Member(mo, f2, "threshold"), DataReader::Join(f2, "threshold"));
+                motion.clip = clipNamed(r.Member(mo, f2, "clip"), DataReader::Join(f2, "clip"));
                 if (!state.motions.empty() && motion.threshold <= state.motions.back().threshold)
-                    r.Fail(Reader::Join(f2, "threshold"), "thresholds must rise from one motion to the next");
+                    r.Fail(DataReader::Join(f2, "threshold"),
+                           "thresholds must rise from one motion to the next");
                 state.motions.push_back(motion);
             }
         }
         if (const json* v = r.Optional(s, "fade"))
-            state.fade = r.NumberAtLeast(*v, Reader::Join(f, "fade"), 0.0f, false);
+            state.fade = r.NumberAtLeast(*v, DataReader::Join(f, "fade"), 0.0f, false);
         if (const json* v = r.Optional(s, "exitFade"))
-            state.exitFade = r.NumberAtLeast(*v, Reader::Join(f, "exitFade"), 0.0f, false);
+            state.exitFade = r.NumberAtLeast(*v, DataReader::Join(f, "exitFade"), 0.0f, false);
         if (const json* v = r.Optional(s, "speed"))
-            state.speed = r.NumberAtLeast(*v, Reader::Join(f, "speed"), 0.0f, false);
+            state.speed = r.NumberAtLeast(*v, DataReader::Join(f, "speed"), 0.0f, false);
         if (const json* v = r.Optional(s, "next")) {
-            const std::string nf = Reader::Join(f, "next");
+            const std::string nf = DataReader::Join(f, "next");
             const std::string next = r.Text(*v, nf, false);
             state.next = c->StateIndex(next);
             if (state.next < 0) r.Fail(nf, fmt::format("no state named \"{}\"", next));
@@ -279,7 +213,7 @@ glm::vec3 SampleKeys(const std::vector<Keyframe>& keys, float time) {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
                                                                     const std::string& fileName) {
-    const Reader r(fileName);
+    const DataReader r(fileName, &RaiseAs<AnimationDataError>);
     try {
         const json root = json::parse(text);
         return ParseController(r, root, fileName);

@@ -1,5 +1,6 @@
 #include "scenes/people/Wardrobe.h"
 
+#include "platform/DataReader.h"
 #include "platform/Storage.h"
 
 #include <array>
@@ -53,15 +54,16 @@ constexpr StyleTable<MiscStyle, 9> kMisc{{{"none", MiscStyle::None},
                                           {"backpack", MiscStyle::Backpack}}};
 
 // Reads one asset file; every fault names the file, and the field where there is one.
-class Reader {
+class Reader : public DataReader {
 public:
-    Reader(const std::string& text, std::string name) : name_(std::move(name)) {
+    Reader(const std::string& text, std::string name)
+        : DataReader(std::move(name), &RaiseAs<std::runtime_error>, " ") {
         try {
             root_ = json::parse(text);
         } catch (const json::exception& e) {
-            throw Fail(std::string("is not valid JSON (") + e.what() + ")");
+            Fail(std::string("is not valid JSON (") + e.what() + ")");
         }
-        if (!root_.is_object()) throw Fail("must hold an object with a \"male\" and a \"female\" list");
+        if (!root_.is_object()) Fail("must hold an object with a \"male\" and a \"female\" list");
     }
 
     // Through the game's file reader: a folder, a pipe or an oversized file is refused, not read.
@@ -74,40 +76,33 @@ public:
         return std::move(*text);
     }
 
-    std::runtime_error Fail(const std::string& what) const { return std::runtime_error(name_ + ": " + what); }
-    std::runtime_error Fail(const std::string& field, const std::string& what) const {
-        return Fail(field + " " + what);
-    }
-
     // A gender's list: present, a list, and not empty.
     const json& List(const char* gender) const {
-        if (!root_.contains(gender)) throw Fail(std::string(gender), "is missing");
+        if (!root_.contains(gender)) Fail(std::string(gender), "is missing");
         const json& list = root_[gender];
         if (!list.is_array() || list.empty())
-            throw Fail(std::string(gender), "must be a list with at least one entry");
+            Fail(std::string(gender), "must be a list with at least one entry");
         return list;
     }
 
     static const json& Member(const Reader& r, const json& object, const std::string& field,
                               const char* key) {
-        if (!object.is_object()) throw r.Fail(field, "must be an object");
-        if (!object.contains(key)) throw r.Fail(field + "." + key, "is missing");
+        if (!object.is_object()) r.Fail(field, "must be an object");
+        if (!object.contains(key)) r.Fail(field + "." + key, "is missing");
         return object[key];
     }
 
     std::string Text(const json& value, const std::string& field) const {
         if (!value.is_string() || value.get<std::string>().empty())
-            throw Fail(field, "must be a non-empty text (found " + value.dump() + ")");
+            Fail(field, "must be a non-empty text (found " + value.dump() + ")");
         return value.get<std::string>();
     }
 
     Color Colour(const json& value, const std::string& field) const {
-        const auto bad = [&] {
-            return Fail(field, "must be a colour \"#rrggbb\" (found " + value.dump() + ")");
-        };
-        if (!value.is_string()) throw bad();
+        const auto bad = [&] { Fail(field, "must be a colour \"#rrggbb\" (found " + value.dump() + ")"); };
+        if (!value.is_string()) bad();
         const std::string s = value.get<std::string>();
-        if (s.size() != 7 || s[0] != '#') throw bad();
+        if (s.size() != 7 || s[0] != '#') bad();
         int channel[3];
         for (int i = 0; i < 3; ++i) {
             int v = 0;
@@ -120,7 +115,7 @@ public:
                 else if (c >= 'A' && c <= 'F')
                     v += c - 'A' + 10;
                 else
-                    throw bad();
+                    bad();
             }
             channel[i] = v;
         }
@@ -143,14 +138,13 @@ public:
                 found = true;
             }
         }
-        if (!found) throw Fail(at + ".style", "must be one of " + names + " (found \"" + style + "\")");
+        if (!found) Fail(at + ".style", "must be one of " + names + " (found \"" + style + "\")");
         g.colour = Colour(Member(*this, piece, at, "colour"), at + ".colour");
         g.trim = piece.contains("trim") ? Colour(piece["trim"], at + ".trim") : g.colour;
         return g;
     }
 
 private:
-    std::string name_;
     json root_;
 };
 
@@ -164,7 +158,7 @@ std::vector<Outfit> Outfits(const Reader& r, const char* gender) {
         Outfit outfit;
         outfit.name = r.Text(Reader::Member(r, o, field, "name"), field + ".name");
         if (!seen.insert(outfit.name).second)
-            throw r.Fail(field + ".name", "\"" + outfit.name + "\" is used twice in the " + gender + " list");
+            r.Fail(field + ".name", "\"" + outfit.name + "\" is used twice in the " + gender + " list");
         outfit.skin = r.Colour(Reader::Member(r, o, field, "skin"), field + ".skin");
         outfit.hair = r.Piece(o, field, "hair", kHair);
         outfit.top = r.Piece(o, field, "top", kTop);
