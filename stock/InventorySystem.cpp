@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"
@@ -203,20 +204,7 @@ void InventorySystem::PostInit() {
 }
 
 int InventorySystem::OfferLimitFor(int level) {
-    switch (level) {
-        case 1:
-        case 2:
-            return 4;
-        case 3:
-        case 4:
-        case 5:
-            return 6;
-        case 6:
-        case 7:
-            return 8;
-        default:
-            return 10;
-    }
+    return LevelRulesAt(level).productLimit;
 }
 
 void InventorySystem::LevelBasedItems() {
