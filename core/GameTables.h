@@ -1,11 +1,14 @@
 #pragma once
-// The game's tuning in tables, one row per kind: what each shop level allows. Every rule that
-// depends on the level reads its row here, so "customers wait longer at level 3" is one number in one row.
-// The trades each level asks for are designer data and stay in assets/level_targets.json (LevelManager reads
-// it), one record per level as well.
+// The game's tuning in tables, one row per kind: what each shop level allows and what each fuel is. Every
+// rule that depends on the level reads its row here, so "customers wait longer at level 3" is one number in
+// one row. The trades each level asks for are designer data and stay in assets/level_targets.json
+// (LevelManager reads it), one record per level as well.
 //
 // Plain constants: read from any thread, at any time.
 #include <array>
+#include <string_view>
+
+#include "core/PrefKeys.h"
 
 // ---- levels
 
@@ -45,4 +48,44 @@ constexpr LevelRules LevelRulesAt(int level) {
         return kLevelTable[static_cast<std::size_t>(index)];
     const float patience = static_cast<float>(11 - static_cast<long long>(level));
     return {level, 12, patience, 10, index < 0 ? 2 : 6, level};
+}
+
+// ---- fuels
+
+// A fuel the pump sells and the order panel buys. The display names are what a car wishes for and
+// what the pump's buttons choose; the settlement compares them as strings, so a car template must
+// list them exactly. Prices are single precision, as the sale and the purchase compute them.
+struct FuelKind {
+    int id;                          // the order panel's fuel id
+    std::string_view key;            // stock key in the preferences store
+    std::string_view name;           // display name
+    std::string_view objectName;     // the order panel's row objects are named after it
+    float rate;                      // what a car pays per litre
+    float purchasePrice;             // what the station pays the supplier per litre
+    int startingLitres;              // the stock of a first run
+    std::string_view outOfStock;     // the pump's line when the stock runs dry
+    std::string_view wrongFuelLine;  // the log line of a car given another fuel
+};
+
+inline constexpr std::array<FuelKind, 3> kFuelKinds{{
+    {1, PrefKey::kNormalFuel, "Normal", "Normal", 1.3f, 1.2f, 100, "Not enough Normal Fuel Left",
+     "Customer was not normal"},
+    {2, PrefKey::kHighOctaneFuel, "High Octane", "HighOctane", 1.5f, 1.4f, 100,
+     "Not enough High Octane Fuel Left", "Customer was not highOCtane"},
+    {3, PrefKey::kDieselFuel, "Diesel", "Diesel", 1.7f, 1.6f, 100, "Not enough Diesel Fuel Left",
+     "Customer was not diesel"},
+}};
+
+// The kind of a stock key; any other key is Diesel's, as the pump has always read it.
+constexpr const FuelKind& FuelKindOfKey(std::string_view key) {
+    for (const FuelKind& k : kFuelKinds)
+        if (k.key == key) return k;
+    return kFuelKinds[2];
+}
+
+// The kind of an order panel id; null for an id no fuel has.
+constexpr const FuelKind* FuelKindOfId(int id) {
+    for (const FuelKind& k : kFuelKinds)
+        if (k.id == id) return &k;
+    return nullptr;
 }

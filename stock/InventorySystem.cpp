@@ -29,18 +29,6 @@ int Clamped(long long v) {
     return static_cast<int>(v);
 }
 
-struct Fuel {
-    std::string_view key;
-    float price;  // per litre, single precision as the purchase computes it
-};
-
-const Fuel* FuelOf(int fuelId) {
-    static constexpr Fuel kFuels[] = {
-        {PrefKey::kNormalFuel, 1.2f}, {PrefKey::kHighOctaneFuel, 1.4f}, {PrefKey::kDieselFuel, 1.6f}};
-    if (fuelId < 1 || fuelId > 3) return nullptr;
-    return &kFuels[fuelId - 1];
-}
-
 // Reads the inventory file's array of records as the parser walks it, without building a tree.
 // A missing member reads as 0 and unknown members (whatever their value) are ignored; a known member
 // that is not a 32-bit whole number, an element that is not an object, or anything but an array at
@@ -334,17 +322,17 @@ void InventorySystem::SetQuantityOfFuel(int fuelId) {
 }
 
 int InventorySystem::FuelOrderCost(int fuelId, int litres) {
-    const Fuel* fuel = FuelOf(fuelId);
-    return fuel ? static_cast<int>(std::trunc(static_cast<float>(litres) * fuel->price)) : 0;
+    const FuelKind* fuel = FuelKindOfId(fuelId);
+    return fuel ? static_cast<int>(std::trunc(static_cast<float>(litres) * fuel->purchasePrice)) : 0;
 }
 
 float InventorySystem::FuelPricePerLitre(int fuelId) {
-    const Fuel* fuel = FuelOf(fuelId);
-    return fuel ? fuel->price : 0.0f;
+    const FuelKind* fuel = FuelKindOfId(fuelId);
+    return fuel ? fuel->purchasePrice : 0.0f;
 }
 
 void InventorySystem::PurchaseFuel(int fuelId, int litres) {
-    const Fuel* fuel = FuelOf(fuelId);
+    const FuelKind* fuel = FuelKindOfId(fuelId);
     if (!fuel) return;
     // The litres and their price reach the disk together.
     SaveTransaction together;

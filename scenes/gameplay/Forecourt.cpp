@@ -12,6 +12,7 @@
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SoundBank.h"
 #include "core/UIBinding.h"
 #include "forecourt/CarCustomer.h"
@@ -19,7 +20,6 @@
 #include "forecourt/CarsDemandText.h"
 #include "forecourt/DestroyCars.h"
 #include "forecourt/DialNeedle.h"
-#include "forecourt/FuelKinds.h"
 #include "forecourt/FuelTypes.h"
 #include "forecourt/HoldButton.h"
 #include "forecourt/Line.h"
