@@ -1,5 +1,6 @@
 #pragma once
-// The game's tuning in tables, one row per kind: what each shop level allows and what each fuel is. Every
+// The game's tuning in tables, one row per kind: what each shop level allows, what each fuel is, and
+// what a first run starts with. Every
 // rule that depends on the level reads its row here, so "customers wait longer at level 3" is one number in
 // one row. The trades each level asks for are designer data and stay in assets/level_targets.json
 // (LevelManager reads it), one record per level as well.
@@ -89,3 +90,13 @@ constexpr const FuelKind* FuelKindOfId(int id) {
         if (k.id == id) return &k;
     return nullptr;
 }
+
+// ---- a first run
+
+struct StartingValues {
+    int cash;
+    int gold;
+};
+
+// The purse of a first run; each fuel's starting litres are in its row above.
+inline constexpr StartingValues kStartingValues{1000, 10};

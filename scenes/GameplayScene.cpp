@@ -4,6 +4,7 @@
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "scenes/gameplay/GameplayContext.h"
@@ -15,11 +16,11 @@ void BuildGameplayScene(Scene& scene) {
     GameManager& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
     SaveManager& wallet = scene.CreateObject("SaveManager").AddComponent<SaveManager>();
     UIBinding& binding = scene.CreateObject("UIBinding").AddComponent<UIBinding>();
-    wallet.startingCash = 1000;
-    wallet.startingGold = 10;
-    wallet.startingNormalFuel = 100;
-    wallet.startingHighOctaneFuel = 100;
-    wallet.startingDieselFuel = 100;
+    wallet.startingCash = kStartingValues.cash;
+    wallet.startingGold = kStartingValues.gold;
+    wallet.startingNormalFuel = FuelKindOfKey(PrefKey::kNormalFuel).startingLitres;
+    wallet.startingHighOctaneFuel = FuelKindOfKey(PrefKey::kHighOctaneFuel).startingLitres;
+    wallet.startingDieselFuel = FuelKindOfKey(PrefKey::kDieselFuel).startingLitres;
     hub.saveManager = wallet;
     hub.uiBinding = binding;
     hub.Enviorment = environment;
