@@ -8,8 +8,13 @@
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "scenes/gameplay/GameplayContext.h"
+#include "stock/Catalogue.h"
 
 void BuildGameplayScene(Scene& scene) {
+    BuildGameplayScene(scene, Catalogue::DefaultFile());
+}
+
+void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     UiBuilder ui(scene);
 
     GameObject& environment = scene.CreateObject("Enviorment");
@@ -35,6 +40,7 @@ void BuildGameplayScene(Scene& scene) {
 
     GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
                         controlButtons, gameplay, escape};
+    ctx.catalogueFile = catalogue;
     BuildHud(ctx);
     BuildCoreSystems(ctx);
     BuildStock(ctx);

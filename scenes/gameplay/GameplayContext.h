@@ -2,6 +2,10 @@
 // What the parts of the gameplay scene's builder share: the scene, the UI helpers, the hub and the
 // display's main groups. Each part (display, station, player, stock...) builds its objects and wires
 // them to the hub here; BuildGameplayScene calls them in order.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/Scene.h"
 #include "scenes/UiBuilder.h"
 
@@ -9,6 +13,7 @@ class GameManager;
 class SaveManager;
 class UIBinding;
 class EscapeCloser;
+class InventorySystem;
 
 struct GameplayContext {
     Scene& scene;
@@ -22,6 +27,13 @@ struct GameplayContext {
     GameObject& controlButtons;
     GameObject& gameplayGroup;  // the gameplay display group
     EscapeCloser& escape;       // each part lists its panels and their close buttons here
+
+    std::filesystem::path catalogueFile;  // the goods the shop deals in
+
+    // Made by the stock part: the stock with the catalogue's products, and the catalogue's category
+    // names in category order (one counter each).
+    InventorySystem* stock = nullptr;
+    std::vector<std::string> categories;
 };
 
 // The head-up display and its panels.

@@ -416,7 +416,7 @@ void BuildStock(GameplayContext& ctx) {
     ProductIconArt::RegisterSprites();
     Catalogue catalogue;
     try {
-        catalogue = Catalogue::Load(Catalogue::DefaultFile());
+        catalogue = Catalogue::Load(ctx.catalogueFile);
     } catch (const CatalogueError& e) {
         // The game still starts, with an empty shop, so the designer reads the fix in the log.
         Debug::LogError(std::string("the shop has no products: ") + e.what());
@@ -426,6 +426,8 @@ void BuildStock(GameplayContext& ctx) {
     InventorySystem& stock = stockObject.AddComponent<InventorySystem>();
     InventoryUI& inventoryScreen = stockObject.AddComponent<InventoryUI>();
     stock.products = std::move(catalogue.products);
+    ctx.stock = &stock;
+    ctx.categories = catalogue.categories;
     stock.inventory = catalogue.startingStock;
     for (const FuelKind& f : kFuelKinds)
         stock.fuelInventory.push_back({f.purchasePrice, std::string(f.name), 0, f.id});
