@@ -472,6 +472,8 @@ void BuildCounters(StationBuilder& b, GameplayContext& ctx, const std::vector<Ca
     GameObject& group = b.Empty("Counters", {0, 0, 0});
     GameObject& locks = b.Empty("CounterLocks", {0, 0, 0});
     ctx.hub.counters.clear();
+    // A shop level opens a counter, so there are as many levels as counters.
+    ctx.hub.maxLevels = static_cast<int>(looks.size());
     const int count = static_cast<int>(looks.size());
     for (int i = 0; i < count; ++i) {
         const BuiltCounter c =

@@ -47,6 +47,7 @@ TEST(GameplayParts, ASixthCatalogueCategoryGetsItsCounter) {
     EXPECT_EQ(sixth->gameObject().name, "Counter5");
     EXPECT_EQ(sixth->info, "Flowers");
     EXPECT_EQ(sixth->counter_id, 5);
+    EXPECT_EQ(hub->maxLevels, 6) << "the sixth counter's level can be unlocked";
     // The counters still stand apart along the back wall.
     const float left = hub->counters[4]->transform().position().x;
     EXPECT_GT(sixth->transform().position().x - left, 2.0f);
