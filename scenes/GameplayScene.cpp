@@ -1,5 +1,6 @@
 // The gameplay scene. The hub is created first: its creation starts the other parts in a fixed order,
-// so everything it reaches must be built and wired before the scene's creation batch ends.
+// so everything it reaches must be built and wired before the scene's creation batch ends. The parts
+// and their order are in the parts table (scenes/gameplay/GameplayParts.cpp).
 #include "scenes/GameplayScene.h"
 
 #include "core/EscapeCloser.h"
@@ -7,7 +8,7 @@
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
-#include "scenes/gameplay/GameplayContext.h"
+#include "scenes/gameplay/GameplayParts.h"
 #include "stock/Catalogue.h"
 
 void BuildGameplayScene(Scene& scene) {
@@ -41,18 +42,5 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
                         controlButtons, gameplay, escape};
     ctx.catalogueFile = catalogue;
-    BuildHud(ctx);
-    BuildCoreSystems(ctx);
-    BuildStock(ctx);
-    BuildStation(ctx);
-    BuildShop(ctx);
-    BuildPlayer(ctx);
-    BuildFlyOver(ctx);
-    BuildTrade(ctx);
-    BuildCustomers(ctx);
-    BuildForecourt(ctx);
-    BuildChores(ctx);
-    BuildUnlockShow(ctx);
-    BuildTutorial(ctx);
-    BuildLoadingCard(ctx);
+    BuildGameplayParts(ctx);
 }

@@ -1,8 +1,14 @@
 #pragma once
 // What the parts of the gameplay scene's builder share: the scene, the UI helpers, the hub and the
-// display's main groups. Each part (display, station, player, stock...) builds its objects and wires
-// them to the hub here; BuildGameplayScene calls them in order.
+// display's main groups, and what each part hands on to the parts after it. Each part (display,
+// station, player, stock...) builds its objects and wires them to the hub here; the parts table
+// (GameplayParts.h) says what each one makes and needs and runs them in its order.
+//
+// A handover is made by one part and read by later ones, by reference and never by name. Read before
+// its part has run, it fails with one line that names it and the part that makes it.
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,89 @@ class SaveManager;
 class UIBinding;
 class EscapeCloser;
 class InventorySystem;
+class Button;
+class Text;
+
+// A gameplay part run out of order: what it asked for, and who makes it.
+class GameplayPartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the parts hand on, one entry per maker's bundle (the parts table's needs and makes).
+enum class Handover : int { Display, Goods, Places, Fittings, PumpScreen };
+inline constexpr int kHandoverCount = 5;
+
+// A bundle one part makes: empty until that part calls Make, and read with -> by the parts after it.
+template <class T>
+class Handed {
+public:
+    Handed(const char* what, const char* maker) : what_(what), maker_(maker) {}
+    void Make(T made) { value_ = std::move(made); }
+    bool made() const { return value_.has_value(); }
+    const T* operator->() const { return &get(); }
+    const T& get() const {
+        if (!value_)
+            throw GameplayPartError(std::string("gameplay scene: ") + what_ + " asked for before the " +
+                                    maker_ + " part made it");
+        return *value_;
+    }
+
+private:
+    const char* what_;
+    const char* maker_;
+    std::optional<T> value_;
+};
+
+// Made by the display part: the panels and buttons the other parts fill or hold back.
+struct DisplayParts {
+    Text* energyText = nullptr;
+    GameObject* energyPanel = nullptr;
+    GameObject* energyPanelBody = nullptr;
+    GameObject* energyPopup = nullptr;
+    Text* energyPopupText = nullptr;
+    GameObject* storePanelBody = nullptr;
+    GameObject* settingsPanel = nullptr;
+    GameObject* settingsPanelBody = nullptr;
+    Button* storeButton = nullptr;
+    Button* energyButton = nullptr;
+};
+
+// Made by the stock part: the stock with the catalogue's products, the catalogue's category names in
+// category order (one counter each), and the display's buttons that open the market and the stock.
+struct Goods {
+    InventorySystem* stock = nullptr;
+    std::vector<std::string> categories;
+    Button* openMarketButton = nullptr;
+    Button* openInventoryButton = nullptr;
+};
+
+// Made by the station part: the places on the forecourt and the road the other parts build on.
+struct StationPlaces {
+    GameObject* parkSpace = nullptr;  // the bay's gate
+    GameObject* pumpIsland = nullptr;
+    GameObject* fuelPump = nullptr;
+    GameObject* pumpHolder = nullptr;  // where the nozzle hangs
+    GameObject* carSpawnPoint = nullptr;
+    GameObject* roadSpawnPoint1 = nullptr;
+    GameObject* roadSpawnPoint2 = nullptr;
+    GameObject* roadEndEast = nullptr;
+    GameObject* roadEndWest = nullptr;
+    GameObject* forecourtPath = nullptr;
+    GameObject* roadPath1 = nullptr;
+    GameObject* roadPath2 = nullptr;
+    GameObject* playerStart = nullptr;
+};
+
+// Made by the shop part.
+struct ShopFittings {
+    GameObject* computer = nullptr;
+};
+
+// Made by the forecourt part.
+struct PumpScreen {
+    GameObject* meterPanelBody = nullptr;
+};
 
 struct GameplayContext {
     Scene& scene;
@@ -30,10 +119,27 @@ struct GameplayContext {
 
     std::filesystem::path catalogueFile;  // the goods the shop deals in
 
-    // Made by the stock part: the stock with the catalogue's products, and the catalogue's category
-    // names in category order (one counter each).
-    InventorySystem* stock = nullptr;
-    std::vector<std::string> categories;
+    Handed<DisplayParts> display{"the display's panels", "Hud"};
+    Handed<Goods> goods{"the stock's goods", "Stock"};
+    Handed<StationPlaces> places{"the station's places", "Station"};
+    Handed<ShopFittings> fittings{"the shop's computer", "Shop"};
+    Handed<PumpScreen> pumpScreen{"the pump panel", "Forecourt"};
+
+    bool Made(Handover h) const {
+        switch (h) {
+            case Handover::Display:
+                return display.made();
+            case Handover::Goods:
+                return goods.made();
+            case Handover::Places:
+                return places.made();
+            case Handover::Fittings:
+                return fittings.made();
+            case Handover::PumpScreen:
+                return pumpScreen.made();
+        }
+        return false;
+    }
 };
 
 // The head-up display and its panels.

@@ -98,12 +98,15 @@ void BuildHud(GameplayContext& ctx) {
     // The level's progress: trades towards its target, and energy.
     Text& target = Badge(ui, "Target", gameplay, Place{top, {-127, -108}, {250, 60}}, "Trades",
                          palette::kText, 34.0f, 104.0f);
-    Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy", palette::kText, 34.0f,
-          104.0f);
+    DisplayParts made;
+    made.energyText = &Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy",
+                             palette::kText, 34.0f, 104.0f);
     // What a trade or a refill did to the energy pops up just under the energy box's right end, clear
     // of the experience pop-up that a trade raises at the same moment.
     Text* energyPopupText = nullptr;
     Popup(ui, "EnergyPopup", gameplay, Place{top, {190, -172}, {120, 56}}, 24.0f, energyPopupText);
+    made.energyPopupText = energyPopupText;
+    made.energyPopup = &energyPopupText->transform().parent()->gameObject();
 
     Text* xpPopupText = nullptr;
     Popup(ui, "XpPopup", gameplay, Place{top, {0, -176}, {220, 60}}, 50.0f, xpPopupText);
@@ -162,17 +165,22 @@ void BuildHud(GameplayContext& ctx) {
                                  {}, palette::kButtonDark);
 
     GameObject& store = ui.Dialog("StorePanel", hud, "Store", {1100, 700}, body);
+    made.storePanelBody = body;
     ui.Label("StoreInfo", *body, Place{{0.5f, 0.5f}, {0, 40}, {900, 200}}, "Watch an advert for gold or cash",
              40.0f);
     Button& storeClose = ui.MakeButton("StoreCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                        "Close", {}, palette::kButtonDark);
 
     GameObject& settings = ui.Dialog("SettingsPanel", hud, "Settings", {900, 640}, body);
+    made.settingsPanel = &settings;
+    made.settingsPanelBody = body;
     Button& settingsClose =
         ui.MakeButton("SettingsCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Close", {},
                       palette::kButtonDark);
 
     GameObject& energy = ui.Dialog("EnergyPanel", hud, "Energy", {900, 640}, body);
+    made.energyPanel = &energy;
+    made.energyPanelBody = body;
     Button& energyClose = ui.MakeButton("EnergyCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                         "Close", {}, palette::kButtonDark);
 
@@ -234,4 +242,7 @@ void BuildHud(GameplayContext& ctx) {
     ctx.escape.panels.push_back({unlocked, unlockedClose});
     GameObject* unlockedScreen = &unlocked;
     unlockedClose.onClick.AddListener(unlocked, [unlockedScreen] { unlockedScreen->SetActive(false); });
+    made.storeButton = &storeButton;
+    made.energyButton = &energyButton;
+    ctx.display.Make(made);
 }

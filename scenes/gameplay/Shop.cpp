@@ -619,7 +619,8 @@ void BuildShop(GameplayContext& ctx) {
     StationBuilder b(ctx.scene, ctx.environment);
     GameManager& hub = ctx.hub;
 
-    BuildCounters(b, ctx, Looks(ctx.categories, ctx.stock->products));
+    const Goods& goods = ctx.goods.get();
+    BuildCounters(b, ctx, Looks(goods.categories, goods.stock->products));
 
     ShopManager& shopManager = ctx.scene.CreateObject("ShopManager").AddComponent<ShopManager>();
     hub.shopManager = shopManager;
@@ -630,6 +631,7 @@ void BuildShop(GameplayContext& ctx) {
     hub.door = door;
 
     Computer& computer = BuildComputer(b);
+    ctx.fittings.Make({&computer.gameObject()});
     if (MarketPlace* cart = hub.market.get())
         if (auto* screens = cart->gameObject().GetComponent<MarketplaceUI>()) {
             MarketplaceUI* s = screens;

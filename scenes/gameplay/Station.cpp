@@ -212,9 +212,9 @@ void Forecourt(StationBuilder& b) {
     }
 }
 
-void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
-    (void)ctx;
+void BayAndPump(StationBuilder& b, StationPlaces& places) {
     GameObject& bay = b.Empty("ParkSpace", {kPumpX, 0.0f, kBayZ});
+    places.parkSpace = &bay;
     // The bay's box, painted yellow around where a car stops.
     for (float s : {-1.0f, 1.0f}) {
         b.Decor("BayLineSide", Mesh::Box({5.6f, 0.01f, 0.16f}), colours::kPaintYellow, {0, 0.09f, s * 1.6f},
@@ -226,6 +226,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
 
     // The pump island, its canopy and the pump.
     GameObject& island = b.Empty("PumpIsland", {kPumpX, 0.0f, kIslandZ});
+    places.pumpIsland = &island;
     Transform* it = &island.transform();
     b.Block("IslandKerb", {7.0f, 0.22f, 1.4f}, colours::kKerb, {0, 0.11f, 0}, it);
     b.Block("IslandStripe", {7.04f, 0.08f, 1.44f}, colours::kPaintYellow, {0, 0.19f, 0}, it);
@@ -235,6 +236,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
     }
 
     GameObject& pump = b.Empty("FuelPump", {0.0f, 0.22f, 0.0f}, it);
+    places.fuelPump = &pump;
     Transform* pt = &pump.transform();
     b.Block("PumpBase", {1.2f, 0.2f, 0.8f}, colours::kFrame, {0, 0.1f, 0}, pt);
     b.Block("PumpBody", {1.0f, 1.6f, 0.62f}, colours::kPaint, {0, 1.0f, 0}, pt);
@@ -251,6 +253,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
     // The holder the nozzle hangs in, on the pump's west side.
     GameObject& holder =
         b.Block("PumpHolder", {0.16f, 0.36f, 0.26f}, colours::kDark, {-0.58f, 1.1f, -0.05f}, pt);
+    places.pumpHolder = &holder;
     b.Decor("PumpHolderLip", Mesh::Box({0.22f, 0.06f, 0.3f}), colours::kOrange, {0, 0.2f, 0},
             &holder.transform());
 
@@ -334,14 +337,15 @@ void Shop(StationBuilder& b) {
 }
 
 // Where things appear and the paths cars drive, as empty places for the parts that use them.
-void PlacesAndPaths(StationBuilder& b) {
+void PlacesAndPaths(StationBuilder& b, StationPlaces& made) {
     GameObject& places = b.Empty("SpawnPlaces", {0, 0, 0});
     Transform* p = &places.transform();
-    b.Empty("CarSpawnPoint", {-70.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadSpawnPoint1", {-112.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadSpawnPoint2", {112.0f, 0.0f, kLaneWest}, p).transform().localRotation = Yaw(180.0f);
-    b.Empty("RoadEndEast", {114.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadEndWest", {-114.0f, 0.0f, kLaneWest}, p);
+    made.carSpawnPoint = &b.Empty("CarSpawnPoint", {-70.0f, 0.0f, kLaneEast}, p);
+    made.roadSpawnPoint1 = &b.Empty("RoadSpawnPoint1", {-112.0f, 0.0f, kLaneEast}, p);
+    made.roadSpawnPoint2 = &b.Empty("RoadSpawnPoint2", {112.0f, 0.0f, kLaneWest}, p);
+    made.roadSpawnPoint2->transform().localRotation = Yaw(180.0f);
+    made.roadEndEast = &b.Empty("RoadEndEast", {114.0f, 0.0f, kLaneEast}, p);
+    made.roadEndWest = &b.Empty("RoadEndWest", {-114.0f, 0.0f, kLaneWest}, p);
     // On the walkable ground outside the shop: the east end of its walkway and two spots across the
     // forecourt.
     const glm::vec3 customers[] = {{19.0f, 0.15f, -2.6f}, {-1.0f, 0.25f, -11.0f}, {5.0f, 0.2f, -9.0f}};
@@ -357,20 +361,23 @@ void PlacesAndPaths(StationBuilder& b) {
         GameObject& group = b.Empty(name, {0, 0, 0});
         for (std::size_t i = 0; i < points.size(); ++i)
             b.Empty(name + "Point" + std::to_string(i), points[i], &group.transform());
+        return &group;
     };
-    path("RoadPath1", {{-112.0f, 0.0f, kLaneEast}, {0.0f, 0.0f, kLaneEast}, {114.0f, 0.0f, kLaneEast}});
-    path("RoadPath2", {{112.0f, 0.0f, kLaneWest}, {0.0f, 0.0f, kLaneWest}, {-114.0f, 0.0f, kLaneWest}});
-    path("ForecourtPath", {{-70.0f, 0.0f, kLaneEast},
-                           {-36.0f, 0.0f, kLaneEast},
-                           {-27.0f, 0.0f, -11.6f},
-                           {-19.0f, 0.0f, kBayZ - 0.2f},
-                           {-12.0f, 0.0f, kBayZ},
-                           {kPumpX, 0.0f, kBayZ},
-                           {2.0f, 0.0f, kBayZ},
-                           {9.0f, 0.0f, -8.6f},
-                           {16.0f, 0.0f, -12.8f},
-                           {26.0f, 0.0f, kLaneEast},
-                           {114.0f, 0.0f, kLaneEast}});
+    made.roadPath1 =
+        path("RoadPath1", {{-112.0f, 0.0f, kLaneEast}, {0.0f, 0.0f, kLaneEast}, {114.0f, 0.0f, kLaneEast}});
+    made.roadPath2 =
+        path("RoadPath2", {{112.0f, 0.0f, kLaneWest}, {0.0f, 0.0f, kLaneWest}, {-114.0f, 0.0f, kLaneWest}});
+    made.forecourtPath = path("ForecourtPath", {{-70.0f, 0.0f, kLaneEast},
+                                                {-36.0f, 0.0f, kLaneEast},
+                                                {-27.0f, 0.0f, -11.6f},
+                                                {-19.0f, 0.0f, kBayZ - 0.2f},
+                                                {-12.0f, 0.0f, kBayZ},
+                                                {kPumpX, 0.0f, kBayZ},
+                                                {2.0f, 0.0f, kBayZ},
+                                                {9.0f, 0.0f, -8.6f},
+                                                {16.0f, 0.0f, -12.8f},
+                                                {26.0f, 0.0f, kLaneEast},
+                                                {114.0f, 0.0f, kLaneEast}});
 }
 
 void Surroundings(StationBuilder& b) {
@@ -421,8 +428,9 @@ void SkyAndSun(StationBuilder& b) {
 
 // The player's start and the first-person camera at eye height over it; the player's body takes
 // the camera on when it is built. The camera brain shows it whenever no other shot is live.
-void PlayerStart(StationBuilder& b) {
+void PlayerStart(StationBuilder& b, StationPlaces& places) {
     GameObject& start = b.Empty("PlayerStart", kPlayerStart);
+    places.playerStart = &start;
     start.transform().localRotation = Yaw(kPlayerYaw);
     GameObject& eye = b.scene().CreateObject("MainCamera");
     eye.tag = "MainCamera";
@@ -441,13 +449,15 @@ void PlayerStart(StationBuilder& b) {
 
 void BuildStation(GameplayContext& ctx) {
     StationBuilder b(ctx.scene, ctx.environment);
+    StationPlaces places;
     SkyAndSun(b);
     Ground(b);
     Road(b);
     Forecourt(b);
-    BayAndPump(b, ctx);
+    BayAndPump(b, places);
     Shop(b);
-    PlacesAndPaths(b);
+    PlacesAndPaths(b, places);
     Surroundings(b);
-    PlayerStart(b);
+    PlayerStart(b, places);
+    ctx.places.Make(places);
 }

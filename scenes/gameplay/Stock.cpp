@@ -426,8 +426,6 @@ void BuildStock(GameplayContext& ctx) {
     InventorySystem& stock = stockObject.AddComponent<InventorySystem>();
     InventoryUI& inventoryScreen = stockObject.AddComponent<InventoryUI>();
     stock.products = std::move(catalogue.products);
-    ctx.stock = &stock;
-    ctx.categories = catalogue.categories;
     stock.inventory = catalogue.startingStock;
     for (const FuelKind& f : kFuelKinds)
         stock.fuelInventory.push_back({f.purchasePrice, std::string(f.name), 0, f.id});
@@ -454,6 +452,7 @@ void BuildStock(GameplayContext& ctx) {
     OnClick(openInventory, inventoryScreen, [](InventoryUI& s) { s.OpenInventory(); });
     ctx.binding.otherButtons.emplace_back(openMarket.gameObject());
     ctx.binding.otherButtons.emplace_back(openInventory.gameObject());
+    ctx.goods.Make({&stock, catalogue.categories, &openMarket, &openInventory});
 
     ctx.hub.inventorySystem = stock;
     ctx.hub.market = cart;

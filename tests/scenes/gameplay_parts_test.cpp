@@ -1,4 +1,5 @@
-// The gameplay scene's parts: the shop's counters follow the catalogue's categories.
+// The gameplay scene's parts: their table and order, what they hand on, and the shop's counters that
+// follow the catalogue's categories.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,11 +12,56 @@
 #include "platform/Runtime.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/gameplay/GameplayParts.h"
 #include "shop/Counter.h"
 #include "stock/Catalogue.h"
 #include "tests/TestFolder.h"
 
 namespace {
+
+std::string FaultOf(std::vector<std::string_view> names) {
+    try {
+        CheckGameplayOrder(names);
+    } catch (const GameplayPartError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(GameplayParts, TheTableRunsInAnOrderWhereEveryNeedIsMadeEarlier) {
+    std::vector<std::string_view> all;
+    for (const GameplayPart& p : GameplayParts())
+        all.push_back(p.name);
+    EXPECT_EQ(FaultOf(all), "");
+    EXPECT_EQ(all.front(), "Hud");
+    EXPECT_EQ(all.back(), "LoadingCard");
+}
+
+TEST(GameplayParts, APartAskingForWhatNoEarlierPartMadeFailsWithOneLine) {
+    const struct {
+        std::vector<std::string_view> names;
+        const char* fault;
+    } cases[] = {
+        {{"Forecourt", "Station"},
+         "gameplay scene: the Forecourt part needs the station's places, which no earlier part makes"},
+        {{"Station", "Shop", "Stock"},
+         "gameplay scene: the Shop part needs the stock's goods, which no earlier part makes"},
+        {{"Hud", "Forcourt"}, "gameplay scene: no part is called \"Forcourt\""},
+        {{"Station", "Forecourt"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FaultOf(c.names), c.fault);
+
+    // A part that reads a handover it did not declare still meets one line, at the read.
+    const Handed<StationPlaces> places{"the station's places", "Station"};
+    try {
+        (void)places->parkSpace;
+        ADD_FAILURE() << "read before it was made";
+    } catch (const GameplayPartError& e) {
+        EXPECT_STREQ(e.what(),
+                     "gameplay scene: the station's places asked for before the Station part made it");
+    }
+}
 
 TEST(GameplayParts, ASixthCatalogueCategoryGetsItsCounter) {
     TestFolder folder;
