@@ -47,33 +47,11 @@
 #include "player/SimpleButtonEvents.h"
 #include "player/SolarPanel.h"
 #include "player/TriggerRelay.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 
 namespace {
-
-namespace colours {
-constexpr Color kBinGreen = Color::Rgb(58, 136, 78);
-constexpr Color kBinDark = Color::Rgb(38, 92, 54);
-constexpr Color kLid = Color::Rgb(40, 44, 52);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kPaintYellow = Color::Rgb(250, 204, 64);
-constexpr Color kConcrete = Color::Rgb(178, 178, 170);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kPanelBlue = Color::Rgb(40, 70, 132);
-constexpr Color kCanRed = Color::Rgb(214, 52, 48);
-constexpr Color kSilver = Color::Rgb(206, 210, 216);
-constexpr Color kBottle = Color::Rgb(150, 206, 236, 190);
-constexpr Color kCapBlue = Color::Rgb(40, 96, 200);
-constexpr Color kKraft = Color::Rgb(184, 138, 88);
-constexpr Color kKraftDark = Color::Rgb(150, 108, 66);
-constexpr Color kCupWhite = Color::Rgb(244, 240, 232);
-constexpr Color kSleeve = Color::Rgb(132, 88, 56);
-constexpr Color kPacket = Color::Rgb(250, 200, 40);
-constexpr Color kPacketStripe = Color::Rgb(222, 72, 60);
-constexpr Color kCarton = Color::Rgb(246, 148, 40);
-constexpr Color kLeaf = Color::Rgb(86, 168, 74);
-}  // namespace colours
 
 constexpr glm::vec3 kBinBay{-1.4f, 0.0f, -1.6f};
 constexpr glm::vec3 kSolarArray{24.0f, 0.0f, 4.0f};
@@ -489,7 +467,7 @@ void BuildChores(GameplayContext& ctx) {
 
     // ---- the bin's bay by the walkway, the station bin in it
     GameObject& bay = b.Empty("BinBay", kBinBay);
-    b.Decor("BinBayPlinth", Mesh::Box({1.2f, 0.08f, 1.2f}), colours::kConcrete, {0, 0.04f, 0},
+    b.Decor("BinBayPlinth", Mesh::Box({1.2f, 0.08f, 1.2f}), colours::kPlinth, {0, 0.04f, 0},
             &bay.transform());
     for (float s : {-1.0f, 1.0f}) {
         b.Decor("BinBayLine", Mesh::Box({1.2f, 0.01f, 0.06f}), colours::kPaintYellow, {0, 0.085f, s * 0.57f},

@@ -21,6 +21,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
@@ -39,23 +40,6 @@
 namespace {
 
 using namespace station;
-
-namespace colours {
-constexpr Color kWallTrim = Color::Rgb(210, 200, 182);
-constexpr Color kGlass = Color::Rgb(150, 200, 230, 110);
-constexpr Color kFrame = Color::Rgb(60, 66, 76);
-constexpr Color kWood = Color::Rgb(186, 134, 84);
-constexpr Color kShelf = Color::Rgb(236, 232, 222);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kDark = Color::Rgb(40, 44, 52);
-constexpr Color kScreen = Color::Rgb(110, 210, 240);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kGold = Color::Rgb(236, 184, 52);
-constexpr Color kGoldDark = Color::Rgb(170, 122, 30);
-constexpr Color kOpenGreen = Color::Rgb(46, 160, 84);
-constexpr Color kClosedRed = Color::Rgb(206, 52, 46);
-constexpr Color kLampGreen = Color::Rgb(120, 255, 150);
-}  // namespace colours
 
 // One colour per counter, so a category reads at a glance across the shop (a sixth category takes the
 // first colour again).

@@ -19,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
@@ -26,35 +27,6 @@
 namespace {
 
 // A clean toy-town palette: soft primaries on warm greys.
-namespace colours {
-constexpr Color kGrass = Color::Rgb(118, 178, 96);
-constexpr Color kGrassDark = Color::Rgb(98, 156, 82);
-constexpr Color kAsphalt = Color::Rgb(66, 70, 78);
-constexpr Color kAsphaltPath = Color::Rgb(78, 82, 90);
-constexpr Color kConcrete = Color::Rgb(196, 196, 188);
-constexpr Color kKerb = Color::Rgb(226, 224, 214);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kPaintYellow = Color::Rgb(250, 204, 64);
-constexpr Color kWall = Color::Rgb(244, 236, 220);
-constexpr Color kWallTrim = Color::Rgb(210, 200, 182);
-constexpr Color kRoof = Color::Rgb(92, 100, 112);
-constexpr Color kBrand = Color::Rgb(28, 150, 150);
-constexpr Color kBrandDark = Color::Rgb(20, 112, 116);
-constexpr Color kOrange = Color::Rgb(242, 150, 38);
-constexpr Color kRed = Color::Rgb(222, 72, 60);
-constexpr Color kGlass = Color::Rgb(150, 200, 230, 110);
-constexpr Color kFrame = Color::Rgb(60, 66, 76);
-constexpr Color kFloor = Color::Rgb(226, 222, 210);
-constexpr Color kWood = Color::Rgb(186, 134, 84);
-constexpr Color kShelf = Color::Rgb(236, 232, 222);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kDark = Color::Rgb(40, 44, 52);
-constexpr Color kScreen = Color::Rgb(110, 210, 240);
-constexpr Color kLamp = Color::Rgb(255, 246, 214);
-constexpr Color kTrunk = Color::Rgb(120, 86, 58);
-constexpr Color kLeaves = Color::Rgb(74, 146, 72);
-constexpr Color kLeavesLight = Color::Rgb(104, 172, 84);
-}  // namespace colours
 
 constexpr float kRoadZ = -16.0f;
 constexpr float kLaneEast = -14.25f;
