@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioController.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/GameTables.h"
@@ -296,7 +297,7 @@ void BuildForecourt(GameplayContext& ctx) {
     bayObject.tag = "park";
     Trigger(bayObject, {0.3f, 1.6f, 2.6f}, {1.75f, 0.8f, 0.0f});
     AudioSource& chime = bayObject.AddComponent<AudioSource>();
-    chime.clip = SoundBank::Effects()[9];
+    chime.clip = SoundBank::Effect(SoundEffect::CustomerReady);
     ParkSPace& bay = bayObject.AddComponent<ParkSPace>();
     hub.parkSPace = bay;
 
