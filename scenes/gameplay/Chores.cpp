@@ -542,11 +542,8 @@ void BuildChores(GameplayContext& ctx) {
                                                                       s.NextSpawnName("Litter"));
                                                }});
     }
-    for (int i = 0;; ++i) {
-        GameObject* place = scene.FindAny("GarbagePlace" + std::to_string(i));
-        if (!place) break;
+    for (GameObject* place : ctx.places->garbagePlaces)
         system.garbagePlaces.emplace_back(place->transform());
-    }
     system.garbageItemsAnimated = animated;
     hub.garbageSystem = system;
     // A can someone left by the pumps before the day began.
@@ -560,7 +557,7 @@ void BuildChores(GameplayContext& ctx) {
     const auto flips = Runtime::Current().Get<AnimatorSystem>().Load(
         std::filesystem::path(ROADSTOP_ASSETS_DIR) / "animations/solar_panel.json");
     auto& hold = array.AddComponent<HoldViewWhileScrubbing>();
-    if (GameObject* player = scene.FindAny("Player")) hold.inputs = player->GetComponent<PlayerInputs>();
+    hold.inputs = *ctx.player->inputs;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         const float x = -2.6f + 2.6f * static_cast<float>(i);

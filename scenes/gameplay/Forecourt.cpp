@@ -116,7 +116,7 @@ Nozzle BuildNozzle(GameplayContext& ctx, GameObject& holderObject) {
     hub.Slerper = travel;
     hub.fuelTypes = pump;
     hub.nozzlePlacementCollider = holderObject.GetComponent<BoxCollider>();
-    if (GameObject* hand = scene.FindAny("GunContainer")) hub.gunContainer = hand->transform();
+    hub.gunContainer = ctx.player->gunContainer->transform();
     return {&nozzle, &pump, &holderObject.transform()};
 }
 

@@ -22,6 +22,8 @@ class EscapeCloser;
 class InventorySystem;
 class Button;
 class Text;
+class PlayerInputs;
+class TimelineManager;
 
 // A gameplay part run out of order: what it asked for, and who makes it.
 class GameplayPartError : public std::runtime_error {
@@ -30,8 +32,7 @@ public:
 };
 
 // What the parts hand on, one entry per maker's bundle (the parts table's needs and makes).
-enum class Handover : int { Display, Goods, Places, Fittings, PumpScreen };
-inline constexpr int kHandoverCount = 5;
+enum class Handover : int { Display, Goods, Places, Fittings, PumpScreen, Player, CutScenes };
 
 // A bundle one part makes: empty until that part calls Make, and read with -> by the parts after it.
 template <class T>
@@ -92,6 +93,19 @@ struct StationPlaces {
     GameObject* roadPath1 = nullptr;
     GameObject* roadPath2 = nullptr;
     GameObject* playerStart = nullptr;
+    std::vector<GameObject*> customerSpawns;  // where walk-in customers appear
+    std::vector<GameObject*> garbagePlaces;   // where litter is dropped
+};
+
+// Made by the player part.
+struct PlayerParts {
+    PlayerInputs* inputs = nullptr;
+    GameObject* gunContainer = nullptr;  // the hand the nozzle is carried in
+};
+
+// Made by the fly-over part.
+struct CutScenes {
+    TimelineManager* manager = nullptr;
 };
 
 // Made by the shop part.
@@ -124,6 +138,8 @@ struct GameplayContext {
     Handed<StationPlaces> places{"the station's places", "Station"};
     Handed<ShopFittings> fittings{"the shop's computer", "Shop"};
     Handed<PumpScreen> pumpScreen{"the pump panel", "Forecourt"};
+    Handed<PlayerParts> player{"the player's inputs and hand", "Player"};
+    Handed<CutScenes> cutScenes{"the cut-scene manager", "FlyOver"};
 
     bool Made(Handover h) const {
         switch (h) {
@@ -137,6 +153,10 @@ struct GameplayContext {
                 return fittings.made();
             case Handover::PumpScreen:
                 return pumpScreen.made();
+            case Handover::Player:
+                return player.made();
+            case Handover::CutScenes:
+                return cutScenes.made();
         }
         return false;
     }

@@ -18,14 +18,17 @@ const std::vector<GameplayPart>& GameplayParts() {
         {"Stock", BuildStock, {}, {H::Goods}},
         {"Station", BuildStation, {}, {H::Places}},
         {"Shop", BuildShop, {H::Goods}, {H::Fittings}},
-        {"Player", BuildPlayer, {}, {}},
-        {"FlyOver", BuildFlyOver, {}, {}},
+        {"Player", BuildPlayer, {}, {H::Player}},
+        {"FlyOver", BuildFlyOver, {}, {H::CutScenes}},
         {"Trade", BuildTrade, {}, {}},
-        {"Customers", BuildCustomers, {}, {}},
-        {"Forecourt", BuildForecourt, {H::Places}, {H::PumpScreen}},
-        {"Chores", BuildChores, {}, {}},
+        {"Customers", BuildCustomers, {H::Places}, {}},
+        {"Forecourt", BuildForecourt, {H::Places, H::Player}, {H::PumpScreen}},
+        {"Chores", BuildChores, {H::Places, H::Player}, {}},
         {"UnlockShow", BuildUnlockShow, {}, {}},
-        {"Tutorial", BuildTutorial, {H::Display, H::Goods, H::Places, H::Fittings, H::PumpScreen}, {}},
+        {"Tutorial",
+         BuildTutorial,
+         {H::Display, H::Goods, H::Places, H::Fittings, H::PumpScreen, H::CutScenes},
+         {}},
         {"LoadingCard", BuildLoadingCard, {}, {}},
     };
     return kParts;
@@ -43,6 +46,10 @@ std::string_view HandoverName(Handover h) {
             return "the shop's computer";
         case Handover::PumpScreen:
             return "the pump panel";
+        case Handover::Player:
+            return "the player's inputs and hand";
+        case Handover::CutScenes:
+            return "the cut-scene manager";
     }
     return "an unnamed handover";
 }

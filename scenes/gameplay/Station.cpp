@@ -322,12 +322,12 @@ void PlacesAndPaths(StationBuilder& b, StationPlaces& made) {
     // forecourt.
     const glm::vec3 customers[] = {{19.0f, 0.15f, -2.6f}, {-1.0f, 0.25f, -11.0f}, {5.0f, 0.2f, -9.0f}};
     for (int i = 0; i < 3; ++i)
-        b.Empty("CustomerSpawn" + std::to_string(i), customers[i], p);
+        made.customerSpawns.push_back(&b.Empty("CustomerSpawn" + std::to_string(i), customers[i], p));
     const glm::vec3 litter[] = {{-12.0f, 0.1f, -8.8f}, {-3.0f, 0.1f, -0.8f}, {2.0f, 0.1f, -9.0f},
                                 {-15.0f, 0.1f, 1.5f},  {6.0f, 0.1f, -3.4f},  {-9.5f, 0.1f, 3.0f},
                                 {15.5f, 0.1f, -8.0f},  {0.5f, 0.1f, 3.5f}};
     for (int i = 0; i < 8; ++i)
-        b.Empty("GarbagePlace" + std::to_string(i), litter[i], p);
+        made.garbagePlaces.push_back(&b.Empty("GarbagePlace" + std::to_string(i), litter[i], p));
 
     auto path = [&](const std::string& name, const std::vector<glm::vec3>& points) {
         GameObject& group = b.Empty(name, {0, 0, 0});

@@ -238,8 +238,7 @@ void BuildTutorial(GameplayContext& ctx) {
 
     // Skipping makes the last step's calls at once. A fly-over still running ends first: it gives the
     // input back as it found it, which would otherwise take back the view the last step lets go.
-    Ref<TimelineManager> cutScenes;
-    if (GameObject* m = ctx.scene.FindAny("CutSceneManager")) cutScenes = m->GetComponent<TimelineManager>();
+    Ref<TimelineManager> cutScenes = *ctx.cutScenes->manager;
     ui.MakeButton(
         "SkipTutorialButton", banner.gameObject(), Place{{0.5f, 0.0f}, {0, 14}, {230, 56}}, "Skip tutorial",
         [last, cutScenes] {

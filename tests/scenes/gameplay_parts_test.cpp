@@ -47,7 +47,7 @@ TEST(GameplayParts, APartAskingForWhatNoEarlierPartMadeFailsWithOneLine) {
         {{"Station", "Shop", "Stock"},
          "gameplay scene: the Shop part needs the stock's goods, which no earlier part makes"},
         {{"Hud", "Forcourt"}, "gameplay scene: no part is called \"Forcourt\""},
-        {{"Station", "Forecourt"}, ""},
+        {{"Station", "Player", "Forecourt"}, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FaultOf(c.names), c.fault);
