@@ -414,17 +414,17 @@ BoxCollider& TriggerBox(GameObject& o, glm::vec3 size, glm::vec3 center) {
     return box;
 }
 
-}  // namespace
+// The bin the player carries, what lies in it and the litter's twins that drop in.
+struct CarriedBin {
+    GameObject* bin;
+    BinFillView* fill;
+    std::vector<Ref<GameObject>> animated;
+};
 
-void BuildChores(GameplayContext& ctx) {
+// The carried bin, bottom left of the view.
+CarriedBin BuildCarriedBin(GameplayContext& ctx, StationBuilder& b, const std::shared_ptr<Paints>& paints) {
     Scene& scene = ctx.scene;
     GameManager& hub = ctx.hub;
-    StationBuilder b(scene, ctx.environment);
-    // Litter spawned while playing shares the materials of the pieces built now.
-    auto paints = std::make_shared<Paints>();
-    RegisterPictures();
-
-    // ---- the carried bin, bottom left of the view
     Transform* eye = hub.fpscam.get();
     GameObject& container = scene.CreateObject("GarbageContainer", eye);
     container.transform().localPosition = {-0.2f, -0.34f, 0.8f};
@@ -464,8 +464,15 @@ void BuildChores(GameplayContext& ctx) {
         animated.emplace_back(twin);
     }
     playerBin.SetActive(false);
+    return {&playerBin, &fill, std::move(animated)};
+}
 
-    // ---- the bin's bay by the walkway, the station bin in it
+// The bin's bay by the walkway, the station bin in it, and the button that offers the bin there.
+void BuildBinBay(GameplayContext& ctx, StationBuilder& b, const CarriedBin& inHand) {
+    Scene& scene = ctx.scene;
+    GameManager& hub = ctx.hub;
+    GameObject& playerBin = *inHand.bin;
+    BinFillView& fill = *inHand.fill;
     GameObject& bay = b.Empty("BinBay", kBinBay);
     b.Decor("BinBayPlinth", Mesh::Box({1.2f, 0.08f, 1.2f}), colours::kPlinth, {0, 0.04f, 0},
             &bay.transform());
@@ -532,8 +539,13 @@ void BuildChores(GameplayContext& ctx) {
     }
     Bind(offer.ButtonEvents, carried, [](DustbinEnabler& e) { e.EnableDustbin(); });
     Bind(offer.ButtonEvents, standing, [](DustbinEnabler& e) { e.DisableDustbin(); });
+}
 
-    // ---- litter
+// Litter: the kinds that are spawned, where, and the piece left before the day began.
+void BuildLitter(GameplayContext& ctx, const std::shared_ptr<Paints>& paints, const CarriedBin& carried) {
+    Scene& scene = ctx.scene;
+    GameManager& hub = ctx.hub;
+    const std::vector<Ref<GameObject>>& animated = carried.animated;
     auto& system = scene.CreateObject("GarbageSystem").AddComponent<GarbageSystem>();
     for (const LitterKind& kind : kLitterKinds) {
         const LitterKind* k = &kind;
@@ -549,8 +561,11 @@ void BuildChores(GameplayContext& ctx) {
     // A can someone left by the pumps before the day began.
     GameObject& placed = LitterPiece(scene, *paints, kLitterKinds[0], "PlacedLitter");
     placed.transform().SetPosition({-14.6f, 0.1f, -8.4f});
+}
 
-    // ---- the solar panels
+// The solar panels, their readouts and the card that says how to clean them.
+void BuildSolarPanels(GameplayContext& ctx, StationBuilder& b) {
+    Scene& scene = ctx.scene;
     GameObject& array = b.Empty("SolarPanels", kSolarArray);
     const TextureRef cells = PanelCells();
     const TextureRef brush = Brush();
@@ -625,4 +640,17 @@ void BuildChores(GameplayContext& ctx) {
     solarRelay.Tag = {"player"};
     GameObject* card = &help;
     solarRelay.TriggerEnter.AddListener(solarZone, [card] { card->SetActive(true); });
+}
+
+}  // namespace
+
+void BuildChores(GameplayContext& ctx) {
+    StationBuilder b(ctx.scene, ctx.environment);
+    // Litter spawned while playing shares the materials of the pieces built now.
+    auto paints = std::make_shared<Paints>();
+    RegisterPictures();
+    const CarriedBin carried = BuildCarriedBin(ctx, b, paints);
+    BuildBinBay(ctx, b, carried);
+    BuildLitter(ctx, paints, carried);
+    BuildSolarPanels(ctx, b);
 }
