@@ -7,6 +7,7 @@
 // A handover is made by one part and read by later ones, by reference and never by name. Read before
 // its part has run, it fails with one line that names it and the part that makes it.
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,24 +35,39 @@ public:
 // What the parts hand on, one entry per maker's bundle (the parts table's needs and makes).
 enum class Handover : int { Display, Goods, Places, Fittings, PumpScreen, Player, CutScenes };
 
+// Each handover's name in error lines and the part that makes it, in the enum's order.
+struct HandoverInfo {
+    const char* what;
+    const char* maker;
+};
+inline constexpr HandoverInfo kHandovers[] = {
+    {"the display's panels", "Hud"},      {"the stock's goods", "Stock"},
+    {"the station's places", "Station"},  {"the shop's computer", "Shop"},
+    {"the pump panel", "Forecourt"},      {"the player's inputs and hand", "Player"},
+    {"the cut-scene manager", "FlyOver"},
+};
+static_assert(std::size(kHandovers) == static_cast<std::size_t>(Handover::CutScenes) + 1,
+              "a row per handover");
+constexpr const HandoverInfo& InfoOf(Handover h) {
+    return kHandovers[static_cast<int>(h)];
+}
+
 // A bundle one part makes: empty until that part calls Make, and read with -> by the parts after it.
-template <class T>
+template <class T, Handover kWhich>
 class Handed {
 public:
-    Handed(const char* what, const char* maker) : what_(what), maker_(maker) {}
+    static constexpr Handover which = kWhich;
     void Make(T made) { value_ = std::move(made); }
     bool made() const { return value_.has_value(); }
     const T* operator->() const { return &get(); }
     const T& get() const {
         if (!value_)
-            throw GameplayPartError(std::string("gameplay scene: ") + what_ + " asked for before the " +
-                                    maker_ + " part made it");
+            throw GameplayPartError(std::string("gameplay scene: ") + InfoOf(kWhich).what +
+                                    " asked for before the " + InfoOf(kWhich).maker + " part made it");
         return *value_;
     }
 
 private:
-    const char* what_;
-    const char* maker_;
     std::optional<T> value_;
 };
 
@@ -133,13 +149,13 @@ struct GameplayContext {
 
     std::filesystem::path catalogueFile;  // the goods the shop deals in
 
-    Handed<DisplayParts> display{"the display's panels", "Hud"};
-    Handed<Goods> goods{"the stock's goods", "Stock"};
-    Handed<StationPlaces> places{"the station's places", "Station"};
-    Handed<ShopFittings> fittings{"the shop's computer", "Shop"};
-    Handed<PumpScreen> pumpScreen{"the pump panel", "Forecourt"};
-    Handed<PlayerParts> player{"the player's inputs and hand", "Player"};
-    Handed<CutScenes> cutScenes{"the cut-scene manager", "FlyOver"};
+    Handed<DisplayParts, Handover::Display> display;
+    Handed<Goods, Handover::Goods> goods;
+    Handed<StationPlaces, Handover::Places> places;
+    Handed<ShopFittings, Handover::Fittings> fittings;
+    Handed<PumpScreen, Handover::PumpScreen> pumpScreen;
+    Handed<PlayerParts, Handover::Player> player;
+    Handed<CutScenes, Handover::CutScenes> cutScenes;
 
     bool Made(Handover h) const {
         switch (h) {

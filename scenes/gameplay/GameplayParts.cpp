@@ -35,23 +35,7 @@ const std::vector<GameplayPart>& GameplayParts() {
 }
 
 std::string_view HandoverName(Handover h) {
-    switch (h) {
-        case Handover::Display:
-            return "the display's panels";
-        case Handover::Goods:
-            return "the stock's goods";
-        case Handover::Places:
-            return "the station's places";
-        case Handover::Fittings:
-            return "the shop's computer";
-        case Handover::PumpScreen:
-            return "the pump panel";
-        case Handover::Player:
-            return "the player's inputs and hand";
-        case Handover::CutScenes:
-            return "the cut-scene manager";
-    }
-    return "an unnamed handover";
+    return InfoOf(h).what;
 }
 
 const GameplayPart& GameplayPartNamed(std::string_view name) {

@@ -53,7 +53,7 @@ TEST(GameplayParts, APartAskingForWhatNoEarlierPartMadeFailsWithOneLine) {
         EXPECT_EQ(FaultOf(c.names), c.fault);
 
     // A part that reads a handover it did not declare still meets one line, at the read.
-    const Handed<StationPlaces> places{"the station's places", "Station"};
+    const Handed<StationPlaces, Handover::Places> places;
     try {
         (void)places->parkSpace;
         ADD_FAILURE() << "read before it was made";
