@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/PrefKeys.h"
+#include "platform/Color.h"
 
 // ---- levels
 
@@ -60,7 +61,8 @@ struct FuelKind {
     int id;                          // the order panel's fuel id
     std::string_view key;            // stock key in the preferences store
     std::string_view name;           // display name
-    std::string_view objectName;     // the order panel's row objects are named after it
+    std::string_view objectName;     // the order panel's rows and the pump panel's buttons are named after it
+    Color colour;                    // its buttons on the pump and on the pump panel
     float rate;                      // what a car pays per litre
     float purchasePrice;             // what the station pays the supplier per litre
     int startingLitres;              // the stock of a first run
@@ -69,12 +71,12 @@ struct FuelKind {
 };
 
 inline constexpr std::array<FuelKind, 3> kFuelKinds{{
-    {1, PrefKey::kNormalFuel, "Normal", "Normal", 1.3f, 1.2f, 100, "Not enough Normal Fuel Left",
-     "Customer was not normal"},
-    {2, PrefKey::kHighOctaneFuel, "High Octane", "HighOctane", 1.5f, 1.4f, 100,
+    {1, PrefKey::kNormalFuel, "Normal", "Normal", Color::Rgb(86, 176, 96), 1.3f, 1.2f, 100,
+     "Not enough Normal Fuel Left", "Customer was not normal"},
+    {2, PrefKey::kHighOctaneFuel, "High Octane", "HighOctane", Color::Rgb(222, 84, 72), 1.5f, 1.4f, 100,
      "Not enough High Octane Fuel Left", "Customer was not highOCtane"},
-    {3, PrefKey::kDieselFuel, "Diesel", "Diesel", 1.7f, 1.6f, 100, "Not enough Diesel Fuel Left",
-     "Customer was not diesel"},
+    {3, PrefKey::kDieselFuel, "Diesel", "Diesel", Color::Rgb(240, 180, 48), 1.7f, 1.6f, 100,
+     "Not enough Diesel Fuel Left", "Customer was not diesel"},
 }};
 
 // The kind of a stock key; any other key is Diesel's, as the pump has always read it.

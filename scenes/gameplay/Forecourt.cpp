@@ -61,9 +61,6 @@ BoxCollider& Trigger(GameObject& o, glm::vec3 size, glm::vec3 center = glm::vec3
     return c;
 }
 
-constexpr Color kFuelColours[3] = {Color::Rgb(86, 176, 96), Color::Rgb(222, 84, 72),
-                                   Color::Rgb(240, 180, 48)};
-
 struct Nozzle {
     GameObject* object;
     FuelTypes* pump;
@@ -209,19 +206,19 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     PumpPanel& view = panel.AddComponent<PumpPanel>();
     view.pump = pump;
     view.display = ctx.binding;
-    const char* names[3] = {"NormalButton", "HighOctaneButton", "DieselButton"};
     void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel, &FuelTypes::Diesel};
     for (int i = 0; i < 3; ++i) {
+        const FuelKind& fuel = kFuelKinds[static_cast<std::size_t>(i)];
         FuelTypes* p = &pump;
         auto method = choose[i];
         Button& button = ui.MakeButton(
-            names[i], b, Place{{0.5f, 0.0f}, {-225.0f + 225.0f * i, 300}, {210, 96}},
-            std::string(kFuelKinds[static_cast<std::size_t>(i)].name), [p, method] { (p->*method)(); },
-            kFuelColours[i]);
+            std::string(fuel.objectName) + "Button", b,
+            Place{{0.5f, 0.0f}, {-225.0f + 225.0f * i, 300}, {210, 96}}, std::string(fuel.name),
+            [p, method] { (p->*method)(); }, fuel.colour);
         // "High Octane" takes two lines; at this size both stay inside the button.
         button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 36.0f;
         view.fuelButtons[static_cast<std::size_t>(i)] = button.GetComponent<Image>();
-        view.fuelColours[static_cast<std::size_t>(i)] = kFuelColours[i];
+        view.fuelColours[static_cast<std::size_t>(i)] = fuel.colour;
     }
 
     // Hold to fill; Finish settles, sends the car on and the nozzle home.

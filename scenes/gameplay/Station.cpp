@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/render/Camera.h"
@@ -218,9 +219,9 @@ void BayAndPump(StationBuilder& b, StationPlaces& places) {
     GameObject& screen =
         b.Decor("PumpDisplay", Mesh::Box({0.62f, 0.34f, 0.02f}), colours::kScreen, {0, 1.34f, -0.32f}, pt);
     screen.GetComponent<MeshRenderer>()->material = b.Paint(colours::kScreen, true);
-    const Color fuelColours[3] = {Color::Rgb(86, 176, 96), Color::Rgb(222, 84, 72), Color::Rgb(240, 180, 48)};
     for (int i = 0; i < 3; ++i)
-        b.Decor("PumpFuelButton" + std::to_string(i), Mesh::Box({0.14f, 0.1f, 0.03f}), fuelColours[i],
+        b.Decor("PumpFuelButton" + std::to_string(i), Mesh::Box({0.14f, 0.1f, 0.03f}),
+                kFuelKinds[static_cast<std::size_t>(i)].colour,
                 {-0.2f + 0.2f * static_cast<float>(i), 1.02f, -0.32f}, pt);
     // The holder the nozzle hangs in, on the pump's west side.
     GameObject& holder =
@@ -253,8 +254,9 @@ void BayAndPump(StationBuilder& b, StationPlaces& places) {
     b.Decor("PriceSignTop", Mesh::Box({2.24f, 0.5f, 0.34f}), colours::kOrange, {0, 7.35f, 0},
             &sign.transform());
     for (int i = 0; i < 3; ++i)
-        b.Decor("PriceSignBar" + std::to_string(i), Mesh::Box({1.8f, 0.4f, 0.34f}), fuelColours[i],
-                {0, 6.6f - 0.6f * static_cast<float>(i), 0}, &sign.transform());
+        b.Decor("PriceSignBar" + std::to_string(i), Mesh::Box({1.8f, 0.4f, 0.34f}),
+                kFuelKinds[static_cast<std::size_t>(i)].colour, {0, 6.6f - 0.6f * static_cast<float>(i), 0},
+                &sign.transform());
 }
 
 void Shop(StationBuilder& b) {
