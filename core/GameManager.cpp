@@ -7,6 +7,7 @@
 
 #include "ads/AddsCalling.h"
 #include "core/AudioController.h"
+#include "core/GameTables.h"
 #include "core/LevelManager.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
@@ -70,7 +71,7 @@ void GameManager::OnEnable() {
 void GameManager::ShowCounters() {
     for (auto& c : counters)
         if (c) c->gameObject().SetActive(false);
-    const int open = std::min(level, static_cast<int>(counters.size()));
+    const int open = std::min(LevelRulesAt(level).countersOpen, static_cast<int>(counters.size()));
     for (int j = 0; j < open; ++j) {
         if (Counter* c = counters[static_cast<size_t>(j)].get()) {
             c->gameObject().SetActive(true);

@@ -6,6 +6,7 @@
 // main thread only.
 #include <string>
 
+#include "core/GameTables.h"
 #include "core/PrefKeys.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -28,8 +29,8 @@ public:
     GoldUpdateHandler goldUpdater;
     LevelUpdateHandler levelUpdater;
 
-    int startingCash = 1000;
-    int startingGold = 10;
+    int startingCash = kStartingValues.cash;
+    int startingGold = kStartingValues.gold;
     int startingNormalFuel = 0;
     int startingHighOctaneFuel = 0;
     int startingDieselFuel = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "core/AudioController.h"
 #include "platform/audio/Synth.h"
 
 using synth::Biquad;
@@ -632,4 +633,8 @@ const std::vector<ClipRef>& SoundBank::Effects() {
 
 const std::vector<ClipRef>& SoundBank::MusicTracks() {
     return TheBank().music;
+}
+
+const ClipRef& SoundBank::Effect(SoundEffect effect) {
+    return Effects().at(static_cast<std::size_t>(effect));
 }

@@ -22,11 +22,15 @@
 
 #include "platform/audio/Audio.h"
 
+enum class SoundEffect : int;
+
 class SoundBank {
 public:
     static constexpr int kEffectCount = 20;
     // kEffectCount clips, by effect index.
     static const std::vector<ClipRef>& Effects();
+    // The clip of one effect: what builders hand a sound source of their own.
+    static const ClipRef& Effect(SoundEffect effect);
     // The music tracks, by track index.
     static const std::vector<ClipRef>& MusicTracks();
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/PrefKeys.h"
 #include "flow/TutorialManager.h"
 #include "platform/Log.h"
@@ -14,9 +15,7 @@
 Ref<CarSpawningSystem> CarSpawningSystem::Instance;
 
 int CarSpawningSystem::LimitForLevel(int levelNum) {
-    if (levelNum >= 6) return 6;
-    if (levelNum >= 4) return 4;
-    return 2;
+    return LevelRulesAt(levelNum).carLimit;
 }
 
 bool CarSpawningSystem::TutorialRunning() {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "forecourt/CarCustomer.h"
-#include "forecourt/FuelKinds.h"
 #include "forecourt/LitreMeter.h"
 #include "forecourt/ParkSPace.h"
 #include "forecourt/Tank.h"

@@ -1,7 +1,7 @@
 #include "forecourt/PumpPanel.h"
 
+#include "core/GameTables.h"
 #include "core/UIBinding.h"
-#include "forecourt/FuelKinds.h"
 #include "forecourt/FuelTypes.h"
 
 void PumpPanel::OnEnable() {

@@ -1,25 +1,32 @@
 // The gameplay scene. The hub is created first: its creation starts the other parts in a fixed order,
-// so everything it reaches must be built and wired before the scene's creation batch ends.
+// so everything it reaches must be built and wired before the scene's creation batch ends. The parts
+// and their order are in the parts table (scenes/gameplay/GameplayParts.cpp).
 #include "scenes/GameplayScene.h"
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
-#include "scenes/gameplay/GameplayContext.h"
+#include "scenes/gameplay/GameplayParts.h"
+#include "stock/Catalogue.h"
 
 void BuildGameplayScene(Scene& scene) {
+    BuildGameplayScene(scene, Catalogue::DefaultFile());
+}
+
+void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     UiBuilder ui(scene);
 
     GameObject& environment = scene.CreateObject("Enviorment");
     GameManager& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
     SaveManager& wallet = scene.CreateObject("SaveManager").AddComponent<SaveManager>();
     UIBinding& binding = scene.CreateObject("UIBinding").AddComponent<UIBinding>();
-    wallet.startingCash = 1000;
-    wallet.startingGold = 10;
-    wallet.startingNormalFuel = 100;
-    wallet.startingHighOctaneFuel = 100;
-    wallet.startingDieselFuel = 100;
+    wallet.startingCash = kStartingValues.cash;
+    wallet.startingGold = kStartingValues.gold;
+    wallet.startingNormalFuel = FuelKindOfKey(PrefKey::kNormalFuel).startingLitres;
+    wallet.startingHighOctaneFuel = FuelKindOfKey(PrefKey::kHighOctaneFuel).startingLitres;
+    wallet.startingDieselFuel = FuelKindOfKey(PrefKey::kDieselFuel).startingLitres;
     hub.saveManager = wallet;
     hub.uiBinding = binding;
     hub.Enviorment = environment;
@@ -34,18 +41,6 @@ void BuildGameplayScene(Scene& scene) {
 
     GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
                         controlButtons, gameplay, escape};
-    BuildHud(ctx);
-    BuildCoreSystems(ctx);
-    BuildStock(ctx);
-    BuildStation(ctx);
-    BuildShop(ctx);
-    BuildPlayer(ctx);
-    BuildFlyOver(ctx);
-    BuildTrade(ctx);
-    BuildCustomers(ctx);
-    BuildForecourt(ctx);
-    BuildChores(ctx);
-    BuildUnlockShow(ctx);
-    BuildTutorial(ctx);
-    BuildLoadingCard(ctx);
+    ctx.catalogueFile = catalogue;
+    BuildGameplayParts(ctx);
 }

@@ -10,7 +10,7 @@ void RegisterGameScenes(Runtime& runtime) {
     runtime.RegisterScene("Consent", BuildConsentScene);
     runtime.RegisterScene("Splash", BuildSplashScene);
     runtime.RegisterScene("MainMenu", BuildMainMenuScene);
-    runtime.RegisterScene("Gameplay", BuildGameplayScene);
+    runtime.RegisterScene("Gameplay", [](Scene& scene) { BuildGameplayScene(scene); });
 }
 
 // The consent question comes first; it moves on to "Splash" by itself when it was answered before.

@@ -3,14 +3,16 @@
 // or to sell to it (1), picks a product of an open category and a first price (`offer`, with `rate`
 // its difference from the catalogue price in percent), and walks to the counter of the product's
 // category (CustomerAgent). There it shows its demand over its head and waits with patience
-// 20 x (11 - shop level) seconds; the player serves it through the interaction probe, which opens a
-// trade. Accept, Reject and Negotiate are the trade's outcomes; running out of patience is Reject2.
+// 20 s times its shop level's patience in the level table (core/GameTables.h); the player serves it through
+// the interaction probe, which opens a trade. Accept, Reject and Negotiate are the trade's outcomes; running
+// out of patience is Reject2.
 //
 // Runs its patience in Update (scaled step: a paused game stops patience). When its object is
 // destroyed it asks the hub's spawner to forget it, if both are still there (a scene unloading tears
 // everything down in no particular order).
 #include <string>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -54,9 +56,10 @@ public:
     // waits at its counter again, servable, with its head-up and its patience running.
     void ResumeWaiting();
 
-    // The patience a customer starts with at a shop level (the designers' 20 s scaled by the level).
+    // The patience a customer starts with at a shop level (the designers' 20 s scaled by the level's
+    // row of the level table).
     static float PatienceFor(float waitCounter, int level) {
-        return waitCounter * static_cast<float>(11 - level);
+        return waitCounter * LevelRulesAt(level).patience;
     }
     // How long it has waited in all (for the head-up's patience cue).
     float startingPatience() const { return startingPatience_; }

@@ -1,8 +1,7 @@
 #include "shop/Spawner.h"
 
-#include <array>
-
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -10,12 +9,7 @@
 #include "shop/Customer.h"
 
 int Spawner::MaxSpawnsFor(int level) {
-    static constexpr std::array<int, 10> kTable{2, 2, 4, 6, 6, 6, 6, 8, 8, 12};
-    // In 64 bits: the lowest level there is would wrap below zero.
-    const long long index = static_cast<long long>(level) - 1;
-    return index >= 0 && index < static_cast<long long>(kTable.size())
-               ? kTable[static_cast<std::size_t>(index)]
-               : 12;
+    return LevelRulesAt(level).customerCap;
 }
 
 void Spawner::Initialize() {

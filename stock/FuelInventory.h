@@ -1,7 +1,7 @@
 #pragma once
-// A fuel line the designers fill in on the stock object. Nothing reads it: the litres live in the
-// preferences store and the purchase prices are fixed in InventorySystem::PurchaseFuel. Kept so the
-// scene data stays complete.
+// A fuel line on the stock object, filled from the fuel table (core/GameTables.h) when the scene is
+// built. Nothing reads it: the litres live in the preferences store and the purchase reads its price
+// from the same table. Kept so the scene data stays complete.
 #include <string>
 
 struct FuelInventory {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/PrefKeys.h"
 #include "core/SaveManager.h"
 #include "platform/Application.h"
@@ -26,18 +27,6 @@ int Clamped(long long v) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
-}
-
-struct Fuel {
-    std::string_view key;
-    float price;  // per litre, single precision as the purchase computes it
-};
-
-const Fuel* FuelOf(int fuelId) {
-    static constexpr Fuel kFuels[] = {
-        {PrefKey::kNormalFuel, 1.2f}, {PrefKey::kHighOctaneFuel, 1.4f}, {PrefKey::kDieselFuel, 1.6f}};
-    if (fuelId < 1 || fuelId > 3) return nullptr;
-    return &kFuels[fuelId - 1];
 }
 
 // Reads the inventory file's array of records as the parser walks it, without building a tree.
@@ -203,20 +192,7 @@ void InventorySystem::PostInit() {
 }
 
 int InventorySystem::OfferLimitFor(int level) {
-    switch (level) {
-        case 1:
-        case 2:
-            return 4;
-        case 3:
-        case 4:
-        case 5:
-            return 6;
-        case 6:
-        case 7:
-            return 8;
-        default:
-            return 10;
-    }
+    return LevelRulesAt(level).productLimit;
 }
 
 void InventorySystem::LevelBasedItems() {
@@ -346,17 +322,17 @@ void InventorySystem::SetQuantityOfFuel(int fuelId) {
 }
 
 int InventorySystem::FuelOrderCost(int fuelId, int litres) {
-    const Fuel* fuel = FuelOf(fuelId);
-    return fuel ? static_cast<int>(std::trunc(static_cast<float>(litres) * fuel->price)) : 0;
+    const FuelKind* fuel = FuelKindOfId(fuelId);
+    return fuel ? static_cast<int>(std::trunc(static_cast<float>(litres) * fuel->purchasePrice)) : 0;
 }
 
 float InventorySystem::FuelPricePerLitre(int fuelId) {
-    const Fuel* fuel = FuelOf(fuelId);
-    return fuel ? fuel->price : 0.0f;
+    const FuelKind* fuel = FuelKindOfId(fuelId);
+    return fuel ? fuel->purchasePrice : 0.0f;
 }
 
 void InventorySystem::PurchaseFuel(int fuelId, int litres) {
-    const Fuel* fuel = FuelOf(fuelId);
+    const FuelKind* fuel = FuelKindOfId(fuelId);
     if (!fuel) return;
     // The litres and their price reach the disk together.
     SaveTransaction together;

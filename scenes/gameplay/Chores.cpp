@@ -47,33 +47,11 @@
 #include "player/SimpleButtonEvents.h"
 #include "player/SolarPanel.h"
 #include "player/TriggerRelay.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 
 namespace {
-
-namespace colours {
-constexpr Color kBinGreen = Color::Rgb(58, 136, 78);
-constexpr Color kBinDark = Color::Rgb(38, 92, 54);
-constexpr Color kLid = Color::Rgb(40, 44, 52);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kPaintYellow = Color::Rgb(250, 204, 64);
-constexpr Color kConcrete = Color::Rgb(178, 178, 170);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kPanelBlue = Color::Rgb(40, 70, 132);
-constexpr Color kCanRed = Color::Rgb(214, 52, 48);
-constexpr Color kSilver = Color::Rgb(206, 210, 216);
-constexpr Color kBottle = Color::Rgb(150, 206, 236, 190);
-constexpr Color kCapBlue = Color::Rgb(40, 96, 200);
-constexpr Color kKraft = Color::Rgb(184, 138, 88);
-constexpr Color kKraftDark = Color::Rgb(150, 108, 66);
-constexpr Color kCupWhite = Color::Rgb(244, 240, 232);
-constexpr Color kSleeve = Color::Rgb(132, 88, 56);
-constexpr Color kPacket = Color::Rgb(250, 200, 40);
-constexpr Color kPacketStripe = Color::Rgb(222, 72, 60);
-constexpr Color kCarton = Color::Rgb(246, 148, 40);
-constexpr Color kLeaf = Color::Rgb(86, 168, 74);
-}  // namespace colours
 
 constexpr glm::vec3 kBinBay{-1.4f, 0.0f, -1.6f};
 constexpr glm::vec3 kSolarArray{24.0f, 0.0f, 4.0f};
@@ -436,17 +414,17 @@ BoxCollider& TriggerBox(GameObject& o, glm::vec3 size, glm::vec3 center) {
     return box;
 }
 
-}  // namespace
+// The bin the player carries, what lies in it and the litter's twins that drop in.
+struct CarriedBin {
+    GameObject* bin;
+    BinFillView* fill;
+    std::vector<Ref<GameObject>> animated;
+};
 
-void BuildChores(GameplayContext& ctx) {
+// The carried bin, bottom left of the view.
+CarriedBin BuildCarriedBin(GameplayContext& ctx, StationBuilder& b, const std::shared_ptr<Paints>& paints) {
     Scene& scene = ctx.scene;
     GameManager& hub = ctx.hub;
-    StationBuilder b(scene, ctx.environment);
-    // Litter spawned while playing shares the materials of the pieces built now.
-    auto paints = std::make_shared<Paints>();
-    RegisterPictures();
-
-    // ---- the carried bin, bottom left of the view
     Transform* eye = hub.fpscam.get();
     GameObject& container = scene.CreateObject("GarbageContainer", eye);
     container.transform().localPosition = {-0.2f, -0.34f, 0.8f};
@@ -486,10 +464,17 @@ void BuildChores(GameplayContext& ctx) {
         animated.emplace_back(twin);
     }
     playerBin.SetActive(false);
+    return {&playerBin, &fill, std::move(animated)};
+}
 
-    // ---- the bin's bay by the walkway, the station bin in it
+// The bin's bay by the walkway, the station bin in it, and the button that offers the bin there.
+void BuildBinBay(GameplayContext& ctx, StationBuilder& b, const CarriedBin& inHand) {
+    Scene& scene = ctx.scene;
+    GameManager& hub = ctx.hub;
+    GameObject& playerBin = *inHand.bin;
+    BinFillView& fill = *inHand.fill;
     GameObject& bay = b.Empty("BinBay", kBinBay);
-    b.Decor("BinBayPlinth", Mesh::Box({1.2f, 0.08f, 1.2f}), colours::kConcrete, {0, 0.04f, 0},
+    b.Decor("BinBayPlinth", Mesh::Box({1.2f, 0.08f, 1.2f}), colours::kPlinth, {0, 0.04f, 0},
             &bay.transform());
     for (float s : {-1.0f, 1.0f}) {
         b.Decor("BinBayLine", Mesh::Box({1.2f, 0.01f, 0.06f}), colours::kPaintYellow, {0, 0.085f, s * 0.57f},
@@ -554,8 +539,13 @@ void BuildChores(GameplayContext& ctx) {
     }
     Bind(offer.ButtonEvents, carried, [](DustbinEnabler& e) { e.EnableDustbin(); });
     Bind(offer.ButtonEvents, standing, [](DustbinEnabler& e) { e.DisableDustbin(); });
+}
 
-    // ---- litter
+// Litter: the kinds that are spawned, where, and the piece left before the day began.
+void BuildLitter(GameplayContext& ctx, const std::shared_ptr<Paints>& paints, const CarriedBin& carried) {
+    Scene& scene = ctx.scene;
+    GameManager& hub = ctx.hub;
+    const std::vector<Ref<GameObject>>& animated = carried.animated;
     auto& system = scene.CreateObject("GarbageSystem").AddComponent<GarbageSystem>();
     for (const LitterKind& kind : kLitterKinds) {
         const LitterKind* k = &kind;
@@ -564,25 +554,25 @@ void BuildChores(GameplayContext& ctx) {
                                                                       s.NextSpawnName("Litter"));
                                                }});
     }
-    for (int i = 0;; ++i) {
-        GameObject* place = scene.FindAny("GarbagePlace" + std::to_string(i));
-        if (!place) break;
+    for (GameObject* place : ctx.places->garbagePlaces)
         system.garbagePlaces.emplace_back(place->transform());
-    }
     system.garbageItemsAnimated = animated;
     hub.garbageSystem = system;
     // A can someone left by the pumps before the day began.
     GameObject& placed = LitterPiece(scene, *paints, kLitterKinds[0], "PlacedLitter");
     placed.transform().SetPosition({-14.6f, 0.1f, -8.4f});
+}
 
-    // ---- the solar panels
+// The solar panels, their readouts and the card that says how to clean them.
+void BuildSolarPanels(GameplayContext& ctx, StationBuilder& b) {
+    Scene& scene = ctx.scene;
     GameObject& array = b.Empty("SolarPanels", kSolarArray);
     const TextureRef cells = PanelCells();
     const TextureRef brush = Brush();
     const auto flips = Runtime::Current().Get<AnimatorSystem>().Load(
         std::filesystem::path(ROADSTOP_ASSETS_DIR) / "animations/solar_panel.json");
     auto& hold = array.AddComponent<HoldViewWhileScrubbing>();
-    if (GameObject* player = scene.FindAny("Player")) hold.inputs = player->GetComponent<PlayerInputs>();
+    hold.inputs = *ctx.player->inputs;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         const float x = -2.6f + 2.6f * static_cast<float>(i);
@@ -650,4 +640,17 @@ void BuildChores(GameplayContext& ctx) {
     solarRelay.Tag = {"player"};
     GameObject* card = &help;
     solarRelay.TriggerEnter.AddListener(solarZone, [card] { card->SetActive(true); });
+}
+
+}  // namespace
+
+void BuildChores(GameplayContext& ctx) {
+    StationBuilder b(ctx.scene, ctx.environment);
+    // Litter spawned while playing shares the materials of the pieces built now.
+    auto paints = std::make_shared<Paints>();
+    RegisterPictures();
+    const CarriedBin carried = BuildCarriedBin(ctx, b, paints);
+    BuildBinBay(ctx, b, carried);
+    BuildLitter(ctx, paints, carried);
+    BuildSolarPanels(ctx, b);
 }

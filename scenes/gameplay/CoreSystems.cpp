@@ -22,13 +22,6 @@
 
 namespace {
 
-GameObject& Named(Scene& scene, const char* name) {
-    GameObject* o = scene.FindAny(name);
-    if (!o)
-        throw std::runtime_error(std::string("gameplay scene: the display has no object \"") + name + "\"");
-    return *o;
-}
-
 // A switch row: a caption on the left, the switch on the right showing "On" or "Off".
 CustomToggle& SoundSwitch(UiBuilder& ui, GameObject& body, const std::string& name,
                           const std::string& caption, float y) {
@@ -77,9 +70,10 @@ void BuildCoreSystems(GameplayContext& ctx) {
 
     // Energy, shown on the display and refilled on the energy panel.
     EnegySystem& energy = scene.CreateObject("EnegySystem").AddComponent<EnegySystem>();
-    energy.energyText = Named(scene, "EnergyText").GetComponent<Text>();
-    GameObject& energyPanel = Named(scene, "EnergyPanel");
-    GameObject& energyBody = Named(scene, "EnergyPanelBody");
+    const DisplayParts& display = ctx.display.get();
+    energy.energyText = *display.energyText;
+    GameObject& energyPanel = *display.energyPanel;
+    GameObject& energyBody = *display.energyPanelBody;
     ui.Label("EnergyInfoText", energyBody, Place{{0.5f, 0.5f}, {0, 120}, {800, 160}},
              "Every served customer uses energy. Refill it to keep the shop going.", 40.0f);
     Image& nowBadge =
@@ -107,8 +101,8 @@ void BuildCoreSystems(GameplayContext& ctx) {
     });
     // Every change pops up beside the energy box: a cost in red, a refill in green. A new change starts
     // the pop-up over.
-    GameObject* popup = &Named(scene, "EnergyPopup");
-    Text* popupText = Named(scene, "EnergyPopupText").GetComponent<Text>();
+    GameObject* popup = display.energyPopup;
+    Text* popupText = display.energyPopupText;
     energy.onEnergyChanged.AddListener(energy, [popup, popupText](int change) {
         popupText->text = (change > 0 ? "+" : "") + std::to_string(change);
         popupText->color = change > 0 ? palette::kAccent : palette::kCost;
@@ -120,7 +114,7 @@ void BuildCoreSystems(GameplayContext& ctx) {
     RewardController& rewards = scene.CreateObject("RewardController").AddComponent<RewardController>();
     rewards.energySystem = energy;
     rewards.saveManager = wallet;
-    GameObject& storeBody = Named(scene, "StorePanelBody");
+    GameObject& storeBody = *display.storePanelBody;
     Button& gold = ui.MakeButton("RewardGoldButton", storeBody, Place{{0.5f, 0.5f}, {-230, -120}, {400, 110}},
                                  "+" + std::to_string(rewards.goldReward) + " Gold", {});
     Button& cash = ui.MakeButton("RewardCashButton", storeBody, Place{{0.5f, 0.5f}, {230, -120}, {400, 110}},
@@ -130,8 +124,8 @@ void BuildCoreSystems(GameplayContext& ctx) {
     cash.onClick.AddListener(rewards, [r] { r->AddCash(true); });
 
     // The settings panel's sound switches; the helper sits on the panel so it reads them at each show.
-    GameObject& settingsPanel = Named(scene, "SettingsPanel");
-    GameObject& settingsBody = Named(scene, "SettingsPanelBody");
+    GameObject& settingsPanel = *display.settingsPanel;
+    GameObject& settingsBody = *display.settingsPanelBody;
     SettingsHelper& settings = settingsPanel.AddComponent<SettingsHelper>();
     CustomToggle& musicSwitch = SoundSwitch(ui, settingsBody, "MusicToggle", "Music", 110);
     CustomToggle& sfxSwitch = SoundSwitch(ui, settingsBody, "SfxToggle", "Sound effects", -20);

@@ -168,8 +168,7 @@ void BuildCustomers(GameplayContext& ctx) {
     Spawner& spawner = spawnerObject.AddComponent<Spawner>();
     spawner.customerTemplate =
         Template{"Customer", [data](Scene& s) -> GameObject& { return BuildCustomer(s, *data); }};
-    for (const char* name : {"CustomerSpawn0", "CustomerSpawn1", "CustomerSpawn2"})
-        if (GameObject* place = scene.FindAny(name))
-            spawner.startingPositions.emplace_back(&place->transform());
+    for (GameObject* place : ctx.places->customerSpawns)
+        spawner.startingPositions.emplace_back(&place->transform());
     ctx.hub.spawner = spawner;
 }

@@ -84,6 +84,7 @@ void BuildFlyOver(GameplayContext& ctx) {
     manager.timelineAssets.push_back(
         TimelineAsset::Load(std::filesystem::path(ROADSTOP_ASSETS_DIR) / "cutscenes" / "flyover.json"));
     managerObject.AddComponent<FlyOverStart>().manager = manager;
+    ctx.cutScenes.Make({&manager});
 
     // Letterbox bars under the display, so that its readouts stay legible over them and its buttons
     // keep their taps; the Skip button above it, in the bottom bar's right end, clear of the display's

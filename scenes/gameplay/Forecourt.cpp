@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioController.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SoundBank.h"
 #include "core/UIBinding.h"
 #include "forecourt/CarCustomer.h"
@@ -19,7 +21,6 @@
 #include "forecourt/CarsDemandText.h"
 #include "forecourt/DestroyCars.h"
 #include "forecourt/DialNeedle.h"
-#include "forecourt/FuelKinds.h"
 #include "forecourt/FuelTypes.h"
 #include "forecourt/HoldButton.h"
 #include "forecourt/Line.h"
@@ -46,14 +47,7 @@ namespace {
 
 const std::filesystem::path kAnimations = std::filesystem::path(ROADSTOP_ASSETS_DIR) / "animations";
 
-GameObject& Find(Scene& scene, const char* name) {
-    GameObject* o = scene.FindAny(name);
-    if (!o) throw std::runtime_error(std::string("the forecourt needs the station's ") + name);
-    return *o;
-}
-
-SplinePath& PathOf(Scene& scene, const char* name) {
-    GameObject& o = Find(scene, name);
+SplinePath& PathOf(GameObject& o) {
     if (auto* p = o.GetComponent<SplinePath>()) return *p;
     return o.AddComponent<SplinePath>();
 }
@@ -66,9 +60,6 @@ BoxCollider& Trigger(GameObject& o, glm::vec3 size, glm::vec3 center = glm::vec3
     c.center = center;
     return c;
 }
-
-constexpr Color kFuelColours[3] = {Color::Rgb(86, 176, 96), Color::Rgb(222, 84, 72),
-                                   Color::Rgb(240, 180, 48)};
 
 struct Nozzle {
     GameObject* object;
@@ -122,7 +113,7 @@ Nozzle BuildNozzle(GameplayContext& ctx, GameObject& holderObject) {
     hub.Slerper = travel;
     hub.fuelTypes = pump;
     hub.nozzlePlacementCollider = holderObject.GetComponent<BoxCollider>();
-    if (GameObject* hand = scene.FindAny("GunContainer")) hub.gunContainer = hand->transform();
+    hub.gunContainer = ctx.player->gunContainer->transform();
     return {&nozzle, &pump, &holderObject.transform()};
 }
 
@@ -170,6 +161,7 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     GameObject& panel = ui.Group("MeterPanel", ctx.hud);
     Image& body = ui.Panel("MeterPanelBody", panel, Place{{1.0f, 0.5f}, {-30, 0}, {720, 980}});
     GameObject& b = body.gameObject();
+    ctx.pumpScreen.Make({&b});
     // Top to bottom: the title, the dial with its key, the litres counter, the fuels, fill and reset,
     // then Finish, Wave On and Close.
     ui.Label("MeterPanelTitle", b, Place{{0.5f, 1.0f}, {0, -16}, {660, 70}}, "Fuel Pump", 56.0f,
@@ -214,19 +206,19 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
     PumpPanel& view = panel.AddComponent<PumpPanel>();
     view.pump = pump;
     view.display = ctx.binding;
-    const char* names[3] = {"NormalButton", "HighOctaneButton", "DieselButton"};
     void (FuelTypes::*choose[3])() = {&FuelTypes::NormalFuel, &FuelTypes::HighOctanefuel, &FuelTypes::Diesel};
     for (int i = 0; i < 3; ++i) {
+        const FuelKind& fuel = kFuelKinds[static_cast<std::size_t>(i)];
         FuelTypes* p = &pump;
         auto method = choose[i];
         Button& button = ui.MakeButton(
-            names[i], b, Place{{0.5f, 0.0f}, {-225.0f + 225.0f * i, 300}, {210, 96}},
-            std::string(kFuelKinds[static_cast<std::size_t>(i)].name), [p, method] { (p->*method)(); },
-            kFuelColours[i]);
+            std::string(fuel.objectName) + "Button", b,
+            Place{{0.5f, 0.0f}, {-225.0f + 225.0f * i, 300}, {210, 96}}, std::string(fuel.name),
+            [p, method] { (p->*method)(); }, fuel.colour);
         // "High Octane" takes two lines; at this size both stay inside the button.
         button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 36.0f;
         view.fuelButtons[static_cast<std::size_t>(i)] = button.GetComponent<Image>();
-        view.fuelColours[static_cast<std::size_t>(i)] = kFuelColours[i];
+        view.fuelColours[static_cast<std::size_t>(i)] = fuel.colour;
     }
 
     // Hold to fill; Finish settles, sends the car on and the nozzle home.
@@ -297,30 +289,30 @@ void BuildForecourt(GameplayContext& ctx) {
     GameManager& hub = ctx.hub;
 
     // The bay: a gate across the lane just past the pump; a car stops as its nose meets it.
-    GameObject& bayObject = Find(scene, "ParkSpace");
+    const StationPlaces& places = ctx.places.get();
+    GameObject& bayObject = *places.parkSpace;
     bayObject.tag = "park";
     Trigger(bayObject, {0.3f, 1.6f, 2.6f}, {1.75f, 0.8f, 0.0f});
     AudioSource& chime = bayObject.AddComponent<AudioSource>();
-    chime.clip = SoundBank::Effects()[9];
+    chime.clip = SoundBank::Effect(SoundEffect::CustomerReady);
     ParkSPace& bay = bayObject.AddComponent<ParkSPace>();
     hub.parkSPace = bay;
 
     // The pump's reach: carrying the nozzle out of it sends the nozzle home.
     GameObject& range = scene.CreateObject("PumpRange");
     range.tag = "range";
-    range.transform().SetPosition(Find(scene, "ParkSpace").transform().position() +
-                                  glm::vec3(0.0f, 1.5f, 1.0f));
+    range.transform().SetPosition(bayObject.transform().position() + glm::vec3(0.0f, 1.5f, 1.0f));
     Trigger(range, {12.0f, 3.0f, 7.0f});
 
-    GameObject& pumpObject = Find(scene, "FuelPump");
-    Nozzle nozzle = BuildNozzle(ctx, Find(scene, "PumpHolder"));
+    GameObject& pumpObject = *places.fuelPump;
+    Nozzle nozzle = BuildNozzle(ctx, *places.pumpHolder);
     BuildHose(ctx, pumpObject, *nozzle.object);
-    BuildPumpPanel(ctx, nozzle, *Find(scene, "PumpHolder").GetComponent<PutNozzleBack>(), bay);
+    BuildPumpPanel(ctx, nozzle, *places.pumpHolder->GetComponent<PutNozzleBack>(), bay);
 
     // The paths.
-    SplinePath& forecourtPath = PathOf(scene, "ForecourtPath");
-    SplinePath& road1 = PathOf(scene, "RoadPath1");
-    SplinePath& road2 = PathOf(scene, "RoadPath2");
+    SplinePath& forecourtPath = PathOf(*places.forecourtPath);
+    SplinePath& road1 = PathOf(*places.roadPath1);
+    SplinePath& road2 = PathOf(*places.roadPath2);
 
     CarParts parts;
     parts.path = forecourtPath;
@@ -329,7 +321,7 @@ void BuildForecourt(GameplayContext& ctx) {
     CarSpawningSystem& spawner = cars.AddComponent<CarSpawningSystem>();
     for (const CarLook& look : CustomerCarLooks())
         spawner.spawnees.push_back(CustomerCarTemplate(look, parts));
-    spawner.spawnPoint = Find(scene, "CarSpawnPoint").transform();
+    spawner.spawnPoint = places.carSpawnPoint->transform();
     hub.carSpawningSystem = spawner;
     // Once the first car has been served, cars come at the faster pace.
     auto rushed = std::make_shared<bool>(false);
@@ -346,14 +338,14 @@ void BuildForecourt(GameplayContext& ctx) {
     RoadCarsSpawner& traffic = cars.AddComponent<RoadCarsSpawner>();
     for (const CarLook& look : TrafficCarLooks())
         traffic.spawnees.push_back(TrafficCarTemplate(look));
-    traffic.spawnPoint = Find(scene, "RoadSpawnPoint1").transform();
-    traffic.spawnPoint2 = Find(scene, "RoadSpawnPoint2").transform();
+    traffic.spawnPoint = places.roadSpawnPoint1->transform();
+    traffic.spawnPoint2 = places.roadSpawnPoint2->transform();
     traffic.roadPath1 = road1;
     traffic.roadPath2 = road2;
 
     // The road's two ends: what drives in is gone 3 s later.
-    for (const char* end : {"RoadEndEast", "RoadEndWest"}) {
-        GameObject& o = Find(scene, end);
+    for (GameObject* end : {places.roadEndEast, places.roadEndWest}) {
+        GameObject& o = *end;
         const float inward = o.transform().position().x > 0 ? -6.0f : 6.0f;
         Trigger(o, {4.0f, 3.0f, 3.0f}, {inward, 1.2f, 0.0f});
         o.AddComponent<DestroyCars>();

@@ -50,6 +50,88 @@ Text& Badge(UiBuilder& ui, const std::string& name, GameObject& parent, const Pl
                     valueColour);
 }
 
+struct XpRow {
+    Image* bar;
+    Text* maxXp;
+    Text* level;
+};
+
+// The experience row: the experience level, the bar with its caption, the bar's size. It keeps
+// clear of the wallet and the screen buttons in a 480x720 window too.
+XpRow BuildXpRow(UiBuilder& ui, GameObject& gameplay) {
+    const glm::vec2 top{0.5f, 1.0f};
+    Image& levelBadge =
+        ui.Panel("XpLevelBadge", gameplay, Place{top, {-142, -20}, {196, 76}}, palette::kButton);
+    ui.Label("XpLevelCaption", levelBadge.gameObject(), Place{{0, 0.5f}, {8, 0}, {124, 76}}, "XP level",
+             kCaptionSize, palette::kButtonDark, Text::Align::Left);
+    Text& xpLevel = ui.Label("XpLevelText", levelBadge.gameObject(), Place{{1, 0.5f}, {-6, 0}, {54, 76}}, "0",
+                             40.0f, palette::kText);
+    ui.Panel("XpBarBack", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kBadge);
+    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kAccent);
+    xpBar.type = Image::Type::Filled;
+    xpBar.SetFillAmount(0.0f);
+    ui.Label("XpCaption", xpBar.gameObject(), Place{{0, 0.5f}, {10, 0}, {60, 40}}, "XP", 26.0f,
+             palette::kText, Text::Align::Left);
+    Image& maxBadge = ui.Panel("MaxXpBadge", gameplay, Place{top, {212, -20}, {84, 76}}, palette::kBadge);
+    Text& maxXp =
+        ui.Label("MaxXpText", maxBadge.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {80, 76}}, "", 30.0f);
+    return {&xpBar, &maxXp, &xpLevel};
+}
+
+// The litter chore's notices: "full" pops up in the middle and goes by itself, then the prompt to
+// take the bin back stays under the targets, with the full bin's picture at the right edge, until
+// the bin is emptied.
+void BuildLitterNotices(UiBuilder& ui, GameObject& gameplay, GameManager& hub) {
+    const glm::vec2 top{0.5f, 1.0f};
+    Text* binFullText = nullptr;
+    Popup(ui, "DustbinFullText", gameplay, Place{{0.5f, 0.5f}, {0, 110}, {700, 90}}, 40.0f, binFullText);
+    binFullText->text = "The dustbin is full!";
+    binFullText->fontSize = 56.0f;
+    binFullText->color = palette::kGold;
+    GameObject& binFull = binFullText->transform().parent()->gameObject();
+    binFull.GetComponent<PopupAnimation>()->length = 2.5f;
+    GameObject& putInBin =
+        ui.Panel("PutGarbageInBinText", gameplay, Place{top, {0, -284}, {720, 56}}, palette::kBadge)
+            .gameObject();
+    ui.Label("PutGarbageInBinLabel", putInBin, Place{{0.5f, 0.5f}, {0, 0}, {700, 56}},
+             "Take the full dustbin back to its bay", 34.0f, palette::kGold);
+    putInBin.SetActive(false);
+    Image& binPicture =
+        ui.Panel("DustbinGarbageImg", gameplay, Place{{1.0f, 0.5f}, {-36, -60}, {132, 156}}, Color::White());
+    binPicture.sprite = "DustbinFull";
+    binPicture.gameObject().SetActive(false);
+    {
+        GameObject* prompt = &putInBin;
+        binFull.GetComponent<PopupAnimation>()->onEnd.AddListener(putInBin,
+                                                                  [prompt] { prompt->SetActive(true); });
+    }
+    hub.dustbinFullText = binFull;
+    hub.dustbinGarbageimg = binPicture.gameObject();
+    hub.putgarbageinBin = putInBin;
+}
+
+struct UnlockedBanner {
+    GameObject* screen;
+    Button* close;
+};
+
+// The level-up's banner across the top rather than a dimmed dialog: the camera show of the new counter
+// plays beneath it and stays in view.
+UnlockedBanner BuildUnlockedBanner(UiBuilder& ui, GameObject& hud) {
+    GameObject& unlocked = ui.Group("LevelUnlockedScreen", hud);
+    GameObject& banner =
+        ui.Panel("LevelUnlockedScreenBody", unlocked, Place{{0.5f, 1.0f}, {0, -40}, {1060, 200}})
+            .gameObject();
+    ui.Label("LevelUnlockedScreenTitle", banner, Place{{0.0f, 1.0f}, {36, -18}, {700, 84}}, "Level Unlocked!",
+             60.0f, palette::kGold, Text::Align::Left);
+    ui.Label("LevelUnlockedInfo", banner, Place{{0.0f, 0.0f}, {36, 22}, {720, 70}},
+             "A new counter and more products are open", 34.0f, palette::kText, Text::Align::Left);
+    Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", banner,
+                                          Place{{1.0f, 0.5f}, {-32, 0}, {250, 100}}, "Continue", {});
+    unlocked.SetActive(false);
+    return {&unlocked, &unlockedClose};
+}
+
 }  // namespace
 
 void BuildHud(GameplayContext& ctx) {
@@ -76,34 +158,21 @@ void BuildHud(GameplayContext& ctx) {
     Text& shopLevel = Badge(ui, "ShopLevel", gameplay, Place{topLeft, {24, -20 - 2 * badgeStep}, {300, 76}},
                             "Shop level", palette::kText, 44.0f, 170.0f);
 
-    // The experience row: the experience level, the bar with its caption, the bar's size. It keeps
-    // clear of the wallet and the screen buttons in a 480x720 window too.
     const glm::vec2 top{0.5f, 1.0f};
-    Image& levelBadge =
-        ui.Panel("XpLevelBadge", gameplay, Place{top, {-142, -20}, {196, 76}}, palette::kButton);
-    ui.Label("XpLevelCaption", levelBadge.gameObject(), Place{{0, 0.5f}, {8, 0}, {124, 76}}, "XP level",
-             kCaptionSize, palette::kButtonDark, Text::Align::Left);
-    Text& xpLevel = ui.Label("XpLevelText", levelBadge.gameObject(), Place{{1, 0.5f}, {-6, 0}, {54, 76}}, "0",
-                             40.0f, palette::kText);
-    ui.Panel("XpBarBack", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kBadge);
-    Image& xpBar = ui.Panel("XpBar", gameplay, Place{top, {64, -38}, {196, 40}}, palette::kAccent);
-    xpBar.type = Image::Type::Filled;
-    xpBar.SetFillAmount(0.0f);
-    ui.Label("XpCaption", xpBar.gameObject(), Place{{0, 0.5f}, {10, 0}, {60, 40}}, "XP", 26.0f,
-             palette::kText, Text::Align::Left);
-    Image& maxBadge = ui.Panel("MaxXpBadge", gameplay, Place{top, {212, -20}, {84, 76}}, palette::kBadge);
-    Text& maxXp =
-        ui.Label("MaxXpText", maxBadge.gameObject(), Place{{0.5f, 0.5f}, {0, 0}, {80, 76}}, "", 30.0f);
+    const XpRow xp = BuildXpRow(ui, gameplay);
 
     // The level's progress: trades towards its target, and energy.
     Text& target = Badge(ui, "Target", gameplay, Place{top, {-127, -108}, {250, 60}}, "Trades",
                          palette::kText, 34.0f, 104.0f);
-    Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy", palette::kText, 34.0f,
-          104.0f);
+    DisplayParts made;
+    made.energyText = &Badge(ui, "Energy", gameplay, Place{top, {127, -108}, {250, 60}}, "Energy",
+                             palette::kText, 34.0f, 104.0f);
     // What a trade or a refill did to the energy pops up just under the energy box's right end, clear
     // of the experience pop-up that a trade raises at the same moment.
     Text* energyPopupText = nullptr;
     Popup(ui, "EnergyPopup", gameplay, Place{top, {190, -172}, {120, 56}}, 24.0f, energyPopupText);
+    made.energyPopupText = energyPopupText;
+    made.energyPopup = &energyPopupText->transform().parent()->gameObject();
 
     Text* xpPopupText = nullptr;
     Popup(ui, "XpPopup", gameplay, Place{top, {0, -176}, {220, 60}}, 50.0f, xpPopupText);
@@ -112,34 +181,7 @@ void BuildHud(GameplayContext& ctx) {
     Popup(ui, "CashPopup", gameplay, Place{topLeft, {24, -20 - 3 * badgeStep}, {300, 60}}, 24.0f,
           cashPopupText);
 
-    // The litter chore's notices: "full" pops up in the middle and goes by itself, then the prompt to
-    // take the bin back stays under the targets, with the full bin's picture at the right edge, until
-    // the bin is emptied.
-    Text* binFullText = nullptr;
-    Popup(ui, "DustbinFullText", gameplay, Place{{0.5f, 0.5f}, {0, 110}, {700, 90}}, 40.0f, binFullText);
-    binFullText->text = "The dustbin is full!";
-    binFullText->fontSize = 56.0f;
-    binFullText->color = palette::kGold;
-    GameObject& binFull = binFullText->transform().parent()->gameObject();
-    binFull.GetComponent<PopupAnimation>()->length = 2.5f;
-    GameObject& putInBin =
-        ui.Panel("PutGarbageInBinText", gameplay, Place{top, {0, -284}, {720, 56}}, palette::kBadge)
-            .gameObject();
-    ui.Label("PutGarbageInBinLabel", putInBin, Place{{0.5f, 0.5f}, {0, 0}, {700, 56}},
-             "Take the full dustbin back to its bay", 34.0f, palette::kGold);
-    putInBin.SetActive(false);
-    Image& binPicture =
-        ui.Panel("DustbinGarbageImg", gameplay, Place{{1.0f, 0.5f}, {-36, -60}, {132, 156}}, Color::White());
-    binPicture.sprite = "DustbinFull";
-    binPicture.gameObject().SetActive(false);
-    {
-        GameObject* prompt = &putInBin;
-        binFull.GetComponent<PopupAnimation>()->onEnd.AddListener(putInBin,
-                                                                  [prompt] { prompt->SetActive(true); });
-    }
-    hub.dustbinFullText = binFull;
-    hub.dustbinGarbageimg = binPicture.gameObject();
-    hub.putgarbageinBin = putInBin;
+    BuildLitterNotices(ui, gameplay, hub);
 
     // Screen buttons down the right.
     const glm::vec2 topRight{1.0f, 1.0f};
@@ -162,38 +204,33 @@ void BuildHud(GameplayContext& ctx) {
                                  {}, palette::kButtonDark);
 
     GameObject& store = ui.Dialog("StorePanel", hud, "Store", {1100, 700}, body);
+    made.storePanelBody = body;
     ui.Label("StoreInfo", *body, Place{{0.5f, 0.5f}, {0, 40}, {900, 200}}, "Watch an advert for gold or cash",
              40.0f);
     Button& storeClose = ui.MakeButton("StoreCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                        "Close", {}, palette::kButtonDark);
 
     GameObject& settings = ui.Dialog("SettingsPanel", hud, "Settings", {900, 640}, body);
+    made.settingsPanel = &settings;
+    made.settingsPanelBody = body;
     Button& settingsClose =
         ui.MakeButton("SettingsCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}}, "Close", {},
                       palette::kButtonDark);
 
     GameObject& energy = ui.Dialog("EnergyPanel", hud, "Energy", {900, 640}, body);
+    made.energyPanel = &energy;
+    made.energyPanelBody = body;
     Button& energyClose = ui.MakeButton("EnergyCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                         "Close", {}, palette::kButtonDark);
 
-    // A banner across the top rather than a dimmed dialog: the camera show of the new counter plays
-    // beneath it and stays in view.
-    GameObject& unlocked = ui.Group("LevelUnlockedScreen", hud);
-    GameObject& banner =
-        ui.Panel("LevelUnlockedScreenBody", unlocked, Place{{0.5f, 1.0f}, {0, -40}, {1060, 200}})
-            .gameObject();
-    ui.Label("LevelUnlockedScreenTitle", banner, Place{{0.0f, 1.0f}, {36, -18}, {700, 84}}, "Level Unlocked!",
-             60.0f, palette::kGold, Text::Align::Left);
-    ui.Label("LevelUnlockedInfo", banner, Place{{0.0f, 0.0f}, {36, 22}, {720, 70}},
-             "A new counter and more products are open", 34.0f, palette::kText, Text::Align::Left);
-    Button& unlockedClose = ui.MakeButton("LevelUnlockedCloseButton", banner,
-                                          Place{{1.0f, 0.5f}, {-32, 0}, {250, 100}}, "Continue", {});
-    unlocked.SetActive(false);
+    const UnlockedBanner banner = BuildUnlockedBanner(ui, hud);
+    GameObject& unlocked = *banner.screen;
+    Button& unlockedClose = *banner.close;
 
     // Wiring.
-    hub.xpfillimage = xpBar;
-    hub.maxXptext = maxXp;
-    hub.levelText = xpLevel;
+    hub.xpfillimage = *xp.bar;
+    hub.maxXptext = *xp.maxXp;
+    hub.levelText = *xp.level;
     hub.xpTextObject = xpPopupText->transform().parent()->gameObject();
     hub.xpText = *xpPopupText;
 
@@ -234,4 +271,7 @@ void BuildHud(GameplayContext& ctx) {
     ctx.escape.panels.push_back({unlocked, unlockedClose});
     GameObject* unlockedScreen = &unlocked;
     unlockedClose.onClick.AddListener(unlocked, [unlockedScreen] { unlockedScreen->SetActive(false); });
+    made.storeButton = &storeButton;
+    made.energyButton = &energyButton;
+    ctx.display.Make(made);
 }

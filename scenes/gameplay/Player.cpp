@@ -77,7 +77,7 @@ void BuildPlayer(GameplayContext& ctx) {
     auto& obstacle = body.AddComponent<NavMeshObstacle>();
     obstacle.radius = 0.4f;
     obstacle.height = 1.8f;
-    body.AddComponent<PlayerInputs>();
+    PlayerInputs& inputs = body.AddComponent<PlayerInputs>();
     auto& fpc = body.AddComponent<FirstPersonController>();
 
     GameObject& pivot = scene.CreateObject("PlayerCameraRoot", &body.transform());
@@ -98,6 +98,7 @@ void BuildPlayer(GameplayContext& ctx) {
     // Low and to the right, at its natural size: what hangs here (the nozzle, a carried parcel) keeps
     // its own scale when it is put down again, and a carried crate keeps to a corner of the view.
     anchor.transform().localPosition = glm::vec3(0.5f, -0.45f, 1.3f);
+    ctx.player.Make({&inputs, &anchor});
 
     ctx.hub.player = body.transform();
     ctx.hub.fpscam = eye->transform();

@@ -1,4 +1,4 @@
-// The shop's interior and entrance: five counters along the back wall, one per catalogue category, each
+// The shop's interior and entrance: a counter along the back wall for each catalogue category, each
 // with its fixture and goods on its shelves in that category's look; a lock marker and a highlight over
 // every bay that is still locked; the computer on its desk; the doorway with its two leaves, and the
 // door sign the player opens and closes the shop at. The shop's shell (floor, walls, windows, roof) is
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
@@ -29,7 +32,7 @@
 #include "shop/ShopDoor.h"
 #include "shop/ShopLocks.h"
 #include "shop/ShopManager.h"
-#include "stock/Catalogue.h"
+#include "stock/InventorySystem.h"
 #include "stock/MarketPlace.h"
 #include "stock/MarketplaceUI.h"
 #include "stock/Product.h"
@@ -38,28 +41,16 @@ namespace {
 
 using namespace station;
 
-namespace colours {
-constexpr Color kWallTrim = Color::Rgb(210, 200, 182);
-constexpr Color kGlass = Color::Rgb(150, 200, 230, 110);
-constexpr Color kFrame = Color::Rgb(60, 66, 76);
-constexpr Color kWood = Color::Rgb(186, 134, 84);
-constexpr Color kShelf = Color::Rgb(236, 232, 222);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kDark = Color::Rgb(40, 44, 52);
-constexpr Color kScreen = Color::Rgb(110, 210, 240);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kGold = Color::Rgb(236, 184, 52);
-constexpr Color kGoldDark = Color::Rgb(170, 122, 30);
-constexpr Color kOpenGreen = Color::Rgb(46, 160, 84);
-constexpr Color kClosedRed = Color::Rgb(206, 52, 46);
-constexpr Color kLampGreen = Color::Rgb(120, 255, 150);
-}  // namespace colours
-
-// One colour per counter, so a category reads at a glance across the shop.
-constexpr Color kCounterColours[5] = {Color::Rgb(222, 84, 72), Color::Rgb(64, 132, 214),
-                                      Color::Rgb(86, 176, 96), Color::Rgb(240, 180, 48),
-                                      Color::Rgb(150, 98, 196)};
-constexpr int kCounterCount = 5;
+// One colour per counter, so a category reads at a glance across the shop (a sixth category takes the
+// first colour again).
+constexpr Color kCounterColours[] = {Color::Rgb(222, 84, 72), Color::Rgb(64, 132, 214),
+                                     Color::Rgb(86, 176, 96), Color::Rgb(240, 180, 48),
+                                     Color::Rgb(150, 98, 196)};
+constexpr int kColourCount = static_cast<int>(std::size(kCounterColours));
+// The counters of a catalogue that cannot be read, with plain names and empty shelves.
+constexpr int kPlainCounters = 5;
+// The width each of five counters has along the back wall; more counters are narrowed to fit.
+constexpr float kCounterSpacing = (kShopMaxX - kShopMinX - 1.0f) / 5.0f;
 constexpr float kCounterZ = 6.8f;
 constexpr float kShelfZ = 2.72f;  // the shelf unit, behind the counter (local to it)
 constexpr float kShelfBoardY[3] = {0.5f, 1.12f, 1.74f};
@@ -301,17 +292,19 @@ struct CategoryLook {
     std::vector<const Product*> products;  // catalogue order
 };
 
-// Each counter's category, from the catalogue: its name and its products. A catalogue that cannot be
-// read (the stock has logged why) leaves plain names and empty shelves.
-std::vector<CategoryLook> Looks(const Catalogue& catalogue) {
-    std::vector<CategoryLook> looks(kCounterCount);
-    for (int i = 0; i < kCounterCount; ++i)
-        looks[static_cast<std::size_t>(i)].name = i < static_cast<int>(catalogue.categories.size())
-                                                      ? catalogue.categories[static_cast<std::size_t>(i)]
+// One counter per catalogue category, with its name and its products. A catalogue that cannot be read
+// (the stock has logged why) leaves five counters with plain names and empty shelves.
+std::vector<CategoryLook> Looks(const std::vector<std::string>& categories,
+                                const std::vector<std::unique_ptr<Product>>& products) {
+    const int count = categories.empty() ? kPlainCounters : static_cast<int>(categories.size());
+    std::vector<CategoryLook> looks(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        looks[static_cast<std::size_t>(i)].name = i < static_cast<int>(categories.size())
+                                                      ? categories[static_cast<std::size_t>(i)]
                                                       : "Category " + std::to_string(i);
-    for (const auto& p : catalogue.products) {
+    for (const auto& p : products) {
         const int t = p->data.productType;
-        if (t >= 0 && t < kCounterCount) looks[static_cast<std::size_t>(t)].products.push_back(p.get());
+        if (t >= 0 && t < count) looks[static_cast<std::size_t>(t)].products.push_back(p.get());
     }
     return looks;
 }
@@ -324,14 +317,16 @@ struct BuiltCounter {
 // A counter: the fixture (entry 0: the counter itself, the shelf unit behind it with the category's
 // colour and name on its crown), the goods on each shelf board and on the counter top (entries 1
 // onward), and where its customers stand. The counter's object carries its collider.
-BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const CategoryLook& look) {
+BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, int counters,
+                          const CategoryLook& look) {
     const std::string n = "Counter" + std::to_string(i);
-    const float spacing = (kShopMaxX - kShopMinX - 1.0f) / static_cast<float>(kCounterCount);
+    const float spacing = (kShopMaxX - kShopMinX - 1.0f) / static_cast<float>(counters);
     const float x = kShopMinX + 0.5f + spacing * (static_cast<float>(i) + 0.5f);
     const glm::vec3 position{x, kShopFloorTop, kCounterZ};
     GameObject& root = b.Empty(n, position, group);
     Transform* ct = &root.transform();
-    const Color accent = kCounterColours[i];
+    if (spacing < kCounterSpacing) ct->localScale = glm::vec3(spacing / kCounterSpacing, 1.0f, 1.0f);
+    const Color accent = kCounterColours[i % kColourCount];
 
     // The desk and the goods standing on it: a player looking at either is looking at the counter.
     BoxCollider& body = root.AddComponent<BoxCollider>();
@@ -383,7 +378,8 @@ BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const Cate
     // Shown only during the unlock show: a shower of confetti in the counter's colour, gold and white
     // over the counter top, flying (Confetti) for as long as it is shown.
     GameObject& sparks = b.Empty(n + "Sparkle", {0, 0, 0}, ct);
-    const Color confetti[] = {accent, colours::kGold, colours::kPaint, kCounterColours[(i + 2) % 5]};
+    const Color confetti[] = {accent, colours::kGold, colours::kPaint,
+                              kCounterColours[(i + 2) % kColourCount]};
     const MaterialRef glowing[] = {b.Paint(confetti[0], true), b.Paint(confetti[1], true),
                                    b.Paint(confetti[2], true), b.Paint(confetti[3], true)};
     const MeshRef flake = Mesh::Box({0.09f, 0.06f, 0.012f});
@@ -411,9 +407,12 @@ BuiltCounter BuildCounter(StationBuilder& b, Transform* group, int i, const Cate
 // colour, roped off.
 void BuildLock(StationBuilder& b, Transform* group, int i, glm::vec3 at, Counter& counter) {
     const std::string n = "Counter" + std::to_string(i);
-    const Color accent = kCounterColours[i];
+    const Color accent = kCounterColours[i % kColourCount];
+    // As narrow as its counter.
+    const glm::vec3 width = counter.transform().localScale;
 
     GameObject& lock = b.Empty(n + "Lock", at, group);
+    if (width.x < 1.0f) lock.transform().localScale = width;
     BoxCollider& zone = lock.AddComponent<BoxCollider>();
     zone.center = {0.0f, 1.0f, 0.0f};
     zone.size = {2.3f, 2.0f, 0.9f};
@@ -439,6 +438,7 @@ void BuildLock(StationBuilder& b, Transform* group, int i, glm::vec3 at, Counter
     counter.categoryLock = lock;
 
     GameObject& highlight = b.Empty(n + "Highlight", at, group);
+    if (width.x < 1.0f) highlight.transform().localScale = width;
     Transform* ht = &highlight.transform();
     GameObject& floor = b.Decor(n + "HighlightFloor", Mesh::Box({2.8f, 0.01f, 1.6f}),
                                 Translucent(accent, 0.45f), {0, 0.006f, -0.25f}, ht);
@@ -456,8 +456,12 @@ void BuildCounters(StationBuilder& b, GameplayContext& ctx, const std::vector<Ca
     GameObject& group = b.Empty("Counters", {0, 0, 0});
     GameObject& locks = b.Empty("CounterLocks", {0, 0, 0});
     ctx.hub.counters.clear();
-    for (int i = 0; i < kCounterCount; ++i) {
-        const BuiltCounter c = BuildCounter(b, &group.transform(), i, looks[static_cast<std::size_t>(i)]);
+    // A shop level opens a counter, so there are as many levels as counters.
+    ctx.hub.maxLevels = static_cast<int>(looks.size());
+    const int count = static_cast<int>(looks.size());
+    for (int i = 0; i < count; ++i) {
+        const BuiltCounter c =
+            BuildCounter(b, &group.transform(), i, count, looks[static_cast<std::size_t>(i)]);
         BuildLock(b, &locks.transform(), i, c.position, *c.counter);
         ctx.hub.counters.emplace_back(*c.counter);
     }
@@ -599,12 +603,8 @@ void BuildShop(GameplayContext& ctx) {
     StationBuilder b(ctx.scene, ctx.environment);
     GameManager& hub = ctx.hub;
 
-    Catalogue catalogue;
-    try {
-        catalogue = Catalogue::Load(Catalogue::DefaultFile());
-    } catch (const CatalogueError&) {
-    }
-    BuildCounters(b, ctx, Looks(catalogue));
+    const Goods& goods = ctx.goods.get();
+    BuildCounters(b, ctx, Looks(goods.categories, goods.stock->products));
 
     ShopManager& shopManager = ctx.scene.CreateObject("ShopManager").AddComponent<ShopManager>();
     hub.shopManager = shopManager;
@@ -615,6 +615,7 @@ void BuildShop(GameplayContext& ctx) {
     hub.door = door;
 
     Computer& computer = BuildComputer(b);
+    ctx.fittings.Make({&computer.gameObject()});
     if (MarketPlace* cart = hub.market.get())
         if (auto* screens = cart->gameObject().GetComponent<MarketplaceUI>()) {
             MarketplaceUI* s = screens;

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "scenes/gameplay/StationBuilder.h"
 #include "scenes/gameplay/StationLayout.h"
@@ -26,35 +28,6 @@
 namespace {
 
 // A clean toy-town palette: soft primaries on warm greys.
-namespace colours {
-constexpr Color kGrass = Color::Rgb(118, 178, 96);
-constexpr Color kGrassDark = Color::Rgb(98, 156, 82);
-constexpr Color kAsphalt = Color::Rgb(66, 70, 78);
-constexpr Color kAsphaltPath = Color::Rgb(78, 82, 90);
-constexpr Color kConcrete = Color::Rgb(196, 196, 188);
-constexpr Color kKerb = Color::Rgb(226, 224, 214);
-constexpr Color kPaint = Color::Rgb(246, 244, 236);
-constexpr Color kPaintYellow = Color::Rgb(250, 204, 64);
-constexpr Color kWall = Color::Rgb(244, 236, 220);
-constexpr Color kWallTrim = Color::Rgb(210, 200, 182);
-constexpr Color kRoof = Color::Rgb(92, 100, 112);
-constexpr Color kBrand = Color::Rgb(28, 150, 150);
-constexpr Color kBrandDark = Color::Rgb(20, 112, 116);
-constexpr Color kOrange = Color::Rgb(242, 150, 38);
-constexpr Color kRed = Color::Rgb(222, 72, 60);
-constexpr Color kGlass = Color::Rgb(150, 200, 230, 110);
-constexpr Color kFrame = Color::Rgb(60, 66, 76);
-constexpr Color kFloor = Color::Rgb(226, 222, 210);
-constexpr Color kWood = Color::Rgb(186, 134, 84);
-constexpr Color kShelf = Color::Rgb(236, 232, 222);
-constexpr Color kMetal = Color::Rgb(170, 176, 184);
-constexpr Color kDark = Color::Rgb(40, 44, 52);
-constexpr Color kScreen = Color::Rgb(110, 210, 240);
-constexpr Color kLamp = Color::Rgb(255, 246, 214);
-constexpr Color kTrunk = Color::Rgb(120, 86, 58);
-constexpr Color kLeaves = Color::Rgb(74, 146, 72);
-constexpr Color kLeavesLight = Color::Rgb(104, 172, 84);
-}  // namespace colours
 
 constexpr float kRoadZ = -16.0f;
 constexpr float kLaneEast = -14.25f;
@@ -212,9 +185,9 @@ void Forecourt(StationBuilder& b) {
     }
 }
 
-void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
-    (void)ctx;
+void BayAndPump(StationBuilder& b, StationPlaces& places) {
     GameObject& bay = b.Empty("ParkSpace", {kPumpX, 0.0f, kBayZ});
+    places.parkSpace = &bay;
     // The bay's box, painted yellow around where a car stops.
     for (float s : {-1.0f, 1.0f}) {
         b.Decor("BayLineSide", Mesh::Box({5.6f, 0.01f, 0.16f}), colours::kPaintYellow, {0, 0.09f, s * 1.6f},
@@ -226,6 +199,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
 
     // The pump island, its canopy and the pump.
     GameObject& island = b.Empty("PumpIsland", {kPumpX, 0.0f, kIslandZ});
+    places.pumpIsland = &island;
     Transform* it = &island.transform();
     b.Block("IslandKerb", {7.0f, 0.22f, 1.4f}, colours::kKerb, {0, 0.11f, 0}, it);
     b.Block("IslandStripe", {7.04f, 0.08f, 1.44f}, colours::kPaintYellow, {0, 0.19f, 0}, it);
@@ -235,6 +209,7 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
     }
 
     GameObject& pump = b.Empty("FuelPump", {0.0f, 0.22f, 0.0f}, it);
+    places.fuelPump = &pump;
     Transform* pt = &pump.transform();
     b.Block("PumpBase", {1.2f, 0.2f, 0.8f}, colours::kFrame, {0, 0.1f, 0}, pt);
     b.Block("PumpBody", {1.0f, 1.6f, 0.62f}, colours::kPaint, {0, 1.0f, 0}, pt);
@@ -244,13 +219,14 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
     GameObject& screen =
         b.Decor("PumpDisplay", Mesh::Box({0.62f, 0.34f, 0.02f}), colours::kScreen, {0, 1.34f, -0.32f}, pt);
     screen.GetComponent<MeshRenderer>()->material = b.Paint(colours::kScreen, true);
-    const Color fuelColours[3] = {Color::Rgb(86, 176, 96), Color::Rgb(222, 84, 72), Color::Rgb(240, 180, 48)};
     for (int i = 0; i < 3; ++i)
-        b.Decor("PumpFuelButton" + std::to_string(i), Mesh::Box({0.14f, 0.1f, 0.03f}), fuelColours[i],
+        b.Decor("PumpFuelButton" + std::to_string(i), Mesh::Box({0.14f, 0.1f, 0.03f}),
+                kFuelKinds[static_cast<std::size_t>(i)].colour,
                 {-0.2f + 0.2f * static_cast<float>(i), 1.02f, -0.32f}, pt);
     // The holder the nozzle hangs in, on the pump's west side.
     GameObject& holder =
         b.Block("PumpHolder", {0.16f, 0.36f, 0.26f}, colours::kDark, {-0.58f, 1.1f, -0.05f}, pt);
+    places.pumpHolder = &holder;
     b.Decor("PumpHolderLip", Mesh::Box({0.22f, 0.06f, 0.3f}), colours::kOrange, {0, 0.2f, 0},
             &holder.transform());
 
@@ -278,8 +254,9 @@ void BayAndPump(StationBuilder& b, GameplayContext& ctx) {
     b.Decor("PriceSignTop", Mesh::Box({2.24f, 0.5f, 0.34f}), colours::kOrange, {0, 7.35f, 0},
             &sign.transform());
     for (int i = 0; i < 3; ++i)
-        b.Decor("PriceSignBar" + std::to_string(i), Mesh::Box({1.8f, 0.4f, 0.34f}), fuelColours[i],
-                {0, 6.6f - 0.6f * static_cast<float>(i), 0}, &sign.transform());
+        b.Decor("PriceSignBar" + std::to_string(i), Mesh::Box({1.8f, 0.4f, 0.34f}),
+                kFuelKinds[static_cast<std::size_t>(i)].colour, {0, 6.6f - 0.6f * static_cast<float>(i), 0},
+                &sign.transform());
 }
 
 void Shop(StationBuilder& b) {
@@ -334,43 +311,47 @@ void Shop(StationBuilder& b) {
 }
 
 // Where things appear and the paths cars drive, as empty places for the parts that use them.
-void PlacesAndPaths(StationBuilder& b) {
+void PlacesAndPaths(StationBuilder& b, StationPlaces& made) {
     GameObject& places = b.Empty("SpawnPlaces", {0, 0, 0});
     Transform* p = &places.transform();
-    b.Empty("CarSpawnPoint", {-70.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadSpawnPoint1", {-112.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadSpawnPoint2", {112.0f, 0.0f, kLaneWest}, p).transform().localRotation = Yaw(180.0f);
-    b.Empty("RoadEndEast", {114.0f, 0.0f, kLaneEast}, p);
-    b.Empty("RoadEndWest", {-114.0f, 0.0f, kLaneWest}, p);
+    made.carSpawnPoint = &b.Empty("CarSpawnPoint", {-70.0f, 0.0f, kLaneEast}, p);
+    made.roadSpawnPoint1 = &b.Empty("RoadSpawnPoint1", {-112.0f, 0.0f, kLaneEast}, p);
+    made.roadSpawnPoint2 = &b.Empty("RoadSpawnPoint2", {112.0f, 0.0f, kLaneWest}, p);
+    made.roadSpawnPoint2->transform().localRotation = Yaw(180.0f);
+    made.roadEndEast = &b.Empty("RoadEndEast", {114.0f, 0.0f, kLaneEast}, p);
+    made.roadEndWest = &b.Empty("RoadEndWest", {-114.0f, 0.0f, kLaneWest}, p);
     // On the walkable ground outside the shop: the east end of its walkway and two spots across the
     // forecourt.
     const glm::vec3 customers[] = {{19.0f, 0.15f, -2.6f}, {-1.0f, 0.25f, -11.0f}, {5.0f, 0.2f, -9.0f}};
     for (int i = 0; i < 3; ++i)
-        b.Empty("CustomerSpawn" + std::to_string(i), customers[i], p);
+        made.customerSpawns.push_back(&b.Empty("CustomerSpawn" + std::to_string(i), customers[i], p));
     const glm::vec3 litter[] = {{-12.0f, 0.1f, -8.8f}, {-3.0f, 0.1f, -0.8f}, {2.0f, 0.1f, -9.0f},
                                 {-15.0f, 0.1f, 1.5f},  {6.0f, 0.1f, -3.4f},  {-9.5f, 0.1f, 3.0f},
                                 {15.5f, 0.1f, -8.0f},  {0.5f, 0.1f, 3.5f}};
     for (int i = 0; i < 8; ++i)
-        b.Empty("GarbagePlace" + std::to_string(i), litter[i], p);
+        made.garbagePlaces.push_back(&b.Empty("GarbagePlace" + std::to_string(i), litter[i], p));
 
     auto path = [&](const std::string& name, const std::vector<glm::vec3>& points) {
         GameObject& group = b.Empty(name, {0, 0, 0});
         for (std::size_t i = 0; i < points.size(); ++i)
             b.Empty(name + "Point" + std::to_string(i), points[i], &group.transform());
+        return &group;
     };
-    path("RoadPath1", {{-112.0f, 0.0f, kLaneEast}, {0.0f, 0.0f, kLaneEast}, {114.0f, 0.0f, kLaneEast}});
-    path("RoadPath2", {{112.0f, 0.0f, kLaneWest}, {0.0f, 0.0f, kLaneWest}, {-114.0f, 0.0f, kLaneWest}});
-    path("ForecourtPath", {{-70.0f, 0.0f, kLaneEast},
-                           {-36.0f, 0.0f, kLaneEast},
-                           {-27.0f, 0.0f, -11.6f},
-                           {-19.0f, 0.0f, kBayZ - 0.2f},
-                           {-12.0f, 0.0f, kBayZ},
-                           {kPumpX, 0.0f, kBayZ},
-                           {2.0f, 0.0f, kBayZ},
-                           {9.0f, 0.0f, -8.6f},
-                           {16.0f, 0.0f, -12.8f},
-                           {26.0f, 0.0f, kLaneEast},
-                           {114.0f, 0.0f, kLaneEast}});
+    made.roadPath1 =
+        path("RoadPath1", {{-112.0f, 0.0f, kLaneEast}, {0.0f, 0.0f, kLaneEast}, {114.0f, 0.0f, kLaneEast}});
+    made.roadPath2 =
+        path("RoadPath2", {{112.0f, 0.0f, kLaneWest}, {0.0f, 0.0f, kLaneWest}, {-114.0f, 0.0f, kLaneWest}});
+    made.forecourtPath = path("ForecourtPath", {{-70.0f, 0.0f, kLaneEast},
+                                                {-36.0f, 0.0f, kLaneEast},
+                                                {-27.0f, 0.0f, -11.6f},
+                                                {-19.0f, 0.0f, kBayZ - 0.2f},
+                                                {-12.0f, 0.0f, kBayZ},
+                                                {kPumpX, 0.0f, kBayZ},
+                                                {2.0f, 0.0f, kBayZ},
+                                                {9.0f, 0.0f, -8.6f},
+                                                {16.0f, 0.0f, -12.8f},
+                                                {26.0f, 0.0f, kLaneEast},
+                                                {114.0f, 0.0f, kLaneEast}});
 }
 
 void Surroundings(StationBuilder& b) {
@@ -421,8 +402,9 @@ void SkyAndSun(StationBuilder& b) {
 
 // The player's start and the first-person camera at eye height over it; the player's body takes
 // the camera on when it is built. The camera brain shows it whenever no other shot is live.
-void PlayerStart(StationBuilder& b) {
+void PlayerStart(StationBuilder& b, StationPlaces& places) {
     GameObject& start = b.Empty("PlayerStart", kPlayerStart);
+    places.playerStart = &start;
     start.transform().localRotation = Yaw(kPlayerYaw);
     GameObject& eye = b.scene().CreateObject("MainCamera");
     eye.tag = "MainCamera";
@@ -441,13 +423,15 @@ void PlayerStart(StationBuilder& b) {
 
 void BuildStation(GameplayContext& ctx) {
     StationBuilder b(ctx.scene, ctx.environment);
+    StationPlaces places;
     SkyAndSun(b);
     Ground(b);
     Road(b);
     Forecourt(b);
-    BayAndPump(b, ctx);
+    BayAndPump(b, places);
     Shop(b);
-    PlacesAndPaths(b);
+    PlacesAndPaths(b, places);
     Surroundings(b);
-    PlayerStart(b);
+    PlayerStart(b, places);
+    ctx.places.Make(places);
 }

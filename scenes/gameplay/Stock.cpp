@@ -5,6 +5,7 @@
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
+#include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
 #include "platform/Format.h"
@@ -128,14 +129,6 @@ Template InventorySlotTemplate() {
         }};
 }
 
-struct FuelRow {
-    const char* prefix;  // object names
-    const char* name;    // what the player reads
-    int id;
-};
-constexpr FuelRow kFuelRows[] = {
-    {"Normal", "Normal", 1}, {"HighOctane", "High Octane", 2}, {"Diesel", "Diesel", 3}};
-
 UIPlacement Placed(const Place& p) {
     UIPlacement u;
     u.anchorMin = u.anchorMax = p.anchor;
@@ -197,14 +190,14 @@ GameObject& BuildFuelPanel(GameplayContext& ctx, GameObject& parent, InventorySy
     layout.HideWhenNarrow(orderHeader);
     label("FuelHeaderCost", Place{kTopLeft, {1160, -130}, {160, 50}}, Place{kTopLeft, {810, -130}, {200, 50}},
           "Cost", 30.0f);
-    for (int row = 0; row < 3; ++row) {
-        const FuelRow& f = kFuelRows[row];
-        const std::string p = f.prefix;
+    for (int row = 0; row < static_cast<int>(kFuelKinds.size()); ++row) {
+        const FuelKind& f = kFuelKinds[static_cast<std::size_t>(row)];
+        const std::string p(f.objectName);
         const float y = -200.0f - 130.0f * static_cast<float>(row);
         const float ny = -200.0f - 230.0f * static_cast<float>(row);  // narrow: figures
         const float cy = ny - 100.0f;                                 // narrow: order controls
         label(p + "FuelName", Place{kTopLeft, {40, y}, {240, 90}}, Place{kTopLeft, {30, ny}, {310, 90}},
-              f.name, 40.0f, palette::kText, Text::Align::Left);
+              std::string(f.name), 40.0f, palette::kText, Text::Align::Left);
         Text& litres = label(p + "StockText", Place{kTopLeft, {290, y}, {190, 90}},
                              Place{kTopLeft, {350, ny}, {240, 90}}, "0", 40.0f, palette::kAccent);
         // The price per litre as money, as the order's cost is.
@@ -423,7 +416,7 @@ void BuildStock(GameplayContext& ctx) {
     ProductIconArt::RegisterSprites();
     Catalogue catalogue;
     try {
-        catalogue = Catalogue::Load(Catalogue::DefaultFile());
+        catalogue = Catalogue::Load(ctx.catalogueFile);
     } catch (const CatalogueError& e) {
         // The game still starts, with an empty shop, so the designer reads the fix in the log.
         Debug::LogError(std::string("the shop has no products: ") + e.what());
@@ -434,7 +427,8 @@ void BuildStock(GameplayContext& ctx) {
     InventoryUI& inventoryScreen = stockObject.AddComponent<InventoryUI>();
     stock.products = std::move(catalogue.products);
     stock.inventory = catalogue.startingStock;
-    stock.fuelInventory = {{1.2f, "Normal", 0, 1}, {1.4f, "High Octane", 0, 2}, {1.6f, "Diesel", 0, 3}};
+    for (const FuelKind& f : kFuelKinds)
+        stock.fuelInventory.push_back({f.purchasePrice, std::string(f.name), 0, f.id});
 
     GameObject& marketObject = ctx.scene.CreateObject("MarketPlace");
     MarketPlace& cart = marketObject.AddComponent<MarketPlace>();
@@ -458,6 +452,7 @@ void BuildStock(GameplayContext& ctx) {
     OnClick(openInventory, inventoryScreen, [](InventoryUI& s) { s.OpenInventory(); });
     ctx.binding.otherButtons.emplace_back(openMarket.gameObject());
     ctx.binding.otherButtons.emplace_back(openInventory.gameObject());
+    ctx.goods.Make({&stock, catalogue.categories, &openMarket, &openInventory});
 
     ctx.hub.inventorySystem = stock;
     ctx.hub.market = cart;

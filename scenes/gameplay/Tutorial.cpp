@@ -41,12 +41,6 @@ namespace {
 constexpr Color kMarker = Color::Rgb(255, 176, 32);
 constexpr Color kFootprint = Color::Rgb(250, 236, 190);
 
-GameObject& Find(Scene& scene, const char* name) {
-    GameObject* o = scene.FindAny(name);
-    if (!o) throw std::runtime_error(std::string("the tutorial needs the scene's ") + name);
-    return *o;
-}
-
 // A step's arrow: it hovers over what it points at, bobbing and turning slowly so that it catches the
 // eye. With `bay` set it hovers over the fuel flap of the car standing in the bay (over `rest` while
 // no car stands there).
@@ -146,7 +140,8 @@ void BuildTutorial(GameplayContext& ctx) {
     TutorialManager* t = &tutorial;
     if (Transform* player = hub.player.get()) tutorial.PlayerInputs = player->GetComponent<PlayerInputs>();
     tutorial.FuelNozel = hub.nozzle;
-    tutorial.Computer = Find(scene, "Computer");
+    const StationPlaces& places = ctx.places.get();
+    tutorial.Computer = *ctx.fittings->computer;
 
     // The banner: under the middle column's two rows (the very top of the screen is kept for an advert
     // banner), narrow enough to stay clear of the screen buttons on a phone held upright and of the
@@ -168,9 +163,8 @@ void BuildTutorial(GameplayContext& ctx) {
     tutorial.TutorialText = text;
 
     // The buttons held back until the tutorial is finished; pause and settings stay usable.
-    for (const char* name : {"StoreButton", "EnergyButton", "OpenMarketButton", "OpenInventoryButton"}) {
-        Button* button = Find(scene, name).GetComponent<Button>();
-        if (!button) throw std::runtime_error(std::string("the tutorial needs the button ") + name);
+    for (Button* button : {ctx.display->storeButton, ctx.display->energyButton, ctx.goods->openMarketButton,
+                           ctx.goods->openInventoryButton}) {
         button->interactable = false;
         tutorial.AllIntrectable.emplace_back(button);
     }
@@ -178,8 +172,8 @@ void BuildTutorial(GameplayContext& ctx) {
     GameObject& steps = scene.CreateObject("TutorialSteps");
 
     // Step 0: the way to the pump and the volume round it.
-    const Transform& start = Find(scene, "PlayerStart").transform();
-    const glm::vec3 pump = Find(scene, "PumpIsland").transform().position();
+    const Transform& start = places.playerStart->transform();
+    const glm::vec3 pump = places.pumpIsland->transform().position();
     GameObject& toPump = scene.CreateObject("TutorialStep0", &steps.transform());
     toPump.transform().SetPosition(pump);
     BoxCollider& zone = toPump.AddComponent<BoxCollider>();
@@ -196,10 +190,10 @@ void BuildTutorial(GameplayContext& ctx) {
     // Step 1: the nozzle in its holder.
     GameObject& toNozzle = scene.CreateObject("TutorialStep1", &steps.transform());
     Arrow(scene, "TutorialNozzleArrow", toNozzle, 0.4f,
-          Find(scene, "PumpHolder").transform().position() + glm::vec3(-0.2f, 0.5f, 0.0f));
+          places.pumpHolder->transform().position() + glm::vec3(-0.2f, 0.5f, 0.0f));
 
     // Step 2: the fuel buttons on the pump panel, framed.
-    GameObject& fuelChoice = ui.Group("TutorialStep2", Find(scene, "MeterPanelBody"));
+    GameObject& fuelChoice = ui.Group("TutorialStep2", *ctx.pumpScreen->meterPanelBody);
     // The buttons' row stands 300 to 396 above the panel's foot, from 330 left to 330 right of its middle.
     for (const Place& bar :
          {Place{{0.5f, 0.0f}, {0, 402}, {696, 8}}, Place{{0.5f, 0.0f}, {0, 286}, {696, 8}},
@@ -208,7 +202,7 @@ void BuildTutorial(GameplayContext& ctx) {
 
     // Step 3: the fuel flap of the car at the bay.
     GameObject& toFlap = scene.CreateObject("TutorialStep3", &steps.transform());
-    const glm::vec3 bay = Find(scene, "ParkSpace").transform().position();
+    const glm::vec3 bay = places.parkSpace->transform().position();
     GameObject& flapArrow =
         Arrow(scene, "TutorialFlapArrow", toFlap, 0.5f, bay + glm::vec3(-1.0f, 1.9f, 1.1f));
     flapArrow.GetComponent<StepArrow>()->bay = hub.parkSPace;
@@ -244,8 +238,7 @@ void BuildTutorial(GameplayContext& ctx) {
 
     // Skipping makes the last step's calls at once. A fly-over still running ends first: it gives the
     // input back as it found it, which would otherwise take back the view the last step lets go.
-    Ref<TimelineManager> cutScenes;
-    if (GameObject* m = ctx.scene.FindAny("CutSceneManager")) cutScenes = m->GetComponent<TimelineManager>();
+    Ref<TimelineManager> cutScenes = *ctx.cutScenes->manager;
     ui.MakeButton(
         "SkipTutorialButton", banner.gameObject(), Place{{0.5f, 0.0f}, {0, 14}, {230, 56}}, "Skip tutorial",
         [last, cutScenes] {
