@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/render/Shaders.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -25,237 +26,6 @@
 #include "platform/render/Sprites.h"
 
 namespace {
-
-// ---------------------------------------------------------------- shaders (GLSL 3.30 core / ES 3.00)
-
-// Lighting and fog are worked out per vertex: the station is faceted low-poly, so a face's light is the
-// same at every one of its pixels, and a software rasteriser pays for every instruction and every
-// interpolated value per pixel (and for every interpolated value per triangle). Only the sun's shadow,
-// the textures and the dirt are looked up per pixel. Colours are lit as they are given
-// (no gamma round trip), which suits the flat toy look and costs nothing.
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uUnlit;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec2 uFogRange;
-uniform vec3 uEye;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-#if !SHADED
-// The sun's map: its texel in metres times the depth of a metre (x), the constant bias (y) and the
-// steepest slope biased for (z), in the map's depth units.
-uniform highp vec3 uShadowBias;
-out vec3 vShadow;
-#if FLAT && PCF
-flat out float vShadowBias;
-#endif
-#endif
-#if TEXTURED
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vAmbient;
-out vec3 vSun;
-out float vFog;
-#else
-// Everything but the sun's shadow is settled here: the colour in shade with the fog already mixed in,
-// and what the sun adds where it is not shadowed. FLAT takes both from each face's last corner, so a
-// faceted mesh can share its corners between faces; SHADED draws what stands wholly in the shadow of
-// the still station, where the sun adds nothing.
-#if FLAT
-flat out vec4 vShade;
-#if !SHADED
-flat out vec3 vSunlit;
-#endif
-#else
-out vec4 vShade;
-out vec3 vSunlit;
-#endif
-#endif
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = uNormalMatrix * aNormal;
-    float nl = length(n);
-    vec3 ambient, sun;
-    float facing = 1.0;
-    if (uUnlit > 0.5 || nl < 0.1) {
-        ambient = vec3(1.0);
-        sun = vec3(0.0);
-    } else {
-        n /= nl;
-        facing = max(dot(n, uSunDirection), 0.0);
-        ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        sun = uSunColor * facing;
-    }
-    float distance = length(world.xyz - uEye);
-    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fog *= fog;
-    // The sun's view is an orthographic projection, so its coordinates interpolate exactly as they are.
-#if !SHADED
-    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
-    // Slope-scaled bias, worked out per vertex (the faces are flat): across one texel of the map, and
-    // across the filter's footprint, a face the sun grazes changes its depth by the texel times the
-    // tangent of the sun's angle to its normal; one the sun falls square on hardly at all.
-    // Without the filter, the fixed allowance of the fragment shader alone.
-#if PCF
-    float slope = min(sqrt(max(1.0 - facing * facing, 0.0)) / max(facing, 0.001), uShadowBias.z);
-    float bias = uShadowBias.y + uShadowBias.x * slope;
-#if FLAT
-    vShadowBias = bias;
-#else
-    vShadow.z -= bias;
-#endif
-#endif
-#endif
-#if TEXTURED
-    vFog = fog;
-    vUv = aUv;
-    vColor = aColor;
-    vAmbient = ambient;
-    vSun = sun;
-#else
-    vec4 base = aColor * uColor;
-    vShade = vec4(mix(base.rgb * ambient, uFogColor, fog), base.a);
-#if !SHADED
-    vSunlit = base.rgb * sun * (1.0 - fog);
-#endif
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-precision mediump float;
-precision highp sampler2DShadow;
-#if !SHADED
-in highp vec3 vShadow;
-#if FLAT && PCF
-flat in highp float vShadowBias;
-#endif
-#endif
-#if TEXTURED
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vSun;
-in float vFog;
-// Uniforms the vertex shader declares too keep its precision (OpenGL ES links them only if they agree).
-uniform highp vec4 uColor;
-uniform sampler2D uMainTex;
-uniform float uUseMainTex;
-uniform float uMainTexScale;
-uniform sampler2D uDirtMask;
-uniform float uUseDirt;
-uniform vec3 uDirtColor;
-uniform highp vec3 uFogColor;
-#elif FLAT
-flat in vec4 vShade;
-#if !SHADED
-flat in vec3 vSunlit;
-#endif
-#else
-in vec4 vShade;
-in vec3 vSunlit;
-#endif
-uniform float uUseShadow;
-uniform sampler2DShadow uShadowMap;
-uniform highp vec2 uShadowTexel;  // half a texel of the map, in its coordinates
-uniform highp vec3 uShadowBias;
-layout(location = 0) out vec4 fragColor;
-
-// Only faces the sun reaches look the shadow up. Each linear-filtered compare blends four texels; the
-// filter (PCF) takes two of them half a texel either way along a diagonal, which together weigh seven
-// of the three by three texels round the point, so a shadow's edge fades over about two texels instead
-// of stepping from one to the next. Two look-ups with fixed offsets: on a software rasteriser each
-// look-up costs several per cent of the frame, and four (or a pair whose diagonal turns from pixel to
-// pixel) cost twice what the pair does. It pays for the look-up even where the test skips it, so faces
-// known to be turned from the sun are drawn with a variant that has none.
-#if !SHADED
-float Sunlight(vec3 sun) {
-#if SUNLESS
-    return 1.0;
-#endif
-    if (uUseShadow > 0.5 && sun.r + sun.g + sun.b > 0.003 && all(greaterThan(vShadow, vec3(0.0))) &&
-        all(lessThan(vShadow, vec3(1.0)))) {
-#if PCF && FLAT
-        highp vec3 at = vec3(vShadow.xy, vShadow.z - vShadowBias);
-#elif PCF
-        highp vec3 at = vShadow;
-#else
-        highp vec3 at = vec3(vShadow.xy, vShadow.z - uShadowBias.y);
-#endif
-#if PCF
-        highp vec2 d = uShadowTexel;
-        return 0.5 * (texture(uShadowMap, vec3(at.xy - d, at.z)) + texture(uShadowMap, vec3(at.xy + d, at.z)));
-#else
-        return texture(uShadowMap, at);
-#endif
-    }
-    return 1.0;
-}
-#endif
-
-void main() {
-#if TEXTURED
-    // Texture look-ups are the dearest thing a software rasteriser does: only textured surfaces,
-    // drawn with this variant, pay for them.
-    vec4 base = vColor * uColor;
-    if (uUseMainTex > 0.5) base *= texture(uMainTex, vUv * uMainTexScale);
-    if (uUseDirt > 0.5) base.rgb = mix(base.rgb, uDirtColor, clamp(texture(uDirtMask, vUv).g, 0.0, 1.0) * 0.92);
-    vec3 lit = base.rgb * (vAmbient + vSun * Sunlight(vSun));
-    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
-#elif SHADED
-    fragColor = vShade;
-#else
-    fragColor = vec4(vShade.rgb + vSunlit * Sunlight(vSunlit), vShade.a);
-#endif
-}
-)";
-
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
-)";
-
-const char* kDepthFragment = R"(
-precision mediump float;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
-// The sky: a dome around the eye with its colours on the vertices, pushed onto the far plane so only
-// the pixels nothing else covers are shaded, and those only pass their colour on.
-const char* kSkyVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    vec4 p = uViewProj * vec4(uEye + aPosition, 1.0);
-    p.z = p.w * 0.999999;
-    gl_Position = p;
-}
-)";
-
-const char* kSkyFragment = R"(
-precision mediump float;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 // The sun's map: the half width of the square it covers, and its depth range, in metres.
 constexpr float kShadowRadius = 34.0f;
@@ -638,7 +408,8 @@ bool Renderer::BuildLitPrograms(std::string& error) {
          }) {
         if (v.program->id) gl::DeleteProgram(v.program->id);
         *v.program = Program{};
-        if (!Build(*v.program, kLitVertex, kLitFragment, error, (v.defines + pcf).c_str())) return false;
+        if (!Build(*v.program, shaders::kLitVert, shaders::kLitFrag, error, (v.defines + pcf).c_str()))
+            return false;
     }
     return true;
 }
@@ -651,8 +422,8 @@ void Renderer::SetShadowFiltering(bool on) {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!BuildLitPrograms(error) || !Build(depth_, kDepthVertex, kDepthFragment, error) ||
-        !Build(skyProgram_, kSkyVertex, kSkyFragment, error))
+    if (!BuildLitPrograms(error) || !Build(depth_, shaders::kDepthVert, shaders::kDepthFrag, error) ||
+        !Build(skyProgram_, shaders::kSkyVert, shaders::kSkyFrag, error))
         return false;
     white_ = SolidTexture(255, 255, 255, 255);
     black_ = SolidTexture(0, 0, 0, 255);
