@@ -57,17 +57,9 @@ bool Renderer::Init(std::string& error) {
         !skyProgram_.Build(shaders::kSkyVert, shaders::kSkyFrag, error))
         return false;
     gpu_.Create();
-    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_, &figures_})
+    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &figures_.stream})
         s->Create();
-    // The still batch's shadow faces never change between rebuilds: a buffer and a vertex array of their
-    // own over the same vertices.
-    gl::GenVertexArrays(1, &stillShadowVao_);
-    gl::GenBuffers(1, &stillShadowIbo_);
-    gl::BindVertexArray(stillShadowVao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, still_.vbo);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillShadowIbo_);
-    SetupVertexLayout();
-    gl::BindVertexArray(0);
+    still_.Create();
     // Two sun shadow maps: the still station's, and the one the moving casters are added to.
     if (!sunMaps_.Create()) shadows = false;
     ready_ = true;
@@ -76,29 +68,21 @@ bool Renderer::Init(std::string& error) {
 
 void Renderer::Shutdown() {
     if (!ready_) return;
-    placing_.Wait();
+    figures_.placing.Wait();
     gpu_.Destroy();
-    for (Stream* s : {&opaque_, &blended_, &lines_, &still_, &sky_, &figures_})
+    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &figures_.stream})
         s->Destroy();
+    still_.Destroy();
+    figures_.skins.clear();
     for (Program* p : {&lit_, &sunless_, &textured_, &flatLit_, &shadedFlat_, &depth_, &skyProgram_})
         p->Destroy();
     sunMaps_.Destroy();
-    gl::DeleteVertexArrays(1, &stillShadowVao_);
-    gl::DeleteBuffers(1, &stillShadowIbo_);
-    tracked_.clear();
-    skins_.clear();
-    stillEntries_.clear();
-    stillTriangles_.clear();
-    stillPlanes_.clear();
-    stillVisible_.clear();
-    stillShadowIndices_ = 0;
-    stillVisibleGeneration_ = ~0ull;
     ready_ = false;
 }
 
 void Renderer::CollectGarbage() {
     // A figure not drawn for a while (gone, or hidden) lets its mesh go.
-    std::erase_if(skins_, [&](const auto& entry) { return frame_ - entry.second.seen > 120; });
+    std::erase_if(figures_.skins, [&](const auto& entry) { return frame_ - entry.second.seen > 120; });
     gpu_.CollectExpired();
 }
 

@@ -38,11 +38,13 @@
 
 #include "frontend/Gl.h"
 #include "frontend/StillShade.h"
+#include "frontend/render/FigureStream.h"
 #include "frontend/render/FrameContext.h"
 #include "frontend/render/Geometry.h"
 #include "frontend/render/GpuResources.h"
 #include "frontend/render/Program.h"
 #include "frontend/render/RenderStats.h"
+#include "frontend/render/StillBatch.h"
 #include "frontend/render/Stream.h"
 #include "frontend/render/SunMaps.h"
 #include "platform/BackgroundJob.h"
@@ -111,11 +113,6 @@ private:
     void FillStreams(FrameContext& f);
     // The CPU copy of the still station's shadow, built again when the still map has changed.
     StillShade& Shade(const FrameContext& f);
-    void RebuildStillBatch(const glm::vec3& towardSun, const glm::vec3& eye);
-    // The faces of the still batch that can be seen from `eye`, uploaded when the view has changed.
-    void CullStillBatch(const glm::mat4& viewProj, const glm::vec3& eye);
-    // The job `placing_` runs: every figure of `skinItems_` into `figures_`, seen from `placingEye_`.
-    void PlaceFigures();
     // Waits for the figures placed on the other thread and uploads them (once a frame).
     void AwaitFigures(FrameContext& f);
     // The sun's map: drawing into `fbo` with the depth program, and back to the screen.
@@ -141,40 +138,15 @@ private:
     Program* current_ = nullptr;  // the program in use in the opaque and blended stages
     Stream sky_;
     std::array<float, 9> skyKey_{};
-    Stream opaque_, blended_, lines_, still_;
-    // The figures, flat-shaded: the faces seen (those in the still shadow first), then those the sun's
-    // map takes; filled by `placing_` while the still station is drawn.
-    Stream figures_;
+    // What moves, what is seen through, the line strips: gathered again every frame.
+    Stream opaque_, blended_, lines_;
+    render::StillBatch still_;
+    render::FigureStream figures_;
 
-    // What the still batch knows of one opaque renderer: what it drew last frame and how long that has
-    // stayed the same.
-    struct Tracked {
-        MeshRef mesh;  // held, so the address cannot come back as another mesh
-        glm::mat4 model{1.0f};
-        std::uint32_t rgba = 0;
-        bool unlit = false;
-        bool casts = true;
-        int stillFrames = 0;
-        bool inBatch = false;
-        long long seen = 0;
-    };
     // Something moving casts into the sun's map only where it stands this far behind the still
     // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
     static constexpr float kShadeMargin = 0.25f;
-    // A member of the still batch: its bounds and where its triangles sit in the batch's indices.
-    static constexpr int kSettleFrames = 20;  // frames a surface must look the same to join the batch
-    struct BatchEntry {
-        glm::vec3 center{0.0f};
-        float radius = 0.0f;
-        std::uint32_t first = 0, count = 0;
-    };
-    std::unordered_map<const void*, Tracked> tracked_;
-    std::vector<BatchEntry> stillEntries_;
-    std::vector<std::uint32_t> stillTriangles_;  // every face of the batch, member by member
-    std::vector<glm::vec4> stillPlanes_;         // each face's plane (outward normal, offset)
-    std::vector<std::uint8_t> stillSunlit_;      // whether the sun reaches each face
-    std::vector<glm::vec3> stillCasters_;        // the corners of the faces it draws into the sun's map
-    StillShade shade_;                           // ... drawn into a map of its own on this side
+    StillShade shade_;  // the still batch's casters drawn into a map of their own on this side
     std::uint64_t shadeKey_ = 0;
     // What a frame gathers to draw, kept from frame to frame so gathering allocates nothing.
     struct DrawItem {
@@ -186,50 +158,10 @@ private:
         bool casts;  // drawn into the sun's map this frame
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
-    // A jointed figure (RigidSkin.h) as last built, kept until it has not been drawn for a while.
-    struct SkinCache {
-        std::uint64_t version = 0;
-        RigidSkin::Built built;
-        SkinLook full, coarse;
-        long long seen = 0;
-        // The still shadow's answer for a sphere a little larger than the figure, kept while the figure
-        // stays inside it and the shadow is the same.
-        std::uint64_t shadeKey = 0;
-        glm::vec3 shadeCentre{0.0f};
-        float shadeRadius = -1.0f, shadeBehind = -1.0f;
-    };
-    std::unordered_map<std::uint64_t, SkinCache> skins_;  // by the skin's object slot and generation
-    // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
-    struct SkinItem {
-        const SkinLook* look;
-        std::size_t firstJoint, jointCount;
-        float depth;
-        bool casts, inShade;
-    };
-    std::vector<SkinItem> skinItems_;
-    std::vector<glm::mat4> skinJoints_;
-    std::vector<std::uint32_t> skinPlaced_;  // a figure's vertices' places in the stream (or none yet)
-    std::vector<std::uint32_t> skinKept_;    // ... and the faces of it kept
-    std::vector<std::uint32_t> figureShadowFaces_;
-    glm::vec3 placingEye_{0.0f}, placingSun_{0.0f};
     std::vector<std::uint32_t> shadowFaces_;
-    std::vector<std::uint32_t> stillVisible_;  // this frame's faces: visible members, facing the eye,
-    std::size_t stillVisibleSunlit_ = 0;       // ... those in the sun first
-    std::vector<std::uint32_t> stillShadeSide_;
-    GLuint stillShadowVao_ = 0, stillShadowIbo_ = 0;
-    std::size_t stillShadowIndices_ = 0;
-    std::uint64_t stillVisibleGeneration_ = ~0ull;
-    glm::mat4 stillVisibleViewProj_{0.0f};
-    glm::vec3 stillVisibleEye_{0.0f};
-    std::uint64_t stillGeneration_ = 0;
-    glm::vec3 stillSun_{0.0f};
     std::size_t opaqueViewIndices_ = 0;
-    std::size_t figureViewIndices_ = 0;    // the figures' faces seen,
-    std::size_t shadedFigureIndices_ = 0;  // ... those in the still shadow first
     RenderStats stats_;
     long long frame_ = 0;
     bool ready_ = false;
     bool shadowFiltering_ = true;
-    // Last, so it stops before anything its job touches goes.
-    BackgroundJob placing_;
 };

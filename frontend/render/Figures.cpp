@@ -92,11 +92,11 @@ void Renderer::FlatLook(const RigidSkin::Lod& lod, Renderer::SkinLook& out) {
 
 void Renderer::GatherFigures(FrameContext& f) {
     const CameraPose& view = f.view;
-    skinItems_.clear();
-    skinJoints_.clear();
+    figures_.items.clear();
+    figures_.joints.clear();
     for (RigidSkin* skin : Runtime::Current().registry<RigidSkin>().all()) {
         const std::uint64_t key = static_cast<std::uint64_t>(skin->SlotIndex()) << 32 | skin->Generation();
-        SkinCache& cache = skins_[key];
+        FigureStream::SkinCache& cache = figures_.skins[key];
         cache.seen = frame_;
         if (cache.version != skin->version()) {
             cache.version = skin->version();
@@ -108,11 +108,11 @@ void Renderer::GatherFigures(FrameContext& f) {
         if (cache.full.indices.empty()) continue;
         // The figure as it stands now: the box round its joints' reach, and a sphere round that.
         const glm::mat4& root = skin->transform().localToWorldMatrix();
-        const std::size_t firstJoint = skinJoints_.size();
+        const std::size_t firstJoint = figures_.joints.size();
         glm::vec3 lo(1e30f), hi(-1e30f);
         for (std::size_t i = 0; i < skin->joints.size(); ++i) {
             const Transform* t = skin->joints[i].get();
-            const glm::mat4& m = skinJoints_.emplace_back(t ? t->localToWorldMatrix() : root);
+            const glm::mat4& m = figures_.joints.emplace_back(t ? t->localToWorldMatrix() : root);
             const float reach = i < b.reach.size() ? b.reach[i] : 0.0f;
             if (reach <= 0.0f) continue;
             const float scale = std::max(
@@ -125,7 +125,7 @@ void Renderer::GatherFigures(FrameContext& f) {
                                            : BoundingSphere(b.centre - glm::vec3(b.radius),
                                                             b.centre + glm::vec3(b.radius), root);
         if (!SphereVisible(f.planes, bounds.center, bounds.radius)) {
-            skinJoints_.resize(firstJoint);
+            figures_.joints.resize(firstJoint);
             ++stats_.culled;
             continue;
         }
@@ -151,31 +151,36 @@ void Renderer::GatherFigures(FrameContext& f) {
         const bool inShade = behind > 0.5f;
         const bool casts = skin->castShadows && f.castShadows && !(behind > kShadeMargin);
         stats_.movingCasters += casts ? 1 : 0;
-        skinItems_.push_back({coarse ? &cache.coarse : &cache.full, firstJoint, skin->joints.size(),
-                              glm::dot(bounds.center - view.position, view.forward()), casts, inShade});
+        figures_.items.push_back({coarse ? &cache.coarse : &cache.full, firstJoint, skin->joints.size(),
+                                  glm::dot(bounds.center - view.position, view.forward()), casts, inShade});
     }
     // Those in the shade first (drawn without the sun), each lot nearest first.
-    std::sort(skinItems_.begin(), skinItems_.end(), [](const SkinItem& a, const SkinItem& b) {
-        return a.inShade != b.inShade ? a.inShade : a.depth < b.depth;
-    });
+    std::sort(figures_.items.begin(), figures_.items.end(),
+              [](const FigureStream::Item& a, const FigureStream::Item& b) {
+                  return a.inShade != b.inShade ? a.inShade : a.depth < b.depth;
+              });
 }
 
-void Renderer::PlaceFigures() {
-    figures_.Clear();
-    figureShadowFaces_.clear();
-    shadedFigureIndices_ = 0;
-    for (const SkinItem& k : skinItems_) {
-        AppendSkin(figures_.vertices, figures_.indices, *k.look, &skinJoints_[k.firstJoint], k.jointCount,
-                   placingSun_, placingEye_, k.casts ? &figureShadowFaces_ : nullptr, skinPlaced_, skinKept_);
-        if (k.inShade) shadedFigureIndices_ = figures_.indices.size();
+namespace render {
+
+void FigureStream::Place() {
+    stream.Clear();
+    shadowFaces_.clear();
+    shadedIndices = 0;
+    for (const FigureStream::Item& k : items) {
+        AppendSkin(stream.vertices, stream.indices, *k.look, &joints[k.firstJoint], k.jointCount, sun, eye,
+                   k.casts ? &shadowFaces_ : nullptr, placed_, kept_);
+        if (k.inShade) shadedIndices = stream.indices.size();
     }
-    figureViewIndices_ = figures_.indices.size();
-    figures_.indices.insert(figures_.indices.end(), figureShadowFaces_.begin(), figureShadowFaces_.end());
+    viewIndices = stream.indices.size();
+    stream.indices.insert(stream.indices.end(), shadowFaces_.begin(), shadowFaces_.end());
 }
+
+}  // namespace render
 
 void Renderer::AwaitFigures(FrameContext& f) {
     if (f.figuresReady) return;
     f.figuresReady = true;
-    placing_.Wait();
-    figures_.Upload();
+    figures_.placing.Wait();
+    figures_.stream.Upload();
 }

@@ -32,14 +32,14 @@ void Renderer::Gather(FrameContext& f) {
 StillShade& Renderer::Shade(const FrameContext& f) {
     if (f.stillKey != shadeKey_) {
         shadeKey_ = f.stillKey;
-        shade_.Build(f.lightViewProj, sunMaps_.size, stillCasters_);
+        shade_.Build(f.lightViewProj, sunMaps_.size, still_.casters);
     }
     return shade_;
 }
 
 void Renderer::GatherMeshes(FrameContext& f) {
     const CameraPose& view = f.view;
-    bool stillDirty = f.castShadows && f.towardSun != stillSun_;
+    bool stillDirty = f.castShadows && f.towardSun != still_.sun;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
         if (!r->mesh || !r->material || r->skin) continue;  // a figure's piece is drawn by its skin
         const render::GpuResources::GpuMesh* g = gpu_.MeshFor(r->mesh, false);
@@ -49,17 +49,18 @@ void Renderer::GatherMeshes(FrameContext& f) {
                               (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask));
         bool inBatch = false;
         if (!textured && !mat.drawsBlended()) {
-            Tracked& t = tracked_[r];
+            StillBatch::Tracked& t = still_.tracked[r];
             const std::uint32_t rgba = PackColor(mat.color);
             if (t.mesh != r->mesh || t.model != model || t.rgba != rgba || t.unlit != mat.unlit ||
                 t.casts != r->castShadows) {
                 if (t.inBatch) stillDirty = true;
-                t = Tracked{r->mesh, model, rgba, mat.unlit, r->castShadows, 0, false, frame_};
-            } else if (t.stillFrames < kSettleFrames && ++t.stillFrames == kSettleFrames) {
+                t = StillBatch::Tracked{r->mesh, model, rgba, mat.unlit, r->castShadows, 0, false, frame_};
+            } else if (t.stillFrames < StillBatch::kSettleFrames &&
+                       ++t.stillFrames == StillBatch::kSettleFrames) {
                 stillDirty = true;
             }
             t.seen = frame_;
-            inBatch = t.stillFrames >= kSettleFrames;
+            inBatch = t.stillFrames >= StillBatch::kSettleFrames;
         }
         if (inBatch) continue;  // the still batch culls its members itself
         const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, model);
@@ -80,19 +81,19 @@ void Renderer::GatherMeshes(FrameContext& f) {
         }
     }
     // Renderers hidden or gone since last frame leave the batch.
-    for (auto it = tracked_.begin(); it != tracked_.end();) {
+    for (auto it = still_.tracked.begin(); it != still_.tracked.end();) {
         if (it->second.seen != frame_) {
             if (it->second.inBatch) stillDirty = true;
-            it = tracked_.erase(it);
+            it = still_.tracked.erase(it);
         } else {
             ++it;
         }
     }
-    if (stillDirty) RebuildStillBatch(f.towardSun, view.position);
+    if (stillDirty) still_.Rebuild(f.towardSun, view.position, gpu_);
     // The still map changes with the sun's view and with the still batch; the copy of it kept here to
     // tell what stands in its shadow is made again with it, when something moving first asks.
     f.stillKey = Hash(kHashStart, glm::value_ptr(f.lightViewProj), sizeof(glm::mat4));
-    f.stillKey = Hash(f.stillKey, &stillGeneration_, sizeof stillGeneration_);
+    f.stillKey = Hash(f.stillKey, &still_.generation, sizeof still_.generation);
     // Something moving casts into the sun's map only where it stands this far behind the still
     // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
     for (std::vector<DrawItem>* items : {&singles_, &opaques_})
@@ -112,14 +113,14 @@ void Renderer::FillStreams(FrameContext& f) {
     // The people are placed by their joints on a thread of their own while the still station is drawn;
     // they are drawn after it (or before the sun's map, when one of them casts into it).
     f.figuresCast = false;
-    for (const SkinItem& k : skinItems_)
+    for (const FigureStream::Item& k : figures_.items)
         f.figuresCast = f.figuresCast || k.casts;
-    placingEye_ = view.position;
-    placingSun_ = f.towardSun;
-    if (skinItems_.empty())
-        PlaceFigures();  // nothing to place: no thread to wake
+    figures_.eye = view.position;
+    figures_.sun = f.towardSun;
+    if (figures_.items.empty())
+        figures_.Place();  // nothing to place: no thread to wake
     else
-        placing_.Start([this] { PlaceFigures(); });
+        figures_.placing.Start([this] { figures_.Place(); });
     f.figuresReady = false;
     std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
     shadowFaces.clear();

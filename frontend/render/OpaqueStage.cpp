@@ -47,29 +47,29 @@ void Renderer::Opaque(FrameContext& f) {
     opaque_.Draw(stats_, static_cast<GLsizei>(opaqueViewIndices_));
     // The still batch: casters come first in it and the ground last, so what stands on the ground hides
     // it from the shading.
-    CullStillBatch(f.viewProj, f.view.position);
-    still_.Draw(stats_, static_cast<GLsizei>(stillVisibleSunlit_), 0);
-    if (stillVisible_.size() > stillVisibleSunlit_) {
+    still_.Cull(f.viewProj, f.view.position);
+    still_.stream.Draw(stats_, static_cast<GLsizei>(still_.visibleSunlit), 0);
+    if (still_.visible.size() > still_.visibleSunlit) {
         // The faces turned from the sun: the same frame, without the shadow look-up.
         Use(sunless_);
         gl::UniformMatrix4fv(sunless_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
         gl::UniformMatrix3fv(sunless_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
         gl::Uniform4f(sunless_.Uniform("uColor"), 1, 1, 1, 1);
         gl::Uniform1f(sunless_.Uniform("uUnlit"), 0.0f);
-        still_.Draw(stats_, static_cast<GLsizei>(stillVisible_.size() - stillVisibleSunlit_),
-                    stillVisibleSunlit_);
+        still_.stream.Draw(stats_, static_cast<GLsizei>(still_.visible.size() - still_.visibleSunlit),
+                           still_.visibleSunlit);
         Use(lit_);
     }
     lines_.Draw(stats_, static_cast<GLsizei>(lines_.indices.size()));
     for (const DrawItem& s : singles_)
         if (!s.renderer->material->drawsBlended()) DrawSingle(*s.renderer, s.model);
     AwaitFigures(f);
-    if (figureViewIndices_ > 0) {
+    if (figures_.viewIndices > 0) {
         BindPlain(shadedFlat_);
-        figures_.Draw(stats_, static_cast<GLsizei>(shadedFigureIndices_));
+        figures_.stream.Draw(stats_, static_cast<GLsizei>(figures_.shadedIndices));
         BindPlain(flatLit_);
-        figures_.Draw(stats_, static_cast<GLsizei>(figureViewIndices_ - shadedFigureIndices_),
-                      shadedFigureIndices_);
+        figures_.stream.Draw(stats_, static_cast<GLsizei>(figures_.viewIndices - figures_.shadedIndices),
+                             figures_.shadedIndices);
     }
 
     gl::Disable(GL_CULL_FACE);

@@ -21,9 +21,10 @@ void Renderer::Shadow(FrameContext& f) {
     for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
         movingKey = Hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
     if (f.figuresCast) {
-        anyMoving = anyMoving || figures_.indices.size() > figureViewIndices_;
-        for (std::size_t i = figureViewIndices_; i < figures_.indices.size(); ++i)
-            movingKey = Hash(movingKey, &figures_.vertices[figures_.indices[i]].position, sizeof(glm::vec3));
+        anyMoving = anyMoving || figures_.stream.indices.size() > figures_.viewIndices;
+        for (std::size_t i = figures_.viewIndices; i < figures_.stream.indices.size(); ++i)
+            movingKey = Hash(movingKey, &figures_.stream.vertices[figures_.stream.indices[i]].position,
+                             sizeof(glm::vec3));
     }
     for (const DrawItem& s : singles_)
         if (s.casts) {
@@ -36,9 +37,9 @@ void Renderer::Shadow(FrameContext& f) {
         sunMaps_.stillKey = f.stillKey;
         sunMaps_.key = 0;
         BeginSunMap(f, sunMaps_.stillFbo, true);
-        if (stillShadowIndices_ > 0) {
-            gl::BindVertexArray(stillShadowVao_);
-            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(stillShadowIndices_), GL_UNSIGNED_INT,
+        if (still_.shadowIndices > 0) {
+            gl::BindVertexArray(still_.shadowVao);
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(still_.shadowIndices), GL_UNSIGNED_INT,
                              nullptr);
             ++stats_.drawCalls;
         }
@@ -57,8 +58,9 @@ void Renderer::Shadow(FrameContext& f) {
             opaque_.Draw(stats_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
                          opaqueViewIndices_);
             if (f.figuresCast)
-                figures_.Draw(stats_, static_cast<GLsizei>(figures_.indices.size() - figureViewIndices_),
-                              figureViewIndices_);
+                figures_.stream.Draw(
+                    stats_, static_cast<GLsizei>(figures_.stream.indices.size() - figures_.viewIndices),
+                    figures_.viewIndices);
             for (const DrawItem& s : singles_) {
                 if (!s.casts) continue;
                 const GpuResources::GpuMesh* g = gpu_.MeshFor(s.renderer->mesh, true);
