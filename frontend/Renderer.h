@@ -20,13 +20,15 @@
 // (StillShade.h), so with customers under the shop's roof there is no shadow pass at all.
 //
 // A frame is a list of stages, each a function in a file of its own under render/ and timed into the
-// frame's statistics (RenderStats): the frame context gathered once (FrameContext.cpp), then gather
-// (GatherStage.cpp, Figures.cpp for the jointed figures, StillBatch.cpp), the sun's shadow
+// frame's statistics (RenderStats.h, shown by F3): the frame context gathered once (FrameContext.h),
+// then gather (GatherStage.cpp; Figures.cpp for the jointed figures), the sun's shadow
 // (ShadowStage.cpp), the opaque surfaces and the sky (OpaqueStage.cpp), the see-through surfaces and
-// sprites (BlendedStage.cpp), and the hand-off to the UI painter (UiHandOff.cpp). The device's
-// resources have owners of their own: meshes and textures (GpuResources.h), the streams (Stream.h), the
-// sun's maps (SunMaps.h), the programs (Program.h) built from render/shaders/*.glsl, which are written
-// once for GLSL 3.30 core and GLSL ES 3.00; only the #version line differs.
+// sprites (BlendedStage.cpp), and the hand-off to the UI painter (UiHandOff.cpp). What the device holds
+// has owners of its own: meshes and textures (GpuResources.h), the streams (Stream.h), the still batch
+// (StillBatch.h), the figures' stream and its thread (FigureStream.h), the sun's maps (SunMaps.h), and
+// the programs (Program.h) built from render/shaders/*.glsl, which are written once for GLSL 3.30 core
+// and GLSL ES 3.00 (only the #version line differs) and built into the program. Geometry.h has the CPU
+// geometry the stages share.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -74,8 +76,9 @@ public:
     // The device texture of a CPU texture, uploaded now if its pixels changed since (0 for none).
     GLuint TextureFor(const TextureRef& texture) { return gpu_.TextureFor(texture); }
 
-    // The stages up to the sun's shadow alone, with both of the sun's maps drawn afresh, and nothing
-    // drawn on screen: what the shadow stage makes of the scene as it is now (for tests).
+    // The frame context, gather and the sun's shadow alone, with both of the sun's maps drawn afresh and
+    // nothing drawn on screen: what the shadow stage makes of the scene as it is now (for tests; it
+    // gathers as a frame does, so the still batch counts it as a frame).
     void DrawShadowOnly(const CameraPose& view, int width, int height);
     // The depth of every texel of the sun's map the last frame looked up (see SunMaps::ReadSampled).
     std::vector<float> ReadSunMap() const { return sunMaps_.ReadSampled(); }
