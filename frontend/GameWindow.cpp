@@ -305,6 +305,9 @@ void GameWindow::Render() {
     if (!runtime_) return;
     const CameraPose view = ViewOf();
     renderer_.Draw(view, drawable_.x, drawable_.y);
+    // The UI is the frame's last stage: timed as the world's stages are (the F3 lines show the last
+    // frame's).
+    const auto uiStart = std::chrono::steady_clock::now();
     painter_.BeginFrame(glm::vec2(drawable_), runtime_->unscaledDeltaTime);
     painter_.PaintScene(*runtime_, view);
     if (showStats_) {
@@ -314,6 +317,8 @@ void GameWindow::Render() {
                          smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f),
              fmt::format("world: {} draws, {} triangles", s.drawCalls, s.triangles),
              fmt::format("renderers: {} drawn, {} culled", s.renderers, s.culled),
+             fmt::format("ms: gather {:.2f}, shadow {:.2f}", s.gatherMs, s.shadowMs),
+             fmt::format("ms: opaque {:.2f}, blended {:.2f}, ui {:.2f}", s.opaqueMs, s.blendedMs, uiMs_),
              fmt::format("ui: {} draws", painter_.drawCalls()),
              fmt::format("{}x{}  scene {}", drawable_.x, drawable_.y, runtime_->activeScene().name())});
     }
@@ -325,5 +330,6 @@ void GameWindow::Render() {
             painter_.PaintNotice(notice_, static_cast<float>(noticeUntil_ - now) / 1000.0f);
     }
     painter_.EndFrame();
+    uiMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
     if (finishFrames_) gl::Finish();
 }

@@ -73,6 +73,8 @@ public:
 
     glm::ivec2 drawableSize() const { return drawable_; }
     const RenderStats& stats() const { return renderer_.stats(); }
+    // What the UI stage (painting the UI model, the statistics and the notice) took last frame, in ms.
+    float uiMs() const { return uiMs_; }
     Renderer& renderer() { return renderer_; }
     const UiPainter& painter() const { return painter_; }
     // Whether the last frame showed the aim dot at the centre of the view.
@@ -100,5 +102,6 @@ private:
     bool finishFrames_ = false;
     float frameMs_ = 0.0f;
     float smoothedMs_ = 0.0f;
+    float uiMs_ = 0.0f;  // the UI stage of the last frame
     Uint64 lastCounter_ = 0;
 };

@@ -2,7 +2,8 @@
 // inside the shop, first empty, then with twelve customers walking in and standing at the counters,
 // both measured in one run (vsync off, 1280 x 720 unless told otherwise, each frame ended with glFinish).
 // Goal: the twelve add under 25% to the frame. Prints each loop's median frame time, the processor time per
-// frame of every thread, the draws, triangles and moving sun-shadow casters, and the ratio; then a third
+// frame of every thread, the draws, triangles and moving sun-shadow casters, the median time of each of
+// the renderer's stages (and the UI's), and the ratio; then a third
 // loop with the twelve there but nothing of theirs drawn (bodies, head-ups, icons), and the same twelve
 // drawn and not drawn in turns of frames, the measure that holds on a busy machine.
 //
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "bench/frame/BenchWindow.h"
+#include "bench/frame/StageTimes.h"
 #include "core/GameManager.h"
 #include "core/PrefKeys.h"
 #include "frontend/GameWindow.h"
@@ -82,7 +84,9 @@ int main(int argc, char** argv) {
     struct Result {
         double medianMs, cpuMs, mainMs;
         RenderStats stats;
+        std::string stages;  // the median time of each stage
     };
+    StageTimes* record = nullptr;  // the measured loop's stages, each frame
     // One frame, timed on the clock and on the main thread's own processor time.
     auto timedFrame = [&](std::vector<double>& ms, std::vector<double>& main) {
         const auto start = Clock::now();
@@ -92,10 +96,11 @@ int main(int argc, char** argv) {
         window.Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         main.push_back(ThreadCpuMs() - mainStart);
+        if (record) record->Add(window);
     };
     auto measure = [&](const char* shot) {
         const bool skip = !only.empty() && std::string(shot).find(only) == std::string::npos;
-        if (skip) return Result{0.0, 0.0, 0.0, {}};
+        if (skip) return Result{0.0, 0.0, 0.0, {}, {}};
         for (int i = 0; i < 30; ++i) {
             window.PumpEvents();
             const std::filesystem::path file = shots / shot;
@@ -104,9 +109,14 @@ int main(int argc, char** argv) {
         }
         const double cpuStart = CpuMs();
         std::vector<double> ms, main;
+        StageTimes stages;
+        stages.Reserve(static_cast<std::size_t>(frames));
+        record = &stages;
         for (int i = 0; i < frames; ++i)
             timedFrame(ms, main);
-        return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(main), window.stats()};
+        record = nullptr;
+        return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(main), window.stats(),
+                      stages.Medians()};
     };
     const Result empty = measure("customers-bench-empty.png");
     spawner->maxSpawns = 12;
@@ -164,10 +174,12 @@ int main(int argc, char** argv) {
                              height, driver);
     auto line = [](const char* what, const Result& r) {
         return fmt::format(
-            "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time, main thread {:.3f} ms  ({} draws, "
-            "{} renderers, {} triangles, {} casting into the sun's map as they move)\n",
-            what, r.medianMs, r.cpuMs, r.mainMs, r.stats.drawCalls, r.stats.renderers, r.stats.triangles,
-            r.stats.movingCasters);
+                   "{:<19} median {:.3f} ms/frame, {:.3f} ms processor time, main thread {:.3f} ms  ({} "
+                   "draws, "
+                   "{} renderers, {} triangles, {} casting into the sun's map as they move)\n",
+                   what, r.medianMs, r.cpuMs, r.mainMs, r.stats.drawCalls, r.stats.renderers,
+                   r.stats.triangles, r.stats.movingCasters) +
+               fmt::format("{:<19} stages {}\n", "", r.stages);
     };
     std::cout << line("empty shop", empty);
     std::cout << fmt::format("customers           {} present, {} standing\n", present, standing);

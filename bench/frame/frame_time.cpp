@@ -4,7 +4,8 @@
 // counted in the frame that asked for it. Prints the median frame time of each loop and their ratio,
 // and the processor time per frame of every thread together (steadier than the clock when the machine
 // is busy with other work), and the heap allocations of a gameplay frame (an operator new below
-// counts them; the rasteriser's own threads are counted too when they allocate through it). The
+// counts them; the rasteriser's own threads are counted too when they allocate through it), and the
+// median time of each of the renderer's stages in it (and the UI's). The
 // gameplay frame is also timed with the sun's shadow filtered and with one plain look-up, in
 // alternating blocks, for the filter's cost.
 //
@@ -22,6 +23,7 @@
 
 #include "bench/alloc/CountingNew.h"
 #include "bench/frame/BenchWindow.h"
+#include "bench/frame/StageTimes.h"
 #include "frontend/GameWindow.h"
 #include "platform/Runtime.h"
 
@@ -65,12 +67,18 @@ int main(int argc, char** argv) {
         }
         return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
     };
+    StageTimes stages;
+    stages.Reserve(static_cast<std::size_t>(frames) + 30);
+    StageTimes* record = nullptr;  // the gameplay loop's stages, each frame
     auto gameFrame = [&] {
         window.PumpEvents();
         window.Frame(1.0f / 60.0f, nullptr, error);
         window.Finish();
+        if (record) record->Add(window);
     };
+    record = &stages;
     const Result game = measure(gameFrame);
+    record = nullptr;
     const RenderStats stats = window.stats();
     // The shadow filter's cost: gameplay frames with the sun's map filtered (two look-ups, a bias
     // scaled by each face's slope) and with one plain look-up, in alternating blocks so that other work
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
         "gameplay scene      median {:.3f} ms/frame, {:.3f} ms processor time  ({} world draws, {} "
         "triangles)\n",
         game.medianMs, game.cpuMs, stats.drawCalls, stats.triangles);
+    std::cout << fmt::format("stages              {} (median per gameplay frame)\n", stages.Medians());
     std::cout << fmt::format(
         "heap allocations    {:.0f} per gameplay frame (median), {:.0f} per bare frame\n", game.allocations,
         bare.allocations);

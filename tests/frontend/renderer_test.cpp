@@ -383,3 +383,36 @@ TEST_F(RendererTest, ALitFloorBesideAShadowHasNoStripesAndTheShadowMeetsItsCaste
         EXPECT_LT(brightness({0.2f, -1.5f, 5.0f}), inShadow + 25) << "the shadow starts at the foot";
     }
 }
+
+// The shadow stage run on its own, with both of the sun's maps drawn afresh, gives the map the whole
+// frame gave for the same scene: the still station's shadow and a figure out in the sun, which casts
+// into the map of what moves.
+TEST_F(RendererTest, TheShadowStageOnItsOwnDrawsTheSameSunMapForTheSameScene) {
+    left->SetActive(false);
+    right->SetActive(false);
+    AddSun({60.0f, 20.0f, 0.0f});
+    const Color grey = Color::Rgb(200, 200, 200);
+    AddBox("Ground", {0.0f, -2.0f, 10.0f}, {30.0f, 1.0f, 20.0f}, grey);
+    AddBox("Roof", {-3.5f, 3.0f, 10.0f}, {9.0f, 0.2f, 16.0f}, grey);
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({4.0f, -0.5f, 10.0f}, joint);
+    GameObject& body = runtime->activeScene().CreateObject("Body", &joint->transform());
+    ASSERT_TRUE(
+        skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.8f)), Material::Create(grey)), 0));
+    Frames(30);  // the ground and roof settle into the still batch and its map
+    ASSERT_EQ(window.stats().movingCasters, 1) << "the figure casts";
+    Renderer& renderer = window.renderer();
+    const std::vector<float> whole = renderer.ReadSunMap();
+    const auto drawn = std::count_if(whole.begin(), whole.end(), [](float d) { return d < 1.0f; });
+    EXPECT_GT(drawn, 1000) << "something stands in the sun's map";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        renderer.DrawShadowOnly(Camera::main()->pose(), window.drawableSize().x, window.drawableSize().y);
+        EXPECT_EQ(window.stats().movingCasters, 1);
+        EXPECT_TRUE(renderer.ReadSunMap() == whole) << "the same map";
+    }
+    // Without the figure the map is another: the stage draws what stands there now.
+    skin.SetEnabled(false);
+    renderer.DrawShadowOnly(Camera::main()->pose(), window.drawableSize().x, window.drawableSize().y);
+    EXPECT_FALSE(renderer.ReadSunMap() == whole);
+}

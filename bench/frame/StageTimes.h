@@ -1,0 +1,37 @@
+#pragma once
+// The world renderer's stage times over a loop of frames, as RenderStats and the window give them each
+// frame, and their medians. Reserve before the loop: adding a frame then allocates nothing (the frame
+// benchmark counts allocations).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "frontend/GameWindow.h"
+
+struct StageTimes {
+    std::vector<double> gather, shadow, opaque, blended, ui;
+
+    void Reserve(std::size_t n) {
+        for (auto* v : {&gather, &shadow, &opaque, &blended, &ui})
+            v->reserve(n);
+    }
+    void Add(const GameWindow& window) {
+        const RenderStats& s = window.stats();
+        gather.push_back(s.gatherMs);
+        shadow.push_back(s.shadowMs);
+        opaque.push_back(s.opaqueMs);
+        blended.push_back(s.blendedMs);
+        ui.push_back(window.uiMs());
+    }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    }
+    // "gather 0.412, shadow 0.020, opaque 1.100, blended 0.031, ui 0.402 ms (median per frame)"
+    std::string Medians() const {
+        return fmt::format("gather {:.3f}, shadow {:.3f}, opaque {:.3f}, blended {:.3f}, ui {:.3f} ms",
+                           Median(gather), Median(shadow), Median(opaque), Median(blended), Median(ui));
+    }
+};

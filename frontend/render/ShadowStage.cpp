@@ -1,0 +1,95 @@
+// The sun's shadow stage. The station stands still most of the time: its shadows are drawn into a map
+// of their own (SunMaps::stillMap) again only when the sun's view or the still batch has changed; what
+// moves and casts is drawn over a copy of it (SunMaps::map) only when it has moved. With nothing moving
+// and casting, the still map is the one looked up.
+#include <glm/gtc/type_ptr.hpp>
+
+#include "frontend/Renderer.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace render;
+
+void Renderer::Shadow(FrameContext& f) {
+    if (!f.castShadows) return;
+    if (f.figuresCast) AwaitFigures(f);
+    const int size = sunMaps_.size;
+    // The station stands still most of the time. Its shadows are drawn into a map of their own,
+    // again only when the sun's view or the still batch has changed; what moves is drawn each frame
+    // it moves over a copy of that map. With nothing moving, the still map is the one looked up.
+    std::uint64_t movingKey = f.stillKey;
+    bool anyMoving = opaque_.indices.size() > opaqueViewIndices_;
+    for (std::size_t i = opaqueViewIndices_; i < opaque_.indices.size(); ++i)
+        movingKey = Hash(movingKey, &opaque_.vertices[opaque_.indices[i]].position, sizeof(glm::vec3));
+    if (f.figuresCast) {
+        anyMoving = anyMoving || figures_.stream.indices.size() > figures_.viewIndices;
+        for (std::size_t i = figures_.viewIndices; i < figures_.stream.indices.size(); ++i)
+            movingKey = Hash(movingKey, &figures_.stream.vertices[figures_.stream.indices[i]].position,
+                             sizeof(glm::vec3));
+    }
+    for (const DrawItem& s : singles_)
+        if (s.casts) {
+            anyMoving = true;
+            movingKey = Hash(movingKey, glm::value_ptr(s.model), sizeof(glm::mat4));
+            const void* mesh = s.renderer->mesh.get();
+            movingKey = Hash(movingKey, &mesh, sizeof mesh);
+        }
+    if (f.stillKey != sunMaps_.stillKey) {
+        sunMaps_.stillKey = f.stillKey;
+        sunMaps_.key = 0;
+        BeginSunMap(f, sunMaps_.stillFbo, true);
+        if (still_.shadowIndices > 0) {
+            gl::BindVertexArray(still_.shadowVao);
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(still_.shadowIndices), GL_UNSIGNED_INT,
+                             nullptr);
+            ++stats_.drawCalls;
+        }
+        EndSunMap();
+    }
+    if (!anyMoving) {
+        sunMaps_.sampled = sunMaps_.stillMap;
+    } else {
+        sunMaps_.sampled = sunMaps_.map;
+        if (movingKey != sunMaps_.key) {
+            sunMaps_.key = movingKey;
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sunMaps_.stillFbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, sunMaps_.fbo);
+            gl::BlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            BeginSunMap(f, sunMaps_.fbo, false);
+            opaque_.Draw(stats_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
+                         opaqueViewIndices_);
+            if (f.figuresCast)
+                figures_.stream.Draw(
+                    stats_, static_cast<GLsizei>(figures_.stream.indices.size() - figures_.viewIndices),
+                    figures_.viewIndices);
+            for (const DrawItem& s : singles_) {
+                if (!s.casts) continue;
+                const GpuResources::GpuMesh* g = gpu_.MeshFor(s.renderer->mesh, true);
+                gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+                gl::BindVertexArray(g->vao);
+                gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+            }
+            EndSunMap();
+        }
+    }
+}
+
+void Renderer::BeginSunMap(const FrameContext& f, GLuint fbo, bool clear) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::Viewport(0, 0, sunMaps_.size, sunMaps_.size);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_TRUE);
+    if (clear) gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(depth_.id);
+    const glm::mat4 identity(1.0f);
+    gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    gl::UniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+}
+
+void Renderer::EndSunMap() {
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
