@@ -106,6 +106,8 @@ bool SdlAudioDevice::Convert(const AudioClip& clip, std::vector<Uint8>& bytes) c
     cvt.buf = bytes.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
     bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion needed room for len_mult times the input; the clip keeps only what it holds.
+    bytes.shrink_to_fit();
     return true;
 }
 
