@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "frontend/Renderer.h"
 #include "frontend/RichText.h"
@@ -72,6 +74,9 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
     const std::string_view name = device ? device : "";
     if (name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos)
         flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    hud_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    controls_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    built_ = false;
     ready_ = true;
     return true;
 }
@@ -79,6 +84,10 @@ bool UiPainter::Init(Renderer& renderer, std::string& error) {
 void UiPainter::Shutdown() {
     if (!ready_) return;
     fonts_.Wait();
+    hud_.reset();
+    controls_.reset();
+    lists_.clear();
+    built_ = false;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
     fonts_.Release();
@@ -98,11 +107,22 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     ImGui::NewFrame();
     draw_ = ImGui::GetBackgroundDrawList();
     hits_.Begin();
+    hudInFrame_ = false;
 }
 
 void UiPainter::EndFrame() {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
+    // The HUD's kept list goes after the world canvases (the background list) and under the overlay.
+    if (hudInFrame_ && !hud_->CmdBuffer.empty()) {
+        lists_.assign(data->CmdLists, data->CmdLists + data->CmdListsCount);
+        const bool world = !lists_.empty() && lists_.front() == draw_;
+        lists_.insert(lists_.begin() + (world ? 1 : 0), hud_.get());
+        data->CmdLists = lists_.data();
+        data->CmdListsCount = static_cast<int>(lists_.size());
+        data->TotalVtxCount += hud_->VtxBuffer.Size;
+        data->TotalIdxCount += hud_->IdxBuffer.Size;
+    }
     drawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i)
         drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
@@ -167,12 +187,9 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     interactionButton_ = Ref<Button>();
     for (const Placed& p : screen_) {
         hudScale = std::max(hudScale, p.scale);
-        controlsObject_ = p.canvas->onScreenControls.get();
         if (p.canvas->interactionButton) interactionButton_ = p.canvas->interactionButton;
-        PaintTree(p.canvas->gameObject(), ui_layout::CanvasArea(window_, p.scale), {0.0f, window_.y}, p.scale,
-                  nullptr);
     }
-    controlsObject_ = nullptr;
+    PaintScreen();
     if (hudScale <= 0.0f) hudScale = ui_layout::CanvasScale(window_, {1920, 1080});
     lastScale_ = hudScale;
     fonts_.Want(hudScale);
@@ -180,6 +197,67 @@ void UiPainter::PaintScene(Runtime& runtime, const CameraPose& view) {
     std::erase_if(parts_, [&](const auto& entry) { return entry.second.paintedInFrame != frame_; });
     texts_.Forget(frame_);
     sight_.Forget(frame_);
+}
+
+void UiPainter::ResetList(ImDrawList& list) const {
+    // As ImGui starts its own background list each frame.
+    list._ResetForNewFrame();
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list.PushClipRect(ImVec2(0.0f, 0.0f), V(window_), false);
+}
+
+void UiPainter::NoteBytes(const void* data, std::size_t size) {
+    // FNV-1a over the bytes.
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        signature_ = (signature_ ^ b[i]) * 0x100000001b3ull;
+}
+
+template <typename T>
+void UiPainter::Note(const T& value) {
+    if (pass_ != Pass::Note) return;
+    if constexpr (std::is_same_v<T, std::string>) {
+        Note(std::hash<std::string>{}(value));
+        Note(value.size());
+    } else {
+        static_assert(std::is_trivially_copyable_v<T>);
+        NoteBytes(&value, sizeof value);
+    }
+}
+
+void UiPainter::PaintScreen() {
+    hudInFrame_ = true;
+    pass_ = Pass::Note;
+    signature_ = 0xcbf29ce484222325ull;
+    Note(window_);
+    Note(fonts_.generation());
+    Note(ImGui::GetIO().Fonts->TexID);
+    Note(static_cast<bool>(paintControls));
+    const auto walk = [&] {
+        for (const Placed& p : screen_) {
+            controlsObject_ = p.canvas->onScreenControls.get();
+            Note(p.canvas);
+            Note(p.scale);
+            Note(controlsObject_);
+            PaintTree(p.canvas->gameObject(), ui_layout::CanvasArea(window_, p.scale), {0.0f, window_.y},
+                      p.scale, nullptr);
+        }
+        controlsObject_ = nullptr;
+    };
+    walk();
+    if (!built_ || signature_ != builtSignature_) {
+        builtSignature_ = signature_;
+        ResetList(*hud_);
+        ImDrawList* world = draw_;
+        draw_ = hud_.get();
+        pass_ = Pass::Draw;
+        walk();
+        draw_ = world;
+        hud_->_PopUnusedDrawCmd();
+        built_ = true;
+        ++hudBuilds_;
+    }
+    pass_ = Pass::Paint;
 }
 
 const UiPainter::Parts& UiPainter::PartsOf(const GameObject& object) {
@@ -277,12 +355,12 @@ void UiPainter::PaintSlider(Slider& slider, const UIRectArea& w) {
     ui_draw::FillRect(*draw_, ta, {ta.x + (tb.x - ta.x) * t, tb.y}, IM_COL32(96, 200, 120, 255), h * 0.15f);
     ui_draw::FillCircle(*draw_, {ta.x + (tb.x - ta.x) * t, (a.y + b.y) * 0.5f}, h * 0.42f,
                         slider.interactable ? IM_COL32(250, 248, 240, 255) : IM_COL32(160, 160, 160, 255));
-    hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(&slider));
 }
 
 void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                           float scale, Button* enclosingButton) {
     if (!object.activeSelf()) return;
+    const bool draw = pass_ != Pass::Note, hit = pass_ != Pass::Draw;
     const Parts& parts = PartsOf(object);
     UIRectArea canvasRect = parentCanvasRect;
     if (parts.rect && !parts.canvas) canvasRect = parts.rect->Compute(parentCanvasRect);
@@ -292,31 +370,68 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     // then turned about its pivot as a whole; a turned child inside it turns with it. Unturned elements,
     // nearly all of them, cost one compare. Canvases are not turned: a world canvas's rotation is its
     // stance in the world.
-    int turnFrom = -1;
     float turn = 0.0f;
     if (parts.rect && !parts.canvas) {
         if (const glm::quat& q = object.transform().localRotation.value(); q.z != 0.0f) {
             const glm::vec3 x = q * glm::vec3(1.0f, 0.0f, 0.0f);
             turn = std::atan2(x.y, x.x);
-            if (turn != 0.0f) turnFrom = draw_->VtxBuffer.Size;
         }
     }
+    const int turnFrom = turn != 0.0f && draw ? draw_->VtxBuffer.Size : -1;
 
     Button* button = parts.button;
     if (button && !button->enabled()) button = nullptr;
     Button* owner = button ? button : enclosingButton;
 
+    Note(&object);
+    Note(w);
+    Note(turn);
+    if (turn != 0.0f) Note(parts.rect->pivot);
+    Note(button);
+    Note(owner != nullptr);
+    if (button) {
+        Note(button->interactable);
+        Note(pressed.get() == button);
+        Note(hovered.get() == button);
+    }
+
     if (Image* img = parts.image; img && img->enabled()) {
-        PaintImage(*img, w, scale, button);
-        hits_.Add(w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner));
-    } else if (button) {
+        Note(img);
+        Note(img->color);
+        Note(img->sprite);
+        Note(Sprites::Find(img->sprite).get());
+        Note(img->type);
+        Note(img->fillMethod);
+        Note(img->fillAmount());
+        if (draw) PaintImage(*img, w, scale, button);
+        if (hit) hits_.Add(w, owner ? Hit::Kind::Button : Hit::Kind::Blocked, Ref<Button>(owner));
+    } else if (button && hit) {
         hits_.Add(w, Hit::Kind::Button, Ref<Button>(button));
     }
 
-    if (Slider* slider = parts.slider; slider && slider->enabled()) PaintSlider(*slider, w);
+    if (Slider* slider = parts.slider; slider && slider->enabled()) {
+        Note(slider);
+        Note(slider->value());
+        Note(slider->minValue);
+        Note(slider->maxValue);
+        Note(slider->interactable);
+        if (draw) PaintSlider(*slider, w);
+        if (hit) hits_.Add(w, Hit::Kind::Slider, {}, Ref<Slider>(slider));
+    }
 
-    if (Text* text = parts.text; text && text->enabled() && !text->text.empty())
-        PaintText(*text, w, scale, owner != nullptr);
+    if (Text* text = parts.text; text && text->enabled() && !text->text.empty()) {
+        Note(text);
+        Note(text->text);
+        Note(text->fontSize);
+        Note(text->color);
+        Note(text->alignment);
+        Note(text->richText);
+        Note(text->shadow);
+        if (draw)
+            PaintText(*text, w, scale, owner != nullptr);
+        else  // kept laid out for TextBox, though the HUD's shapes are kept
+            texts_.For(*text, w, scale, owner != nullptr, fonts_, frame_);
+    }
 
     for (Transform* child : object.transform().children())
         PaintTree(child->gameObject(), canvasRect, origin, scale, owner);
@@ -328,8 +443,28 @@ void UiPainter::PaintTree(GameObject& object, const UIRectArea& parentCanvasRect
     }
 
     if (paintControls && controlsObject_ == &object) {
-        for (const UIRectArea& area : paintControls(*draw_, w, scale))
-            hits_.Add(area, Hit::Kind::Controls);
+        if (pass_ == Pass::Note) {
+            // What the controls draw is drawn aside and goes into the signature as it is.
+            ResetList(*controls_);
+            for (const UIRectArea& area : paintControls(*controls_, w, scale)) {
+                hits_.Add(area, Hit::Kind::Controls);
+                Note(area);
+            }
+            NoteBytes(controls_->VtxBuffer.Data,
+                      static_cast<std::size_t>(controls_->VtxBuffer.Size) * sizeof(ImDrawVert));
+            NoteBytes(controls_->IdxBuffer.Data,
+                      static_cast<std::size_t>(controls_->IdxBuffer.Size) * sizeof(ImDrawIdx));
+            for (const ImDrawCmd& cmd : controls_->CmdBuffer) {
+                Note(cmd.ClipRect);
+                Note(cmd.TextureId);
+                Note(cmd.ElemCount);
+            }
+        } else if (pass_ == Pass::Draw) {
+            paintControls(*draw_, w, scale);
+        } else {
+            for (const UIRectArea& area : paintControls(*draw_, w, scale))
+                hits_.Add(area, Hit::Kind::Controls);
+        }
     }
 }
 

@@ -33,6 +33,15 @@
 // is a blended texture fetch. Filled shapes are therefore drawn through ui_draw (ui/Draw.h), and the "Circle"
 // sprite and radial fills (the customers' patience rings) come from the font atlas as a few large
 // triangles, so that a head-up adds no draw of its own and no fan of slivers round its ring.
+//
+// The screen-space canvases' shapes and glyphs are kept in a draw list of their own from frame to frame
+// and built again only when what they show changes. Each frame a walk over their trees, which adds the
+// taps' areas and keeps the texts' layouts as painting does, folds everything the drawing reads into one
+// signature: each shown object, its rect and turn, its image's, text's and slider's fields, whether its
+// button is enabled, interactable, under the pointer or held, the window's size, the canvas scales, the
+// fonts' generation, and what the on-screen controls draw (drawn aside and compared). Only when the
+// signature differs from the last build's are the shapes made again. World-space canvases move with the
+// view and are painted every frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,10 +115,15 @@ public:
     Ref<Button> interactionButton() const { return interactionButton_; }
 
     int drawCalls() const { return drawCalls_; }
+    // How many times the screen-space canvases' draw list was built (not kept from the frame before).
+    std::uint64_t hudBuilds() const { return hudBuilds_; }
     const LabelSight& labelSight() const { return sight_; }
     float canvasScale() const { return lastScale_; }
 
 private:
+    // What a walk over a tree does: paint and add the taps' areas (world canvases), only note what it
+    // would draw into the signature and add the taps' areas, or only draw (the HUD's build).
+    enum class Pass { Paint, Note, Draw };
     void PaintTree(GameObject& object, const UIRectArea& parentCanvasRect, const glm::vec2& origin,
                    float scale, Button* enclosingButton);
     // An element's image (`button` when it is an enabled button's) and a slider, in window rect `w`.
@@ -129,6 +143,11 @@ private:
     };
     const Parts& PartsOf(const GameObject& object);
     void PaintText(const Text& text, const UIRectArea& windowRect, float scale, bool inButton);
+    void PaintScreen();
+    void ResetList(ImDrawList& list) const;
+    template <typename T>
+    void Note(const T& value);
+    void NoteBytes(const void* data, std::size_t size);
 
     Renderer* renderer_ = nullptr;
     void (*flush_)() = nullptr;  // glFlush, on a software rasteriser
@@ -156,5 +175,13 @@ private:
     Ref<Button> interactionButton_;
     std::size_t canvasObjectCount_ = static_cast<std::size_t>(-1);
     const void* canvasScene_ = nullptr;
+    Pass pass_ = Pass::Paint;
+    std::uint64_t signature_ = 0;  // of the walk in progress
+    std::uint64_t builtSignature_ = 0;
+    bool built_ = false;
+    bool hudInFrame_ = false;  // the screen canvases were painted in this frame
+    std::uint64_t hudBuilds_ = 0;
+    std::unique_ptr<ImDrawList> hud_, controls_;  // the screen canvases' kept list; the controls drawn aside
+    std::vector<ImDrawList*> lists_;              // the frame's draw lists with the HUD's among them
     bool ready_ = false;
 };
