@@ -30,10 +30,11 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-// What a frame drew: its vertices and indices, in order.
+// What a frame drew: its vertices and indices, in order, and the clip rects of its draws.
 struct Drawn {
     std::vector<ImDrawVert> vertices;
     std::vector<ImDrawIdx> indices;
+    std::vector<glm::vec4> clips;
 };
 
 Drawn DrawnThisFrame() {
@@ -43,18 +44,21 @@ Drawn DrawnThisFrame() {
         const ImDrawList* list = data->CmdLists[i];
         d.vertices.insert(d.vertices.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
         d.indices.insert(d.indices.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
+        for (const ImDrawCmd& cmd : list->CmdBuffer)
+            if (cmd.ElemCount > 0)
+                d.clips.emplace_back(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
     }
     return d;
 }
 
 // The first vertex where two frames differ (npos when they are the same). A difference in the
-// indices alone counts at vertex 0.
+// indices or clip rects alone counts at vertex 0.
 std::size_t Difference(const Drawn& got, const Drawn& want) {
     const std::size_t n = std::min(got.vertices.size(), want.vertices.size());
     for (std::size_t i = 0; i < n; ++i)
         if (std::memcmp(&got.vertices[i], &want.vertices[i], sizeof(ImDrawVert)) != 0) return i;
     if (got.vertices.size() != want.vertices.size()) return n;
-    return got.indices == want.indices ? std::string::npos : 0;
+    return got.indices == want.indices && got.clips == want.clips ? std::string::npos : 0;
 }
 
 glm::vec2 Pos(const Drawn& d, std::size_t vertex) {
@@ -274,6 +278,84 @@ TEST_F(PainterTest, WhatThePainterKeepsIsMadeAgainWhenWhatItWasMadeFromChanges) 
     });
     check("the window's size, fonts kept", [](Screen&, glm::vec2& w) { w = {1300.0f, 731.0f}; });
     check("the window's size, fonts made again", [](Screen&, glm::vec2& w) { w = {1920.0f, 1080.0f}; });
+}
+
+TEST_F(PainterTest, AnUnchangedHudIsNotBuiltAgainAndAChangeIsDrawnInTheNextFrame) {
+    // A HUD with a label, a panel, a bar, a group, a button and a turned element.
+    struct Screen {
+        Runtime runtime;
+        GameObject* canvas = nullptr;
+        Text* label = nullptr;
+        Image* panel = nullptr;
+        Image* bar = nullptr;
+        GameObject* group = nullptr;
+        Button* button = nullptr;
+        GameObject* turned = nullptr;
+        Screen() {
+            UiBuilder ui(runtime.activeScene());
+            canvas = &ui.Canvas("Canvas");
+            label = &ui.Label("Cash", *canvas, Place{{0, 1}, {30, -20}, {500, 80}}, "$1,000");
+            panel = &ui.Panel("Panel", *canvas, Place{{0, 0}, {30, 30}, {300, 200}});
+            bar = &ui.Panel("Bar", *canvas, Place{{0, 0}, {400, 30}, {400, 40}}, palette::kGold);
+            bar->type = Image::Type::Filled;
+            bar->SetFillAmount(0.8f);
+            group = &ui.Group("Group", *canvas);
+            ui.Panel("InGroup", *group, Place{{1, 0}, {-300, 300}, {200, 120}}, palette::kAccent);
+            button = &ui.MakeButton("Go", *canvas, Place{{1, 1}, {-30, -24}, {200, 84}}, "Settings", {});
+            Text& number = ui.Label("Number", *canvas, Place{{0.5f, 0.5f}, {0, 0}, {200, 60}}, "25");
+            turned = &number.gameObject();
+            runtime.Step(1.0f / 60.0f);
+        }
+    };
+    const glm::vec2 size{1280.0f, 720.0f};
+    std::string error;
+    using Change = std::function<void(Screen&, UiPainter&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"a text's string", [](Screen& s, UiPainter&) { s.label->text = "$12,345"; }},
+        {"a text turned off", [](Screen& s, UiPainter&) { s.label->SetEnabled(false); }},
+        {"a panel's colour", [](Screen& s, UiPainter&) { s.panel->color = palette::kButton; }},
+        {"a panel's rect",
+         [](Screen& s, UiPainter&) { s.panel->GetComponent<UIRect>()->anchoredPosition.x = 50.0f; }},
+        {"a bar's fill", [](Screen& s, UiPainter&) { s.bar->SetFillAmount(0.3f); }},
+        {"a group hidden", [](Screen& s, UiPainter&) { s.group->SetActive(false); }},
+        {"a turn",
+         [](Screen& s, UiPainter&) {
+             s.turned->transform().localRotation = glm::angleAxis(0.4f, glm::vec3(0.0f, 0.0f, 1.0f));
+         }},
+        {"the pointer over the button", [](Screen& s, UiPainter& p) { p.hovered = Ref<Button>(s.button); }},
+        {"the button held", [](Screen& s, UiPainter& p) { p.pressed = Ref<Button>(s.button); }},
+        {"the button made inactive", [](Screen& s, UiPainter&) { s.button->interactable = false; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Screen screen;
+        UiPainter kept;
+        ASSERT_TRUE(kept.Init(renderer, error)) << error;
+        for (int i = 0; i < 3; ++i)
+            Paint(kept, screen.runtime, size);
+        const std::uint64_t builds = kept.hudBuilds();
+        const Drawn before = Paint(kept, screen.runtime, size);
+        EXPECT_EQ(kept.hudBuilds(), builds) << "an unchanged HUD was built again";
+        change(screen, kept);
+        const Drawn got = Paint(kept, screen.runtime, size);
+        EXPECT_EQ(kept.hudBuilds(), builds + 1);
+        EXPECT_NE(Difference(got, before), std::string::npos) << "the change was not drawn";
+        Paint(kept, screen.runtime, size);
+        EXPECT_EQ(kept.hudBuilds(), builds + 1) << "built again after the change with nothing new";
+        kept.Shutdown();
+
+        // A fresh painter with its fonts made as the first's were draws the changed HUD the same.
+        UiPainter fresh;
+        ASSERT_TRUE(fresh.Init(renderer, error)) << error;
+        change(screen, fresh);  // once more, for the fresh painter's pointer and held button
+        screen.canvas->SetActive(false);
+        for (int i = 0; i < 2; ++i)
+            Paint(fresh, screen.runtime, size);
+        screen.canvas->SetActive(true);
+        const Drawn want = Paint(fresh, screen.runtime, size);
+        fresh.Shutdown();
+        EXPECT_EQ(Difference(got, want), std::string::npos);
+    }
 }
 
 TEST_F(PainterTest, APatienceRingShowsItsFillFromTheTopClockwiseInTheHeadUpsOneDraw) {
