@@ -259,48 +259,50 @@ std::string NameOf(const CarLook& look) {
 }  // namespace
 
 Template CustomerCarTemplate(const CarLook& look, const CarParts& parts) {
-    return Template{NameOf(look), [look, parts, kit = std::make_shared<MeshKit>()](Scene& s) -> GameObject& {
-                        const Shape sh = ShapeOf(look.shape);
-                        GameObject& car = Body(s, *kit, NameOf(look), look);
-                        car.tag = "Car";
-                        // The "Car" trigger stays inside the body's sides, so the flap and filler stand
-                        // in front of it for the probe's ray.
-                        Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0});
-                        Kinematic(car);
-                        SolidBody(s, car, sh);
-                        SplineFollower& follower = car.AddComponent<SplineFollower>();
-                        follower.path = parts.path;
-                        follower.speed = 6.0f;
-                        follower.startOnItsOwn = true;
-                        car.AddComponent<CarTyresRotate>();
-                        car.AddComponent<CarBrakes>();
-                        CarCustomer& customer = car.AddComponent<CarCustomer>();
-                        customer.fuelTypes =
-                            look.shape == CarShape::Pickup
-                                ? std::vector<std::string>{"Diesel", "Normal"}
-                                : std::vector<std::string>{"Normal", "High Octane", "Diesel"};
-                        CarsDemandText& demand = car.AddComponent<CarsDemandText>();
-                        car.AddComponent<CarInteract>().info = "Car";
+    return Template{
+        NameOf(look),
+        [look, parts, kit = parts.kit ? parts.kit : std::make_shared<MeshKit>()](Scene& s) -> GameObject& {
+            const Shape sh = ShapeOf(look.shape);
+            GameObject& car = Body(s, *kit, NameOf(look), look);
+            car.tag = "Car";
+            // The "Car" trigger stays inside the body's sides, so the flap and filler stand
+            // in front of it for the probe's ray.
+            Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0});
+            Kinematic(car);
+            SolidBody(s, car, sh);
+            SplineFollower& follower = car.AddComponent<SplineFollower>();
+            follower.path = parts.path;
+            follower.speed = 6.0f;
+            follower.startOnItsOwn = true;
+            car.AddComponent<CarTyresRotate>();
+            car.AddComponent<CarBrakes>();
+            CarCustomer& customer = car.AddComponent<CarCustomer>();
+            customer.fuelTypes = look.shape == CarShape::Pickup
+                                     ? std::vector<std::string>{"Diesel", "Normal"}
+                                     : std::vector<std::string>{"Normal", "High Octane", "Diesel"};
+            CarsDemandText& demand = car.AddComponent<CarsDemandText>();
+            car.AddComponent<CarInteract>().info = "Car";
 
-                        GameObject& front = s.CreateObject("FrontSensor", &car.transform());
-                        front.transform().localPosition = {0, 0.7f, sh.length * 0.5f + 0.55f};
-                        Trigger(front, {1.0f, 0.8f, 0.7f}).ignoreRaycast = true;
-                        Kinematic(front);
-                        front.AddComponent<Carcollider>();
-                        GameObject& back = s.CreateObject("BackCollider", &car.transform());
-                        back.tag = "back";
-                        back.transform().localPosition = {0, 0.7f, -sh.length * 0.5f - 0.25f};
-                        Trigger(back, {1.4f, 0.8f, 0.4f}).ignoreRaycast = true;
-                        Kinematic(back);
+            GameObject& front = s.CreateObject("FrontSensor", &car.transform());
+            front.transform().localPosition = {0, 0.7f, sh.length * 0.5f + 0.55f};
+            Trigger(front, {1.0f, 0.8f, 0.7f}).ignoreRaycast = true;
+            Kinematic(front);
+            front.AddComponent<Carcollider>();
+            GameObject& back = s.CreateObject("BackCollider", &car.transform());
+            back.tag = "back";
+            back.transform().localPosition = {0, 0.7f, -sh.length * 0.5f - 0.25f};
+            Trigger(back, {1.4f, 0.8f, 0.4f}).ignoreRaycast = true;
+            Kinematic(back);
 
-                        FlapAndFiller(s, *kit, car, sh, parts);
-                        DemandBubble(s, car, sh, customer, demand);
-                        return car;
-                    }};
+            FlapAndFiller(s, *kit, car, sh, parts);
+            DemandBubble(s, car, sh, customer, demand);
+            return car;
+        }};
 }
 
-Template TrafficCarTemplate(const CarLook& look) {
-    return Template{NameOf(look), [look, kit = std::make_shared<MeshKit>()](Scene& s) -> GameObject& {
+Template TrafficCarTemplate(const CarLook& look, std::shared_ptr<MeshKit> kit) {
+    if (!kit) kit = std::make_shared<MeshKit>();
+    return Template{NameOf(look), [look, kit](Scene& s) -> GameObject& {
                         const Shape sh = ShapeOf(look.shape);
                         GameObject& car = Body(s, *kit, NameOf(look), look);
                         car.tag = "road";
