@@ -1,9 +1,10 @@
 // Which frames of the level-1 gameplay scene allocate, and what allocates in them: the scene the
 // program plays (bench/gameplay_bench's Level1: a returning player at shop level 1, every spawner of
 // the scene running), 20 s of warm-up, then 60 s of game time frame by frame with every heap
-// allocation of the process counted (alloc/CountingNew.h) and its call stack taken. Lists each frame
-// with allocations, its logic time, and its allocations grouped by the game routine they come from
-// (the outermost spawner, system or behaviour on the stack), then by the nearest named caller.
+// allocation of the process counted (alloc/CountingNew.h) and, in a second play of the same seed, its
+// call stack taken. Lists each frame with allocations, its logic time (of the first play), and its
+// allocations grouped by the game routine they come from (the outermost spawner, system or behaviour on the
+// stack), then by the nearest named caller.
 //
 //   spike_frames_bench [--min N] [--callers K]
 //     --min N      list only frames with at least N allocations (default 1)
@@ -124,30 +125,35 @@ int main(int argc, char** argv) {
     void* warm[4];
     ::backtrace(warm, 4);  // loads the unwinder before the hook may need it
 
-    bench::Game game(ReturningAtLevelOne);
-    Runtime& rt = *game.runtime;
-    rt.RunFrames(20 * 60, bench::kFrame);
+    // Two plays of the same seed, so the same frames: one timed plainly, one with the stacks taken.
     constexpr int kFrames = 60 * 60;
     std::vector<long long> allocations(kFrames);
-    std::vector<double> us(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        gFrame = i;
-        const long long before = HeapAllocations();
-        SetAllocationHook(OnAllocation);
-        const auto start = std::chrono::steady_clock::now();
-        rt.Step(bench::kFrame);
-        const auto end = std::chrono::steady_clock::now();
-        SetAllocationHook(nullptr);
-        allocations[static_cast<std::size_t>(i)] = HeapAllocations() - before;
-        us[static_cast<std::size_t>(i)] = std::chrono::duration<double, std::micro>(end - start).count();
+    std::vector<double> us(kFrames), hookedUs(kFrames);
+    for (const bool hooked : {false, true}) {
+        bench::Game game(ReturningAtLevelOne);
+        Runtime& rt = *game.runtime;
+        rt.RunFrames(20 * 60, bench::kFrame);
+        for (int i = 0; i < kFrames; ++i) {
+            gFrame = i;
+            const long long before = HeapAllocations();
+            if (hooked) SetAllocationHook(OnAllocation);
+            const auto start = std::chrono::steady_clock::now();
+            rt.Step(bench::kFrame);
+            const auto end = std::chrono::steady_clock::now();
+            SetAllocationHook(nullptr);
+            const auto frame = static_cast<std::size_t>(i);
+            if (hooked && HeapAllocations() - before != allocations[frame])
+                std::printf("frame %d: %lld allocations in the timed play, %lld with stacks\n", i,
+                            allocations[frame], HeapAllocations() - before);
+            if (!hooked) allocations[frame] = HeapAllocations() - before;
+            (hooked ? hookedUs : us)[frame] = std::chrono::duration<double, std::micro>(end - start).count();
+        }
     }
-    // Times with the hook are inflated by the stack walks; the frame's own cost is the second run's.
     std::map<void*, std::string> names;
     std::vector<double> sorted = us;
     std::sort(sorted.begin(), sorted.end());
-    std::printf(
-        "60 s of the level-1 gameplay scene after 20 s, %d frames; median frame %.1f us (stacks taken)\n",
-        kFrames, sorted[sorted.size() / 2]);
+    std::printf("60 s of the level-1 gameplay scene after 20 s, %d frames; median frame %.1f us\n", kFrames,
+                sorted[sorted.size() / 2]);
     long long total = 0;
     for (long long a : allocations)
         total += a;
@@ -162,8 +168,10 @@ int main(int argc, char** argv) {
         }
         const long long n = allocations[static_cast<std::size_t>(i)];
         if (n < minAllocations) continue;
-        std::printf("\nframe %d (game time %.2f s): %lld allocations, %.0f us\n", i,
-                    20.0 + (i + 1) * bench::kFrame, n, us[static_cast<std::size_t>(i)]);
+        std::printf(
+            "\nframe %d (game time %.2f s): %lld allocations, %.0f us (%.0f us with the stacks taken)\n", i,
+            20.0 + (i + 1) * bench::kFrame, n, us[static_cast<std::size_t>(i)],
+            hookedUs[static_cast<std::size_t>(i)]);
         std::vector<std::pair<int, std::string>> routines, near;
         for (auto& [name, count] : byRoutine)
             routines.emplace_back(count, name);
