@@ -25,6 +25,8 @@
 #include "bench/LogicFrames.h"
 #include "core/PrefKeys.h"
 #include "platform/Prefs.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -100,6 +102,65 @@ std::string Caller(const Record& r, std::map<void*, std::string>& names) {
     return "(unnamed)";
 }
 
+// The renderer's still batch (one buffer of the plain opaque surfaces that have looked the same for 20
+// frames) is rebuilt, with its allocations and its upload, whenever a member moves, changes or goes, or
+// a surface settles into it. This follows the same rule from the game's side and names, per frame, the
+// objects that would have the batch rebuilt (in a window, the frames of 10 ms and more).
+class StillChurn {
+public:
+    static constexpr int kSettleFrames = 20;
+    std::vector<std::pair<int, std::string>> causes;  // frame, what
+
+    void Frame(Runtime& rt, int frame) {
+        ++clock_;
+        for (MeshRenderer* r : rt.registry<MeshRenderer>().all()) {
+            if (!r->mesh || !r->material || r->skin) continue;
+            const Material& m = *r->material;
+            const bool textured = !m.textures().empty() &&
+                                  (m.HasTexture(Material::kMainTex) || m.HasTexture(Material::kDirtMask));
+            if (textured || m.drawsBlended()) continue;
+            Tracked& t = tracked_[r];
+            const glm::mat4 model = r->transform().localToWorldMatrix();
+            if (t.mesh != r->mesh || t.model != model || !(t.color == m.color) || t.unlit != m.unlit ||
+                t.casts != r->castShadows) {
+                if (t.stillFrames >= kSettleFrames) causes.emplace_back(frame, "changes: " + PathOf(*r));
+                t = Tracked{r->mesh, model, m.color, m.unlit, r->castShadows, 0, clock_};
+            } else if (t.stillFrames < kSettleFrames && ++t.stillFrames == kSettleFrames) {
+                causes.emplace_back(frame, "settles: " + PathOf(*r));
+            }
+            t.seen = clock_;
+        }
+        for (auto it = tracked_.begin(); it != tracked_.end();) {
+            if (it->second.seen != clock_) {
+                if (it->second.stillFrames >= kSettleFrames)
+                    causes.emplace_back(frame, "goes: (a renderer gone or hidden)");
+                it = tracked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Tracked {
+        MeshRef mesh;
+        glm::mat4 model{1.0f};
+        Color color;
+        bool unlit = false;
+        bool casts = true;
+        int stillFrames = 0;
+        long long seen = 0;
+    };
+    static std::string PathOf(MeshRenderer& r) {
+        std::string path = r.gameObject().name;
+        for (Transform* t = r.transform().parent(); t; t = t->parent())
+            path = t->gameObject().name + "/" + path;
+        return path;
+    }
+    std::map<MeshRenderer*, Tracked> tracked_;
+    long long clock_ = 0;
+};
+
 void ReturningAtLevelOne() {
     Prefs::SetInt(PrefKey::kFirstTime, 1);
     Prefs::SetInt(PrefKey::kTutorialFinish, 1);
@@ -129,6 +190,7 @@ int main(int argc, char** argv) {
     constexpr int kFrames = 60 * 60;
     std::vector<long long> allocations(kFrames);
     std::vector<double> us(kFrames), hookedUs(kFrames);
+    StillChurn churn;
     for (const bool hooked : {false, true}) {
         bench::Game game(ReturningAtLevelOne);
         Runtime& rt = *game.runtime;
@@ -146,6 +208,7 @@ int main(int argc, char** argv) {
                 std::printf("frame %d: %lld allocations in the timed play, %lld with stacks\n", i,
                             allocations[frame], HeapAllocations() - before);
             if (!hooked) allocations[frame] = HeapAllocations() - before;
+            if (!hooked) churn.Frame(rt, i);
             (hooked ? hookedUs : us)[frame] = std::chrono::duration<double, std::micro>(end - start).count();
         }
     }
@@ -183,6 +246,19 @@ int main(int argc, char** argv) {
             std::printf("  %5d  in %s\n", count, name.c_str());
         for (std::size_t k = 0; k < near.size() && k < callers; ++k)
             std::printf("         %5d  from %s\n", near[k].first, near[k].second.c_str());
+    }
+    // Each frame's number of surfaces and its first three causes.
+    std::printf("\nframes that rebuild the renderer's still batch:\n");
+    for (std::size_t k = 0; k < churn.causes.size();) {
+        const int frame = churn.causes[k].first;
+        std::size_t end = k;
+        while (end < churn.causes.size() && churn.causes[end].first == frame)
+            ++end;
+        std::printf("frame %d (game time %.2f s): %zu surfaces, e.g. %s\n", frame,
+                    20.0 + (frame + 1) * bench::kFrame, end - k, churn.causes[k].second.c_str());
+        for (std::size_t j = k + 1; j < end && j < k + 3; ++j)
+            std::printf("      %s\n", churn.causes[j].second.c_str());
+        k = end;
     }
     return 0;
 }
