@@ -9,6 +9,9 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     t->owner_ = this;
     transform_ = t.get();
+    // Room for the transform and one more: most objects are a transform and a renderer or a collider,
+    // and a spawn of a car's thirty parts then grows no list.
+    components_.reserve(2);
     components_.push_back(std::move(t));
     ComponentsChanged();
 }

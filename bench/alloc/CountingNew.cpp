@@ -19,10 +19,21 @@ void __libc_free(void*);
 
 namespace {
 std::atomic<long long> gAllocations{0};
+std::atomic<AllocationHook> gHook{nullptr};
+thread_local bool tInHook = false;
 void Count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (AllocationHook hook = gHook.load(std::memory_order_relaxed); hook && !tInHook) {
+        tInHook = true;
+        hook();
+        tInHook = false;
+    }
 }
 }  // namespace
+
+void SetAllocationHook(AllocationHook hook) {
+    gHook.store(hook, std::memory_order_relaxed);
+}
 
 long long HeapAllocations() {
     return gAllocations.load(std::memory_order_relaxed);

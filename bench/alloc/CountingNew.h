@@ -6,3 +6,8 @@
 //  - bench_counting_new: operator new only, our C++ code's allocations and not a C library's (the
 //    window benches, where the GL driver's own mallocs are not ours to count).
 long long HeapAllocations();
+
+// Called on every counted allocation, on the allocating thread, while set (null: none). The hook runs
+// inside the allocator: it must not allocate (an allocation it makes is counted but not hooked again).
+using AllocationHook = void (*)();
+void SetAllocationHook(AllocationHook hook);

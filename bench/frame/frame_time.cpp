@@ -9,6 +9,9 @@
 // gameplay frame is also timed with the sun's shadow filtered and with one plain look-up, in
 // alternating blocks, for the filter's cost.
 //
+// With BENCH_SLOW_FRAMES set, every frame of a loop over twice its median or with over 30 allocations
+// is listed with its time and allocations.
+//
 //   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
 #include <algorithm>
 #include <chrono>
@@ -64,6 +67,14 @@ int main(int argc, char** argv) {
             frame();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             allocations.push_back(static_cast<double>(HeapAllocations() - before));
+        }
+        if (std::getenv("BENCH_SLOW_FRAMES")) {
+            // Each frame over twice the median or with over 30 allocations (the spawns show here).
+            const double median = Median(ms);
+            for (std::size_t i = 0; i < ms.size(); ++i)
+                if (ms[i] > 2.0 * median || allocations[i] > 30)
+                    std::cerr << fmt::format("frame {}: {:.2f} ms ({:.1f}x the median), {:.0f} allocations\n",
+                                             i, ms[i], ms[i] / median, allocations[i]);
         }
         return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
     };

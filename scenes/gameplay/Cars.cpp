@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UI.h"
+#include "scenes/gameplay/MeshKit.h"
 
 namespace {
 
@@ -53,37 +54,30 @@ Shape ShapeOf(CarShape s) {
     return {4.0f, 1.8f, 0.6f, -1.0f, 0.8f, 0.6f, false, 0.33f};
 }
 
-MaterialRef Paint(Color c, bool unlit = false) {
-    auto m = Material::Create(c);
-    m->unlit = unlit;
-    return m;
-}
-
-GameObject& Part(Scene& s, const std::string& name, Transform& parent, MeshRef mesh, Color c, glm::vec3 at,
-                 bool unlit = false) {
+GameObject& Part(Scene& s, MeshKit& k, const std::string& name, Transform& parent, MeshRef mesh, Color c,
+                 glm::vec3 at, bool unlit = false) {
     GameObject& o = s.CreateObject(name, &parent);
     o.transform().localPosition = at;
-    o.AddComponent<MeshRenderer>(std::move(mesh), Paint(c, unlit));
+    o.AddComponent<MeshRenderer>(std::move(mesh), k.Paint(c, unlit));
     return o;
 }
 
 // A wheel: the wheel object turns about its own x axis (the axle); the tyre and rim lie across it.
-void Wheel(Scene& s, Transform& car, const std::string& name, glm::vec3 at, float radius) {
+void Wheel(Scene& s, MeshKit& k, Transform& car, const std::string& name, glm::vec3 at, float radius) {
     GameObject& wheel = s.CreateObject(name, &car);
     wheel.transform().localPosition = at;
-    GameObject& tyre =
-        Part(s, name + "Tyre", wheel.transform(), Mesh::Cylinder(radius, 0.24f, 14), kTyre, {});
+    GameObject& tyre = Part(s, k, name + "Tyre", wheel.transform(), k.Cylinder(radius, 0.24f, 14), kTyre, {});
     tyre.transform().localRotation = Transform::Euler({0.0f, 0.0f, 90.0f});
     const float side = at.x < 0 ? -1.0f : 1.0f;
-    GameObject& rim = Part(s, name + "Rim", wheel.transform(), Mesh::Cylinder(radius * 0.55f, 0.05f, 10),
-                           kRim, {side * 0.11f, 0, 0});
+    GameObject& rim = Part(s, k, name + "Rim", wheel.transform(), k.Cylinder(radius * 0.55f, 0.05f, 10), kRim,
+                           {side * 0.11f, 0, 0});
     rim.transform().localRotation = Transform::Euler({0.0f, 0.0f, 90.0f});
     // A spoke, so the spin can be seen when the frame rate lets it.
-    Part(s, name + "Spoke", wheel.transform(), Mesh::Box({0.06f, radius * 1.0f, 0.08f}), kTrim,
+    Part(s, k, name + "Spoke", wheel.transform(), k.Box({0.06f, radius * 1.0f, 0.08f}), kTrim,
          {side * 0.125f, 0, 0});
 }
 
-GameObject& Body(Scene& s, const std::string& name, const CarLook& look) {
+GameObject& Body(Scene& s, MeshKit& k, const std::string& name, const CarLook& look) {
     const Shape sh = ShapeOf(look.shape);
     GameObject& car = s.CreateObject(name);
     Transform& t = car.transform();
@@ -91,44 +85,44 @@ GameObject& Body(Scene& s, const std::string& name, const CarLook& look) {
     // The first four children: the wheels, their outer sides a little proud of the body and its skirt
     // (in the plane of either they would draw through it in stripes).
     const float wheelX = hx - 0.105f;
-    Wheel(s, t, "WheelFrontLeft", {-wheelX, r, hz - 0.85f}, r);
-    Wheel(s, t, "WheelFrontRight", {wheelX, r, hz - 0.85f}, r);
-    Wheel(s, t, "WheelRearLeft", {-wheelX, r, -hz + 0.85f}, r);
-    Wheel(s, t, "WheelRearRight", {wheelX, r, -hz + 0.85f}, r);
+    Wheel(s, k, t, "WheelFrontLeft", {-wheelX, r, hz - 0.85f}, r);
+    Wheel(s, k, t, "WheelFrontRight", {wheelX, r, hz - 0.85f}, r);
+    Wheel(s, k, t, "WheelRearLeft", {-wheelX, r, -hz + 0.85f}, r);
+    Wheel(s, k, t, "WheelRearRight", {wheelX, r, -hz + 0.85f}, r);
 
     const float bodyBottom = r * 0.75f;
     const float bodyTop = bodyBottom + sh.bodyHeight;
-    Part(s, "BodyLower", t, Mesh::Box({sh.width, sh.bodyHeight, sh.length}), look.paint,
+    Part(s, k, "BodyLower", t, k.Box({sh.width, sh.bodyHeight, sh.length}), look.paint,
          {0, bodyBottom + sh.bodyHeight * 0.5f, 0});
-    Part(s, "Skirt", t, Mesh::Box({sh.width + 0.02f, 0.12f, sh.length - 0.3f}), kTrim,
+    Part(s, k, "Skirt", t, k.Box({sh.width + 0.02f, 0.12f, sh.length - 0.3f}), kTrim,
          {0, bodyBottom + 0.055f, 0});  // a little below the body's underside, not in its plane
     for (float z : {hz + 0.03f, -hz - 0.03f})
-        Part(s, "Bumper", t, Mesh::Box({sh.width - 0.1f, 0.16f, 0.1f}), kTrim, {0, bodyBottom + 0.1f, z});
+        Part(s, k, "Bumper", t, k.Box({sh.width - 0.1f, 0.16f, 0.1f}), kTrim, {0, bodyBottom + 0.1f, z});
     // The cabin: a painted roof over glass all round.
     const float cabinLength = sh.cabinTo - sh.cabinFrom;
     const float cabinMid = (sh.cabinFrom + sh.cabinTo) * 0.5f;
-    Part(s, "Glass", t, Mesh::Box({sh.width - 0.14f, sh.cabinHeight * 0.8f, cabinLength}), kGlass,
+    Part(s, k, "Glass", t, k.Box({sh.width - 0.14f, sh.cabinHeight * 0.8f, cabinLength}), kGlass,
          {0, bodyTop + sh.cabinHeight * 0.4f, cabinMid});
-    Part(s, "Roof", t, Mesh::Box({sh.width - 0.1f, 0.1f, cabinLength + 0.1f}), look.paint,
+    Part(s, k, "Roof", t, k.Box({sh.width - 0.1f, 0.1f, cabinLength + 0.1f}), look.paint,
          {0, bodyTop + sh.cabinHeight * 0.85f, cabinMid});
     for (float x : {-1.0f, 1.0f})
-        Part(s, "Pillar", t, Mesh::Box({0.06f, sh.cabinHeight * 0.8f, 0.1f}), look.paint,
+        Part(s, k, "Pillar", t, k.Box({0.06f, sh.cabinHeight * 0.8f, 0.1f}), look.paint,
              {x * (hx - 0.09f), bodyTop + sh.cabinHeight * 0.4f, sh.cabinFrom + 0.05f});
     if (sh.bed) {
         // An open load bed behind the cab.
-        Part(s, "BedFloor", t, Mesh::Box({sh.width - 0.2f, 0.05f, hz + sh.cabinFrom - 0.1f}), kTrim,
+        Part(s, k, "BedFloor", t, k.Box({sh.width - 0.2f, 0.05f, hz + sh.cabinFrom - 0.1f}), kTrim,
              {0, bodyTop + 0.01f, (-hz + sh.cabinFrom) * 0.5f});
         for (float x : {-1.0f, 1.0f})
-            Part(s, "BedSide", t, Mesh::Box({0.08f, 0.3f, hz + sh.cabinFrom}), look.paint,
+            Part(s, k, "BedSide", t, k.Box({0.08f, 0.3f, hz + sh.cabinFrom}), look.paint,
                  {x * (hx - 0.04f), bodyTop + 0.15f, (-hz + sh.cabinFrom) * 0.5f});
         // Between the bed's sides, not across their ends.
-        Part(s, "Tailgate", t, Mesh::Box({sh.width - 0.16f, 0.3f, 0.08f}), look.paint,
+        Part(s, k, "Tailgate", t, k.Box({sh.width - 0.16f, 0.3f, 0.08f}), look.paint,
              {0, bodyTop + 0.15f, -hz + 0.04f});
     }
     for (float x : {-1.0f, 1.0f}) {
-        Part(s, "Headlight", t, Mesh::Box({0.32f, 0.12f, 0.04f}), kHeadlight,
+        Part(s, k, "Headlight", t, k.Box({0.32f, 0.12f, 0.04f}), kHeadlight,
              {x * (hx - 0.3f), bodyTop - 0.16f, hz + 0.01f}, true);
-        Part(s, "TailLight", t, Mesh::Box({0.28f, 0.12f, 0.04f}), kTailLight,
+        Part(s, k, "TailLight", t, k.Box({0.28f, 0.12f, 0.04f}), kTailLight,
              {x * (hx - 0.3f), bodyTop - 0.16f, -hz - 0.01f}, true);
     }
     return car;
@@ -164,7 +158,7 @@ void SolidBody(Scene& s, GameObject& car, const Shape& sh) {
 }
 
 // The fuel flap on the left rear side, the filler behind it and their behaviours.
-void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& parts) {
+void FlapAndFiller(Scene& s, MeshKit& k, GameObject& car, const Shape& sh, const CarParts& parts) {
     const float hx = sh.width * 0.5f;
     const float y = sh.wheelRadius * 0.75f + sh.bodyHeight * 0.62f;
     const float z = -sh.length * 0.5f + 1.45f;
@@ -176,7 +170,7 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
     auto highlight = Material::Create(kHighlight);
     highlight->transparent = true;
     highlight->unlit = true;
-    filler.AddComponent<MeshRenderer>(Mesh::Box({0.2f, 0.2f, 0.02f}), highlight);
+    filler.AddComponent<MeshRenderer>(k.Box({0.2f, 0.2f, 0.02f}), highlight);
     BoxCollider& fillerCollider = filler.AddComponent<BoxCollider>();
     fillerCollider.size = {0.24f, 0.24f, 0.1f};
     fillerCollider.pushesCharacters = true;
@@ -185,7 +179,7 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
     Tank& tank = filler.AddComponent<Tank>();
     tank.info = "Put the nozzle in the tank";
     GameObject& cap =
-        Part(s, "FillerCap", filler.transform(), Mesh::Cylinder(0.05f, 0.04f, 10), kCap, {0, 0, -0.01f});
+        Part(s, k, "FillerCap", filler.transform(), k.Cylinder(0.05f, 0.04f, 10), kCap, {0, 0, -0.01f});
     cap.transform().localRotation = Transform::Euler({90.0f, 0.0f, 0.0f});
 
     // The flap swings open about its rear edge (the "open tank" state turns its hinge about y).
@@ -196,7 +190,7 @@ void FlapAndFiller(Scene& s, GameObject& car, const Shape& sh, const CarParts& p
     anim.applyRootMotion = false;
     GameObject& flap = s.CreateObject("FuelFlap", &hinge.transform());
     flap.transform().localPosition = {0.0f, 0.0f, 0.14f};
-    flap.AddComponent<MeshRenderer>(Mesh::Box({0.025f, 0.24f, 0.26f}), Paint(Color{0.0f, 0.0f, 0.0f, 1.0f}));
+    flap.AddComponent<MeshRenderer>(k.Box({0.025f, 0.24f, 0.26f}), k.Paint(Color{0.0f, 0.0f, 0.0f, 1.0f}));
     BoxCollider& flapCollider = flap.AddComponent<BoxCollider>();
     flapCollider.size = {0.08f, 0.3f, 0.32f};
     flapCollider.pushesCharacters = true;  // no step up the car's side
@@ -265,50 +259,52 @@ std::string NameOf(const CarLook& look) {
 }  // namespace
 
 Template CustomerCarTemplate(const CarLook& look, const CarParts& parts) {
-    return Template{NameOf(look), [look, parts](Scene& s) -> GameObject& {
-                        const Shape sh = ShapeOf(look.shape);
-                        GameObject& car = Body(s, NameOf(look), look);
-                        car.tag = "Car";
-                        // The "Car" trigger stays inside the body's sides, so the flap and filler stand
-                        // in front of it for the probe's ray.
-                        Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0});
-                        Kinematic(car);
-                        SolidBody(s, car, sh);
-                        SplineFollower& follower = car.AddComponent<SplineFollower>();
-                        follower.path = parts.path;
-                        follower.speed = 6.0f;
-                        follower.startOnItsOwn = true;
-                        car.AddComponent<CarTyresRotate>();
-                        car.AddComponent<CarBrakes>();
-                        CarCustomer& customer = car.AddComponent<CarCustomer>();
-                        customer.fuelTypes =
-                            look.shape == CarShape::Pickup
-                                ? std::vector<std::string>{"Diesel", "Normal"}
-                                : std::vector<std::string>{"Normal", "High Octane", "Diesel"};
-                        CarsDemandText& demand = car.AddComponent<CarsDemandText>();
-                        car.AddComponent<CarInteract>().info = "Car";
+    return Template{
+        NameOf(look),
+        [look, parts, kit = parts.kit ? parts.kit : std::make_shared<MeshKit>()](Scene& s) -> GameObject& {
+            const Shape sh = ShapeOf(look.shape);
+            GameObject& car = Body(s, *kit, NameOf(look), look);
+            car.tag = "Car";
+            // The "Car" trigger stays inside the body's sides, so the flap and filler stand
+            // in front of it for the probe's ray.
+            Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0});
+            Kinematic(car);
+            SolidBody(s, car, sh);
+            SplineFollower& follower = car.AddComponent<SplineFollower>();
+            follower.path = parts.path;
+            follower.speed = 6.0f;
+            follower.startOnItsOwn = true;
+            car.AddComponent<CarTyresRotate>();
+            car.AddComponent<CarBrakes>();
+            CarCustomer& customer = car.AddComponent<CarCustomer>();
+            customer.fuelTypes = look.shape == CarShape::Pickup
+                                     ? std::vector<std::string>{"Diesel", "Normal"}
+                                     : std::vector<std::string>{"Normal", "High Octane", "Diesel"};
+            CarsDemandText& demand = car.AddComponent<CarsDemandText>();
+            car.AddComponent<CarInteract>().info = "Car";
 
-                        GameObject& front = s.CreateObject("FrontSensor", &car.transform());
-                        front.transform().localPosition = {0, 0.7f, sh.length * 0.5f + 0.55f};
-                        Trigger(front, {1.0f, 0.8f, 0.7f}).ignoreRaycast = true;
-                        Kinematic(front);
-                        front.AddComponent<Carcollider>();
-                        GameObject& back = s.CreateObject("BackCollider", &car.transform());
-                        back.tag = "back";
-                        back.transform().localPosition = {0, 0.7f, -sh.length * 0.5f - 0.25f};
-                        Trigger(back, {1.4f, 0.8f, 0.4f}).ignoreRaycast = true;
-                        Kinematic(back);
+            GameObject& front = s.CreateObject("FrontSensor", &car.transform());
+            front.transform().localPosition = {0, 0.7f, sh.length * 0.5f + 0.55f};
+            Trigger(front, {1.0f, 0.8f, 0.7f}).ignoreRaycast = true;
+            Kinematic(front);
+            front.AddComponent<Carcollider>();
+            GameObject& back = s.CreateObject("BackCollider", &car.transform());
+            back.tag = "back";
+            back.transform().localPosition = {0, 0.7f, -sh.length * 0.5f - 0.25f};
+            Trigger(back, {1.4f, 0.8f, 0.4f}).ignoreRaycast = true;
+            Kinematic(back);
 
-                        FlapAndFiller(s, car, sh, parts);
-                        DemandBubble(s, car, sh, customer, demand);
-                        return car;
-                    }};
+            FlapAndFiller(s, *kit, car, sh, parts);
+            DemandBubble(s, car, sh, customer, demand);
+            return car;
+        }};
 }
 
-Template TrafficCarTemplate(const CarLook& look) {
-    return Template{NameOf(look), [look](Scene& s) -> GameObject& {
+Template TrafficCarTemplate(const CarLook& look, std::shared_ptr<MeshKit> kit) {
+    if (!kit) kit = std::make_shared<MeshKit>();
+    return Template{NameOf(look), [look, kit](Scene& s) -> GameObject& {
                         const Shape sh = ShapeOf(look.shape);
-                        GameObject& car = Body(s, NameOf(look), look);
+                        GameObject& car = Body(s, *kit, NameOf(look), look);
                         car.tag = "road";
                         Trigger(car, {sh.width - 0.2f, 1.2f, sh.length}, {0, 0.9f, 0}).ignoreRaycast = true;
                         Kinematic(car);

@@ -15,6 +15,7 @@
 
 class SplinePath;
 class AnimatorController;
+class MeshKit;
 
 enum class CarShape { Hatchback, Saloon, Pickup };
 
@@ -26,10 +27,13 @@ struct CarLook {
 struct CarParts {
     Ref<SplinePath> path;  // the forecourt path (customer cars)
     std::shared_ptr<const AnimatorController> flapStates;
+    // The meshes and paints the copies share (MeshKit.h); null: the template keeps a kit of its own.
+    std::shared_ptr<MeshKit> kit;
 };
 
 Template CustomerCarTemplate(const CarLook& look, const CarParts& parts);
-Template TrafficCarTemplate(const CarLook& look);
+// `kit`: as in CarParts, so the road's cars and the customers' cars of one shape share their meshes.
+Template TrafficCarTemplate(const CarLook& look, std::shared_ptr<MeshKit> kit = {});
 // The looks the station's templates are made in.
 std::vector<CarLook> CustomerCarLooks();
 std::vector<CarLook> TrafficCarLooks();

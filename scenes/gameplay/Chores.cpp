@@ -49,6 +49,7 @@
 #include "player/TriggerRelay.h"
 #include "scenes/gameplay/Colours.h"
 #include "scenes/gameplay/GameplayContext.h"
+#include "scenes/gameplay/MeshKit.h"
 #include "scenes/gameplay/StationBuilder.h"
 
 namespace {
@@ -63,9 +64,12 @@ glm::quat Euler(float x, float y, float z) {
     return Transform::Euler({x, y, z});
 }
 
-// Materials shared per colour by everything built here, also by litter spawned while playing.
+// Materials shared per colour by everything built here, also by litter spawned while playing, and the
+// litter's shapes, shared by every piece of a kind and its animated twin.
 class Paints {
 public:
+    MeshKit shapes;
+
     MaterialRef operator()(Color c) {
         for (auto& [colour, material] : paints_)
             if (colour == c) return material;
@@ -100,53 +104,54 @@ struct LitterKind {
 void SodaCan(Scene& s, Paints& p, Transform* t) {
     const glm::quat lying = Euler(0, 30, 90);
     GameObject& can =
-        Shape(s, "Can", Mesh::Cylinder(0.05f, 0.16f, 14), p(colours::kCanRed), t, {0, 0.05f, 0}, lying);
-    Shape(s, "CanBand", Mesh::Cylinder(0.051f, 0.04f, 14), p(colours::kPaint), &can.transform(),
+        Shape(s, "Can", p.shapes.Cylinder(0.05f, 0.16f, 14), p(colours::kCanRed), t, {0, 0.05f, 0}, lying);
+    Shape(s, "CanBand", p.shapes.Cylinder(0.051f, 0.04f, 14), p(colours::kPaint), &can.transform(),
           {0, 0.02f, 0});
     for (float e : {-1.0f, 1.0f})
-        Shape(s, "CanEnd", Mesh::Cylinder(0.046f, 0.012f, 14), p(colours::kSilver), &can.transform(),
+        Shape(s, "CanEnd", p.shapes.Cylinder(0.046f, 0.012f, 14), p(colours::kSilver), &can.transform(),
               {0, e * 0.083f, 0});
 }
 
 void WaterBottle(Scene& s, Paints& p, Transform* t) {
-    GameObject& bottle = Shape(s, "Bottle", Mesh::Cylinder(0.05f, 0.2f, 12), p(colours::kBottle), t,
+    GameObject& bottle = Shape(s, "Bottle", p.shapes.Cylinder(0.05f, 0.2f, 12), p(colours::kBottle), t,
                                {0, 0.05f, 0}, Euler(0, -50, 90));
-    Shape(s, "BottleLabel", Mesh::Cylinder(0.052f, 0.06f, 12), p(colours::kCapBlue), &bottle.transform(),
+    Shape(s, "BottleLabel", p.shapes.Cylinder(0.052f, 0.06f, 12), p(colours::kCapBlue), &bottle.transform(),
           {0, -0.02f, 0});
-    Shape(s, "BottleNeck", Mesh::Cylinder(0.024f, 0.05f, 10), p(colours::kBottle), &bottle.transform(),
+    Shape(s, "BottleNeck", p.shapes.Cylinder(0.024f, 0.05f, 10), p(colours::kBottle), &bottle.transform(),
           {0, 0.12f, 0});
-    Shape(s, "BottleCap", Mesh::Cylinder(0.027f, 0.025f, 10), p(colours::kCapBlue), &bottle.transform(),
+    Shape(s, "BottleCap", p.shapes.Cylinder(0.027f, 0.025f, 10), p(colours::kCapBlue), &bottle.transform(),
           {0, 0.155f, 0});
 }
 
 void PaperBag(Scene& s, Paints& p, Transform* t) {
-    GameObject& bag = Shape(s, "Bag", Mesh::Box({0.18f, 0.16f, 0.12f}), p(colours::kKraft), t, {0, 0.08f, 0},
-                            Euler(0, 20, 4));
-    Shape(s, "BagFold", Mesh::Box({0.18f, 0.06f, 0.1f}), p(colours::kKraftDark), &bag.transform(),
+    GameObject& bag = Shape(s, "Bag", p.shapes.Box({0.18f, 0.16f, 0.12f}), p(colours::kKraft), t,
+                            {0, 0.08f, 0}, Euler(0, 20, 4));
+    Shape(s, "BagFold", p.shapes.Box({0.18f, 0.06f, 0.1f}), p(colours::kKraftDark), &bag.transform(),
           {0.0f, 0.1f, 0.01f}, Euler(18, 0, -6));
 }
 
 void CoffeeCup(Scene& s, Paints& p, Transform* t) {
-    GameObject& cup = Shape(s, "Cup", Mesh::Cylinder(0.045f, 0.13f, 14), p(colours::kCupWhite), t,
+    GameObject& cup = Shape(s, "Cup", p.shapes.Cylinder(0.045f, 0.13f, 14), p(colours::kCupWhite), t,
                             {0, 0.045f, 0}, Euler(0, 110, 84));
-    Shape(s, "CupSleeve", Mesh::Cylinder(0.047f, 0.05f, 14), p(colours::kSleeve), &cup.transform(),
+    Shape(s, "CupSleeve", p.shapes.Cylinder(0.047f, 0.05f, 14), p(colours::kSleeve), &cup.transform(),
           {0, -0.005f, 0});
-    Shape(s, "CupLid", Mesh::Cylinder(0.05f, 0.016f, 14), p(colours::kLid), &cup.transform(), {0, 0.07f, 0});
+    Shape(s, "CupLid", p.shapes.Cylinder(0.05f, 0.016f, 14), p(colours::kLid), &cup.transform(),
+          {0, 0.07f, 0});
 }
 
 void CrispPacket(Scene& s, Paints& p, Transform* t) {
-    GameObject& packet = Shape(s, "Packet", Mesh::Sphere(0.1f, 10), p(colours::kPacket), t, {0, 0.025f, 0},
+    GameObject& packet = Shape(s, "Packet", p.shapes.Sphere(0.1f, 10), p(colours::kPacket), t, {0, 0.025f, 0},
                                Euler(0, -15, 0), {1.3f, 0.28f, 0.85f});
-    Shape(s, "PacketStripe", Mesh::Box({0.05f, 0.2f, 0.19f}), p(colours::kPacketStripe), &packet.transform(),
-          {0.02f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), {1.0f, 1.0f, 0.9f});
+    Shape(s, "PacketStripe", p.shapes.Box({0.05f, 0.2f, 0.19f}), p(colours::kPacketStripe),
+          &packet.transform(), {0.02f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), {1.0f, 1.0f, 0.9f});
 }
 
 void JuiceCarton(Scene& s, Paints& p, Transform* t) {
-    GameObject& carton = Shape(s, "Carton", Mesh::Box({0.08f, 0.16f, 0.08f}), p(colours::kCarton), t,
+    GameObject& carton = Shape(s, "Carton", p.shapes.Box({0.08f, 0.16f, 0.08f}), p(colours::kCarton), t,
                                {0, 0.04f, 0}, Euler(0, 65, 90));
-    Shape(s, "CartonTop", Mesh::Box({0.082f, 0.03f, 0.06f}), p(colours::kPaint), &carton.transform(),
+    Shape(s, "CartonTop", p.shapes.Box({0.082f, 0.03f, 0.06f}), p(colours::kPaint), &carton.transform(),
           {0, 0.09f, 0}, Euler(45, 0, 0), {1.0f, 1.0f, 0.7f});
-    Shape(s, "CartonLeaf", Mesh::Box({0.084f, 0.05f, 0.04f}), p(colours::kLeaf), &carton.transform(),
+    Shape(s, "CartonLeaf", p.shapes.Box({0.084f, 0.05f, 0.04f}), p(colours::kLeaf), &carton.transform(),
           {0, 0.01f, 0});
 }
 

@@ -42,6 +42,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/gameplay/Cars.h"
 #include "scenes/gameplay/GameplayContext.h"
+#include "scenes/gameplay/MeshKit.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ void BuildForecourt(GameplayContext& ctx) {
     CarParts parts;
     parts.path = forecourtPath;
     parts.flapStates = Runtime::Current().Get<AnimatorSystem>().Load(kAnimations / "fuel_flap.json");
+    parts.kit = std::make_shared<MeshKit>();  // one set of meshes and paints for every car
     GameObject& cars = scene.CreateObject("CarSpawner");
     CarSpawningSystem& spawner = cars.AddComponent<CarSpawningSystem>();
     for (const CarLook& look : CustomerCarLooks())
@@ -337,7 +339,7 @@ void BuildForecourt(GameplayContext& ctx) {
 
     RoadCarsSpawner& traffic = cars.AddComponent<RoadCarsSpawner>();
     for (const CarLook& look : TrafficCarLooks())
-        traffic.spawnees.push_back(TrafficCarTemplate(look));
+        traffic.spawnees.push_back(TrafficCarTemplate(look, parts.kit));
     traffic.spawnPoint = places.roadSpawnPoint1->transform();
     traffic.spawnPoint2 = places.roadSpawnPoint2->transform();
     traffic.roadPath1 = road1;

@@ -12,6 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/gameplay/Cars.h"
+#include "scenes/gameplay/MeshKit.h"
 
 namespace {
 
@@ -84,6 +85,76 @@ TEST(CarModelTest, NoTwoPartsOfACarDrawOverEachOtherInOnePlane) {
                                   << faces[i].corner[0].z;
         EXPECT_EQ(fights, 0);
     }
+}
+
+std::vector<const MeshRenderer*> PartsOf(GameObject& root) {
+    std::vector<const MeshRenderer*> parts;
+    std::vector<Transform*> open{&root.transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (Transform* child : t->children())
+            open.push_back(child);
+        if (const auto* r = t->gameObject().GetComponent<MeshRenderer>()) parts.push_back(r);
+    }
+    return parts;
+}
+
+// The copies of the car templates share their meshes and paints through one kit. A copy built after
+// every other shape went through the kit has exactly the geometry and colours of one built alone, its
+// parts are the very meshes of the other copies, and a copy that recolours its own part leaves the
+// others as they are.
+TEST(CarModelTest, CopiesShareTheirShapesAndPaintsButNotARecolouring) {
+    Runtime runtime;
+    Scene& scene = runtime.activeScene();
+    auto kit = std::make_shared<MeshKit>();
+    for (CarShape shape : {CarShape::Hatchback, CarShape::Saloon, CarShape::Pickup})
+        TrafficCarTemplate(CarLook{shape, Color::Rgb(40, 90, 160)}, kit).build(scene);
+    const CarLook look{CarShape::Saloon, Color::Rgb(160, 40, 40)};
+    const Template shared = TrafficCarTemplate(look, kit);
+    GameObject& a = shared.build(scene);
+    GameObject& b = shared.build(scene);
+    GameObject& alone = TrafficCarTemplate(look).build(scene);
+    const auto pa = PartsOf(a), pb = PartsOf(b), pAlone = PartsOf(alone);
+    ASSERT_EQ(pa.size(), pAlone.size());
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        SCOPED_TRACE(pa[i]->gameObject().name);
+        EXPECT_EQ(pa[i]->mesh, pb[i]->mesh);
+        EXPECT_EQ(pa[i]->material, pb[i]->material);
+        EXPECT_EQ(pa[i]->mesh->positions, pAlone[i]->mesh->positions);
+        EXPECT_EQ(pa[i]->mesh->indices, pAlone[i]->mesh->indices);
+        EXPECT_EQ(pa[i]->material->color, pAlone[i]->material->color);
+        EXPECT_EQ(pa[i]->material->unlit, pAlone[i]->material->unlit);
+    }
+    auto* body = const_cast<MeshRenderer*>(pa[0]);
+    const Color before = pb[0]->material->color;
+    body->ownMaterial()->color = Color::Rgb(1, 2, 3);
+    EXPECT_EQ(pb[0]->material->color, before);
+}
+
+// The kit hands back the mesh made before only for the same shape of the same measurements, and the
+// paint only for the same colour lit alike.
+TEST(CarModelTest, TheKitReusesOnlyTheSameShapeAndPaint) {
+    MeshKit kit;
+    const MeshRef box = kit.Box({1.0f, 0.5f, 2.0f});
+    EXPECT_EQ(kit.Box({1.0f, 0.5f, 2.0f}), box);
+    for (glm::vec3 other :
+         {glm::vec3(1.0f, 0.5f, 2.5f), glm::vec3(1.0f, 0.6f, 2.0f), glm::vec3(1.1f, 0.5f, 2.0f)})
+        EXPECT_NE(kit.Box(other), box);
+    EXPECT_EQ(kit.Box({1.0f, 0.5f, 2.5f})->positions, Mesh::Box({1.0f, 0.5f, 2.5f})->positions);
+    const MeshRef cylinder = kit.Cylinder(0.3f, 0.2f, 14);
+    EXPECT_EQ(kit.Cylinder(0.3f, 0.2f, 14), cylinder);
+    EXPECT_NE(kit.Cylinder(0.3f, 0.2f, 10), cylinder);
+    EXPECT_NE(kit.Cylinder(0.3f, 0.25f, 14), cylinder);
+    EXPECT_NE(kit.Sphere(0.3f, 14), cylinder);
+    const MaterialRef paint = kit.Paint(Color::Rgb(10, 20, 30));
+    EXPECT_EQ(kit.Paint(Color::Rgb(10, 20, 30)), paint);
+    EXPECT_NE(kit.Paint(Color::Rgb(10, 20, 31)), paint);
+    const MaterialRef lit = kit.Paint(Color::Rgb(10, 20, 30), true);
+    EXPECT_NE(lit, paint);
+    EXPECT_TRUE(lit->unlit);
+    EXPECT_FALSE(paint->unlit);
 }
 
 }  // namespace
