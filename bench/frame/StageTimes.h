@@ -12,6 +12,8 @@
 
 struct StageTimes {
     std::vector<double> gather, shadow, opaque, blended, ui;
+    // Moving things casting into the sun's map, and those drawn into it, summed over the frames.
+    long long frames = 0, movingCasters = 0, castersDrawn = 0;
 
     void Reserve(std::size_t n) {
         for (auto* v : {&gather, &shadow, &opaque, &blended, &ui})
@@ -24,10 +26,16 @@ struct StageTimes {
         opaque.push_back(s.opaqueMs);
         blended.push_back(s.blendedMs);
         ui.push_back(window.uiMs());
+        ++frames;
+        movingCasters += s.movingCasters;
+        castersDrawn += s.castersDrawn;
     }
     static double Median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
+    }
+    double PerFrame(long long sum) const {
+        return frames ? static_cast<double>(sum) / static_cast<double>(frames) : 0.0;
     }
     // "gather 0.412, shadow 0.020, opaque 1.100, blended 0.031, ui 0.402 ms (median per frame)"
     std::string Medians() const {

@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
         game.medianMs, game.cpuMs, stats.drawCalls, stats.triangles);
     std::cout << fmt::format("stages              {} (median per gameplay frame)\n", stages.Medians());
     std::cout << fmt::format(
+        "moving casters      {:.2f} cast into the sun's map, {:.2f} drawn into it (mean a frame)\n",
+        stages.PerFrame(stages.movingCasters), stages.PerFrame(stages.castersDrawn));
+    std::cout << fmt::format(
         "heap allocations    {:.0f} per gameplay frame (median), {:.0f} per bare frame\n", game.allocations,
         bare.allocations);
     std::cout << fmt::format("bare clear + swap   median {:.3f} ms/frame, {:.3f} ms processor time\n",

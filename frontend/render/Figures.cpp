@@ -149,7 +149,9 @@ void Renderer::GatherFigures(FrameContext& f) {
             behind = cache.shadeBehind;
         }
         const bool inShade = behind > 0.5f;
-        const bool casts = skin->castShadows && f.castShadows && !(behind > kShadeMargin);
+        // Beyond the sun's map it casts nothing either.
+        const bool casts = skin->castShadows && f.castShadows && !(behind > kShadeMargin) &&
+                           SphereVisible(f.sunPlanes, bounds.center, bounds.radius);
         stats_.movingCasters += casts ? 1 : 0;
         figures_.items.push_back({coarse ? &cache.coarse : &cache.full, firstJoint, skin->joints.size(),
                                   glm::dot(bounds.center - view.position, view.forward()), casts, inShade});

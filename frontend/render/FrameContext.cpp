@@ -62,6 +62,7 @@ void Renderer::BeginFrame(FrameContext& f) const {
         lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
         f.lightViewProj =
             glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, kShadowNear, kShadowFar) * lightView;
+        f.sunPlanes = render::FrustumPlanes(f.lightViewProj);
     }
     // The look-up's bias in the map's depth units (which span its near to far plane): with filtering, a
     // few centimetres and a texel's worth of each face's slope to the sun, on top of the polygon

@@ -22,6 +22,9 @@ struct FrameContext {
     bool castShadows = false;
     // The sun's orthographic view, where its map lies; the look-up's bias in the map's depth units.
     glm::mat4 lightViewProj{1.0f};
+    // The planes round the square and depth the map covers: what lies wholly outside them casts
+    // nothing into it.
+    render::Frustum sunPlanes{};
     glm::vec3 shadowBias{0.0f};
     // Set by the gather stage: the still station's shadow as it stands (the sun's view and the still
     // batch), whether a figure casts into the sun's map, and whether the figures are placed yet.

@@ -1,8 +1,9 @@
 // The gather stage: what the frame draws, found once. Mesh renderers that have stood still for a while
 // are drawn from the still batch (StillBatch.cpp); those that move are streamed in world space, near
 // first, or drawn one by one when textured; see-through ones far first. Each moving thing learns here
-// whether it casts into the sun's map (not when it stands wholly in the still station's shadow). The
-// jointed figures are gathered too (Figures.cpp) and placed on a thread of their own.
+// whether it casts into the sun's map (not when the map does not reach it, nor when it stands wholly in
+// the still station's shadow). The jointed figures are gathered too (Figures.cpp) and placed on a thread
+// of their own.
 #include <algorithm>
 #include <vector>
 
@@ -94,12 +95,14 @@ void Renderer::GatherMeshes(FrameContext& f) {
     // tell what stands in its shadow is made again with it, when something moving first asks.
     f.stillKey = Hash(kHashStart, glm::value_ptr(f.lightViewProj), sizeof(glm::mat4));
     f.stillKey = Hash(f.stillKey, &still_.generation, sizeof still_.generation);
-    // Something moving casts into the sun's map only where it stands this far behind the still
-    // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
+    // Something moving casts into the sun's map only where the map reaches it, and where it stands this
+    // far behind the still station's shadow or less (nobody sees a customer's shadow under the shop's
+    // roof).
     for (std::vector<DrawItem>* items : {&singles_, &opaques_})
         for (DrawItem& item : *items) {
             const bool cast = item.renderer->castShadows && !item.renderer->material->drawsBlended() &&
-                              f.castShadows && !Shade(f).Covers(item.center, item.radius, kShadeMargin);
+                              f.castShadows && SphereVisible(f.sunPlanes, item.center, item.radius) &&
+                              !Shade(f).Covers(item.center, item.radius, kShadeMargin);
             stats_.movingCasters += cast ? 1 : 0;
             item.casts = cast;
         }

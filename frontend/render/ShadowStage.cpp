@@ -57,12 +57,18 @@ void Renderer::Shadow(FrameContext& f) {
             BeginSunMap(f, sunMaps_.fbo, false);
             opaque_.Draw(stats_, static_cast<GLsizei>(opaque_.indices.size() - opaqueViewIndices_),
                          opaqueViewIndices_);
-            if (f.figuresCast)
+            for (const DrawItem& o : opaques_)
+                stats_.castersDrawn += o.casts ? 1 : 0;
+            if (f.figuresCast) {
                 figures_.stream.Draw(
                     stats_, static_cast<GLsizei>(figures_.stream.indices.size() - figures_.viewIndices),
                     figures_.viewIndices);
+                for (const FigureStream::Item& k : figures_.items)
+                    stats_.castersDrawn += k.casts ? 1 : 0;
+            }
             for (const DrawItem& s : singles_) {
                 if (!s.casts) continue;
+                ++stats_.castersDrawn;
                 const GpuResources::GpuMesh* g = gpu_.MeshFor(s.renderer->mesh, true);
                 gl::UniformMatrix4fv(depth_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
                 gl::BindVertexArray(g->vao);

@@ -416,3 +416,54 @@ TEST_F(RendererTest, TheShadowStageOnItsOwnDrawsTheSameSunMapForTheSameScene) {
     renderer.DrawShadowOnly(Camera::main()->pose(), window.drawableSize().x, window.drawableSize().y);
     EXPECT_FALSE(renderer.ReadSunMap() == whole);
 }
+
+// What moves and casts is drawn into the sun's map once in each frame it moves and not again while it
+// stands still; out where the map does not reach (still in view, far down the road) it is not drawn
+// into it at all. A box and a jointed figure alike.
+TEST_F(RendererTest, AMovingCasterIsDrawnIntoTheSunsMapOnceAFrameAndOnlyWhereTheMapReaches) {
+    left->SetActive(false);
+    right->SetActive(false);
+    AddSun({90.0f, 0.0f, 0.0f});  // straight down: the map reaches some 50 m ahead of the eye
+    const Color grey = Color::Rgb(200, 200, 200);
+    GameObject& box = AddBox("Box", {0.0f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({0.0f, -0.5f, 10.0f}, joint);
+    GameObject& body = runtime->activeScene().CreateObject("Body", &joint->transform());
+    ASSERT_TRUE(
+        skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.6f)), Material::Create(grey)), 0));
+    Renderer& renderer = window.renderer();
+    auto texelsDrawn = [&] {
+        const std::vector<float> map = renderer.ReadSunMap();
+        return std::count_if(map.begin(), map.end(), [](float d) { return d < 1.0f; });
+    };
+    struct Mover {
+        const char* what;
+        Transform& transform;
+        std::function<void(bool)> show;
+    };
+    for (const Mover& m : {Mover{"a box", box.transform(), [&](bool on) { box.SetActive(on); }},
+                           Mover{"a figure", skin.transform(), [&](bool on) { skin.SetEnabled(on); }}}) {
+        SCOPED_TRACE(m.what);
+        box.SetActive(false);
+        skin.SetEnabled(false);
+        m.show(true);
+        for (int i = 0; i < 3; ++i) {
+            m.transform.SetPosition({0.01f * static_cast<float>(i), -0.5f, 10.0f});
+            Frames(1);
+            EXPECT_EQ(window.stats().movingCasters, 1) << "near";
+            EXPECT_EQ(window.stats().castersDrawn, 1) << "drawn once in a frame it moved";
+        }
+        EXPECT_GT(texelsDrawn(), 50) << "its shadow is in the map";
+        Frames(1);
+        EXPECT_EQ(window.stats().castersDrawn, 0) << "standing still: last frame's map is kept";
+        for (int i = 0; i < 3; ++i) {
+            m.transform.SetPosition({0.01f * static_cast<float>(i), -0.5f, 80.0f});
+            Frames(1);
+            EXPECT_EQ(window.stats().renderers, 1) << "still in view";
+            EXPECT_EQ(window.stats().movingCasters, 0) << "beyond the map";
+            EXPECT_EQ(window.stats().castersDrawn, 0);
+        }
+        EXPECT_EQ(texelsDrawn(), 0) << "nothing in the map";
+        m.show(false);
+    }
+}
