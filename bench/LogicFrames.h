@@ -20,7 +20,9 @@
 
 #include "app/Startup.h"
 #include "bench/alloc/CountingNew.h"
+#include "core/PrefKeys.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/nav/NavMesh.h"
@@ -30,6 +32,17 @@
 namespace bench {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// A returning player at shop level 1, tutorial done, with fuel to sell: the scene the program plays.
+inline void ReturningAtLevelOne() {
+    Prefs::SetInt(PrefKey::kFirstTime, 1);
+    Prefs::SetInt(PrefKey::kTutorialFinish, 1);
+    Prefs::SetInt(PrefKey::kLevel, 1);
+    Prefs::SetInt(PrefKey::kCash, 1000);
+    Prefs::SetInt(PrefKey::kNormalFuel, 1000);
+    Prefs::SetInt(PrefKey::kHighOctaneFuel, 1000);
+    Prefs::SetInt(PrefKey::kDieselFuel, 1000);
+}
 
 struct Game {
     std::filesystem::path folder;

@@ -26,18 +26,8 @@
 
 namespace {
 
-void ReturningAtLevelOne() {
-    Prefs::SetInt(PrefKey::kFirstTime, 1);
-    Prefs::SetInt(PrefKey::kTutorialFinish, 1);
-    Prefs::SetInt(PrefKey::kLevel, 1);
-    Prefs::SetInt(PrefKey::kCash, 1000);
-    Prefs::SetInt(PrefKey::kNormalFuel, 1000);
-    Prefs::SetInt(PrefKey::kHighOctaneFuel, 1000);
-    Prefs::SetInt(PrefKey::kDieselFuel, 1000);
-}
-
 void BM_Level1(benchmark::State& state) {
-    bench::Game game(ReturningAtLevelOne);
+    bench::Game game(bench::ReturningAtLevelOne);
     Runtime& rt = *game.runtime;
     rt.RunFrames(20 * 60, bench::kFrame);
     bench::Figures f;

@@ -161,16 +161,6 @@ private:
     long long clock_ = 0;
 };
 
-void ReturningAtLevelOne() {
-    Prefs::SetInt(PrefKey::kFirstTime, 1);
-    Prefs::SetInt(PrefKey::kTutorialFinish, 1);
-    Prefs::SetInt(PrefKey::kLevel, 1);
-    Prefs::SetInt(PrefKey::kCash, 1000);
-    Prefs::SetInt(PrefKey::kNormalFuel, 1000);
-    Prefs::SetInt(PrefKey::kHighOctaneFuel, 1000);
-    Prefs::SetInt(PrefKey::kDieselFuel, 1000);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,7 +182,7 @@ int main(int argc, char** argv) {
     std::vector<double> us(kFrames), hookedUs(kFrames);
     StillChurn churn;
     for (const bool hooked : {false, true}) {
-        bench::Game game(ReturningAtLevelOne);
+        bench::Game game(bench::ReturningAtLevelOne);
         Runtime& rt = *game.runtime;
         rt.RunFrames(20 * 60, bench::kFrame);
         for (int i = 0; i < kFrames; ++i) {
