@@ -53,7 +53,8 @@ Stock ReadStock(const fs::path& file) {
     EXPECT_TRUE(json.is_array()) << file;
     Stock stock;
     for (const nlohmann::json& record : json) {
-        const auto key = std::make_tuple(record.at("productType").get<int>(), record.at("productID").get<int>());
+        const auto key =
+            std::make_tuple(record.at("productType").get<int>(), record.at("productID").get<int>());
         EXPECT_EQ(stock.count(key), 0u) << file << ": a product recorded twice";
         stock[key] = record.at("amount").get<int>();
     }
@@ -62,11 +63,19 @@ Stock ReadStock(const fs::path& file) {
 
 std::string ExpectAll(const Values& prefs, const Stock& stock) {
     std::string lines;
-    for (const auto& [key, value] : prefs) lines += "expect prefs " + key + " " + std::to_string(value) + "\n";
+    for (const auto& [key, value] : prefs)
+        lines += "expect prefs " + key + " " + std::to_string(value) + "\n";
     for (const auto& [product, units] : stock)
         lines += "expect stock " + std::to_string(std::get<0>(product)) + " " +
                  std::to_string(std::get<1>(product)) + " " + std::to_string(units) + "\n";
     return lines;
+}
+
+// The settings panel's switches as the stored values set them.
+std::string Switches(const Values& prefs) {
+    const auto label = [&](const char* key) { return prefs.count(key) && prefs.at(key) == 1 ? "On" : "Off"; };
+    return std::string("click SettingsButton\nexpect text MusicToggleLabel ") + label("music") +
+           "\nexpect text SfxToggleLabel " + label("sfx") + "\nclick SettingsCloseButton\n";
 }
 
 // From the launch to the gameplay scene, past the splash, the menu and the loading.
@@ -80,26 +89,40 @@ struct OldSave {
     const char* folder;
     // Where the values the game must keep are: the preferences file, or the backup of a damaged one.
     const char* prefsFrom;
+    // What the player sees of it once the game is on.
+    std::string shown;
     // A little play after the tutorial, and what it changes.
     std::string play;
     Values prefsChanged;
     Stock stockChanged;
 };
 
+void PrintTo(const OldSave& save, std::ostream* out) {
+    *out << save.folder;
+}
+
 const std::vector<OldSave>& AllOldSaves() {
     // A Cola can costs 3 with nothing for packaging or delivery; a litre of normal 1.2, taken from the
     // cash on credit and rounded.
     static const std::vector<OldSave> saves = {
-        {"fresh_install", "preferences.json",
+        {"fresh_install",
+         "preferences.json",
+         "expect text CashText \"$1,000\"\nexpect text ShopLevelText \"1\"\nexpect text XpLevelText \"0\"\n",
          "click OpenMarketButton\nclick MarketItem0_2\nclick CheckOutButton\nclick PayButton\n",
          {{"C_CASH", 997}},
          {{{0, 2}, 7}}},
-        {"level3_in_debt", "preferences.json",
+        {"level3_in_debt",
+         "preferences.json",
+         "expect text CashText \"-$86\"\nexpect text ShopLevelText \"3\"\nexpect text XpLevelText \"1\"\n"
+         "expect text TargetText \"0/12\"\nexpect active Counter2 true\nexpect active Counter3 false\n"
+         "wait 1\nexpect fill XpBar 0.1\nexpect text NormalStockText 160\nexpect text DieselStockText 142\n",
          "click OpenMarketButton\nclick FuelOrderButton\nclick NormalPlusButton\nclick NormalBuyButton\n"
          "click FuelCloseButton\nclick MarketCloseButton\n",
          {{"C_CASH", -87}, {"normal", 161}},
          {}},
-        {"damaged_prefs", "preferences.json.bak",
+        {"damaged_prefs",
+         "preferences.json.bak",
+         "expect text CashText \"$979\"\n",
          "click OpenMarketButton\nclick MarketItem0_2\nclick CheckOutButton\nclick PayButton\n",
          {{"C_CASH", 976}},
          {{{0, 2}, 10}}},
@@ -127,30 +150,34 @@ TEST_P(OldSaves, ArePlayedOnWithNothingLost) {
     fs::copy(fixture, folder.path(), fs::copy_options::recursive);
 
     Values after = kept;
-    for (const auto& [key, value] : save.prefsChanged) after[key] = value;
+    for (const auto& [key, value] : save.prefsChanged)
+        after[key] = value;
     after["UserConsent"] = 1;
     after["TutorialFinish"] = 1;
     Stock stockAfter = stocked;
-    for (const auto& [product, units] : save.stockChanged) stockAfter[product] = units;
+    for (const auto& [product, units] : save.stockChanged)
+        stockAfter[product] = units;
 
     Values beforePlay = kept;
     beforePlay["UserConsent"] = 1;
-    const std::string scenario = std::string("locale en_US\nstart Consent\nframes 1\n") +
-                                 // The question, as on a new device.
-                                 "expect scene Consent\nexpect active ConsentPanel true\n"
-                                 "wait 2 until active ConsentYesButton true\nclick ConsentYesButton\n"
-                                 "frames 1\nexpect scene Splash\n" +
-                                 kToGameplay +
-                                 // The tutorial: a missing key is not finished.
-                                 "expect prefs TutorialFinish none\nexpect active FlyOverRelay true\n"
-                                 "wait 1.2\nclick SkipCutSceneButton\nexpect active TutorialBanner true\n"
-                                 "click SkipTutorialButton\nexpect active TutorialBanner false\n"
-                                 "expect prefs TutorialFinish 1\n" +
-                                 ExpectAll(beforePlay, stocked) + save.play + "wait 2\n" +
-                                 // A second launch: no question, no tutorial, everything still there.
-                                 "restart\nframes 1\nexpect scene Splash\n" + kToGameplay +
-                                 "frames 1\nexpect active FlyOverRelay false\nexpect active TutorialBanner false\n" +
-                                 ExpectAll(after, stockAfter);
+    const std::string scenario =
+        std::string("locale en_US\nstart Consent\nframes 1\n") +
+        // The question, as on a new device.
+        "expect scene Consent\nexpect active ConsentPanel true\n"
+        "wait 2 until active ConsentYesButton true\nclick ConsentYesButton\n"
+        "frames 1\nexpect scene Splash\n" +
+        kToGameplay +
+        // The tutorial: a missing key is not finished.
+        "expect prefs TutorialFinish none\nexpect active FlyOverRelay true\n"
+        "wait 1.2\nclick SkipCutSceneButton\nexpect active TutorialBanner true\n"
+        "expect text TutorialText \"Move Towards the fueling pump\"\nclick SkipTutorialButton\nexpect active "
+        "TutorialBanner false\n"
+        "expect prefs TutorialFinish 1\n" +
+        ExpectAll(beforePlay, stocked) + save.shown + Switches(kept) + save.play + "wait 2\n" +
+        // A second launch: no question, no tutorial, everything still there.
+        "restart\nframes 1\nexpect scene Splash\n" + kToGameplay +
+        "frames 1\nexpect active FlyOverRelay false\nexpect active TutorialBanner false\n" +
+        ExpectAll(after, stockAfter);
 
     ScenarioOptions options;
     options.fileName = std::string(save.folder) + ".scn";
@@ -160,16 +187,20 @@ TEST_P(OldSaves, ArePlayedOnWithNothingLost) {
 
     // The files themselves, as the next launch will find them.
     Values written = ReadPrefs(folder.path() / "preferences.json");
-    for (const auto& [key, value] : after) EXPECT_EQ(written[key], value) << key;
+    for (const auto& [key, value] : after)
+        EXPECT_EQ(written[key], value) << key;
     EXPECT_EQ(ReadStock(folder.path() / "save2.JSON"), stockAfter);
     EXPECT_FALSE(fs::exists(folder.path() / SaveTransaction::kJournalName));
     // A damaged file is kept aside as it was found, for a bug report.
     if (std::string(save.prefsFrom) != "preferences.json") {
-        EXPECT_EQ(ReadText(folder.path() / "preferences.json.corrupt"), ReadText(fixture / "preferences.json"));
+        EXPECT_EQ(ReadText(folder.path() / "preferences.json.corrupt"),
+                  ReadText(fixture / "preferences.json"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OldSaves, ::testing::ValuesIn(AllOldSaves()),
-                         [](const ::testing::TestParamInfo<OldSave>& info) { return std::string(info.param.folder); });
+                         [](const ::testing::TestParamInfo<OldSave>& info) {
+                             return std::string(info.param.folder);
+                         });
 
 }  // namespace
