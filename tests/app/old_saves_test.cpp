@@ -122,7 +122,7 @@ const std::vector<OldSave>& AllOldSaves() {
          {}},
         {"damaged_prefs",
          "preferences.json.bak",
-         "expect text CashText \"$979\"\n",
+         "expect log ~\"restored from backup\"\nexpect text CashText \"$979\"\n",
          "click OpenMarketButton\nclick MarketItem0_2\nclick CheckOutButton\nclick PayButton\n",
          {{"C_CASH", 976}},
          {{{0, 2}, 10}}},
@@ -186,11 +186,16 @@ TEST_P(OldSaves, ArePlayedOnWithNothingLost) {
     ASSERT_EQ(result.exitCode, 0) << result.message;
 
     // The files themselves, as the next launch will find them.
-    Values written = ReadPrefs(folder.path() / "preferences.json");
-    for (const auto& [key, value] : after)
-        EXPECT_EQ(written[key], value) << key;
+    const Values written = ReadPrefs(folder.path() / "preferences.json");
+    for (const auto& [key, value] : after) {
+        const auto found = written.find(key);
+        EXPECT_TRUE(found != written.end() && found->second == value) << key << " is not " << value;
+    }
     EXPECT_EQ(ReadStock(folder.path() / "save2.JSON"), stockAfter);
+    // No commit left half done, and each backup a file the game could fall back on.
     EXPECT_FALSE(fs::exists(folder.path() / SaveTransaction::kJournalName));
+    ReadPrefs(folder.path() / "preferences.json.bak");
+    ReadStock(folder.path() / "save2.JSON.bak");
     // A damaged file is kept aside as it was found, for a bug report.
     if (std::string(save.prefsFrom) != "preferences.json") {
         EXPECT_EQ(ReadText(folder.path() / "preferences.json.corrupt"),
