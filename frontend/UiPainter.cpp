@@ -131,6 +131,10 @@ void UiPainter::EndFrame() {
     draw_ = nullptr;
 }
 
+ImDrawList& UiPainter::TopList() const {
+    return *ImGui::GetForegroundDrawList();
+}
+
 UiPainter::Hit UiPainter::HitTest(glm::vec2 point) const {
     return hits_.Find(point);
 }
