@@ -163,7 +163,7 @@ TEST_F(AdvertWindowTest, TapsOnTheAdvertsGoToTheProviderAndNotTheGame) {
 }
 
 // While a card is up (the provider holds the application paused meanwhile) nothing reaches the game:
-// the close button closes it once it may be closed, by click or by Escape.
+// the close button closes it once it may be closed, by click, by Escape or by a gamepad's B.
 TEST_F(AdvertWindowTest, ACardTakesEveryPressAndClosesOnlyWhenItMay) {
     ads.state = {true, false, AdCard::Interstitial, 4.0, false};
     game.runtime->SetApplicationPause(true);
@@ -186,6 +186,14 @@ TEST_F(AdvertWindowTest, ACardTakesEveryPressAndClosesOnlyWhenItMay) {
     ASSERT_TRUE(game.Frames(1));
     Key(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(ads.closes, 2) << "Escape";
+    ads.state = {false, false, AdCard::Rewarded, 0.0, true};
+    ASSERT_TRUE(game.Frames(1));
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    Push(pad);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(ads.closes, 3) << "a gamepad's B";
     game.runtime->SetApplicationPause(false);
     Click(layout.card.center());
     EXPECT_EQ(underPresses, 1) << "the game takes taps again once the card is gone";
