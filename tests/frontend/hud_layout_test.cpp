@@ -176,6 +176,28 @@ TEST_P(HudLayoutTest, EveryLabelSitsInItsOwnBoxAndCoversNoOther) {
     EXPECT_GE(captions, 5) << "the numbers' captions";
 }
 
+// The main menu keeps the banner's band free too: none of its elements lies in it (its backdrop, the
+// canvas itself, aside).
+TEST_P(HudLayoutTest, TheMenuLeavesTheBannersBandFree) {
+    const glm::vec2 screen(GetParam());
+    runtime->LoadSceneNow("MainMenu");
+    ASSERT_TRUE(game.Frames(2));
+    GameObject* menu = runtime->activeScene().FindAny("MenuCanvas");
+    ASSERT_NE(menu, nullptr);
+    const UIRectArea band{
+        {0.0f, 0.0f}, {screen.x, kBannerCanvasHeight * ui_layout::CanvasScale(screen, {1920.0f, 1080.0f})}};
+    int checked = 0;
+    for (const auto& o : runtime->activeScene().objects()) {
+        if (!o->activeInHierarchy() || !IsAncestor(*menu, *o)) continue;
+        const UIRect* rect = o->GetComponent<UIRect>();
+        if (!rect || !(o->GetComponent<Image>() || o->GetComponent<Text>())) continue;
+        const UIRectArea r = ui_layout::ElementWindowRect(*rect, screen);
+        ++checked;
+        EXPECT_FALSE(Overlap(r, band)) << Describe(o->name, r) << " under the banner";
+    }
+    EXPECT_GT(checked, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(480, 720)),
                          [](const auto& info) {
