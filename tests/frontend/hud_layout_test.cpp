@@ -1,7 +1,8 @@
 // The head-up display as a player first sees it, in a landscape 1280x720 window and in a phone-like
 // 480x720 portrait one: every label is drawn inside its own badge or button, no label runs into another
 // box or label, no two boxes half cover each other, nothing lies in the advert banner's band at the top,
-// and every caption's ink is on the screenshot. The pictures are kept in ROADSTOP_SHOT_DIR when it is set.
+// and every caption's ink is on the screenshot; nor does anything of the main menu lie in that band. The
+// pictures are kept in ROADSTOP_SHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
