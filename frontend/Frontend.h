@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class AdScreen;
 class Runtime;
 
 struct WindowRequest {
@@ -29,6 +30,9 @@ struct WindowRequest {
     // `start` called to load the first scene, so whatever that scene plays at once (the music) plays on
     // the real device.
     std::function<Runtime*()> boot;
+    // What the window draws of the adverts and hands their taps to (the runtime's advert provider),
+    // asked once the window is attached, before `start`; unset or null: no adverts.
+    std::function<AdScreen*(Runtime&)> adverts;
     std::function<void(Runtime&)> start;
 };
 

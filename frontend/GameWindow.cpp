@@ -156,6 +156,17 @@ void GameWindow::Detach() {
         runtime_->Get<AudioSystem>().Install(nullptr);
     }
     runtime_ = nullptr;
+    adverts_.SetScreen(nullptr);
+    cardWasUp_ = false;
+    audio_.SetPaused(false);
+}
+
+void GameWindow::SetAdScreen(AdScreen* screen) {
+    adverts_.SetScreen(screen);
+}
+
+void GameWindow::FollowPause() {
+    if (runtime_) audio_.SetPaused(runtime_->paused());
 }
 
 void GameWindow::SetVsync(bool on) {
@@ -222,7 +233,11 @@ bool GameWindow::PumpEvents() {
             default:
                 break;
         }
-        if (input_ && runtime_) input_->Handle(e, *runtime_);
+        if (!input_ || !runtime_) continue;
+        int pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &pw, &ph);
+        if (!adverts_.Handle(e, glm::vec2(drawable_), glm::vec2(pw, ph), input_->mouseCaptured()))
+            input_->Handle(e, *runtime_);
     }
     return !quit_;
 }
@@ -235,9 +250,15 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
     lastCounter_ = now;
     smoothedMs_ = smoothedMs_ <= 0.0f ? frameMs_ : smoothedMs_ * 0.9f + frameMs_ * 0.1f;
     UpdateSize();
+    FollowPause();
     input_->BeginFrame(*runtime_, deltaTime);
     runtime_->Step(deltaTime);
     input_->EndFrame();
+    FollowPause();
+    // A full-screen advert has come up: nothing stays held under it, and the mouse is given back.
+    const bool cardUp = adverts_.cardUp();
+    if (cardUp && !cardWasUp_ && runtime_) input_->ReleaseAll(*runtime_);
+    cardWasUp_ = cardUp;
     bool ok = true;
     if (screenshot) ok = SaveScreenshot(*screenshot, error);
     if (screenshotRequested_) {
@@ -329,6 +350,7 @@ void GameWindow::Render() {
         else
             painter_.PaintNotice(notice_, static_cast<float>(noticeUntil_ - now) / 1000.0f);
     }
+    adverts_.Paint(painter_.TopList(), painter_.fonts(), glm::vec2(drawable_));
     painter_.EndFrame();
     uiMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
     if (finishFrames_) gl::Finish();

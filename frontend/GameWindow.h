@@ -1,10 +1,13 @@
 #pragma once
 // The game's window: SDL2 window and GL context, and one frame of play in it. As a runtime service it
 // draws in the render phase of each frame: the world from the camera brain's view (or the main
-// camera's), then the UI, then the F3 statistics. Keys of the window itself: F3 statistics, F11
+// camera's), then the UI, then the F3 statistics, then the adverts (AdOverlay.h), which take the taps
+// that land on them before the game sees any. Keys of the window itself: F3 statistics, F11
 // fullscreen, F12 a screenshot into the data folder (the screen says for a few seconds where it went,
 // or why it was not saved). Window focus reaches behaviours as the
-// application's focus; minimising (or the app going to the background) as its pause.
+// application's focus; minimising (or the app going to the background) as its pause. While the
+// application is paused (that way, or by the advert provider as a full-screen advert shows) the sound
+// is held; the window goes on drawing, so an advert counts down and can be closed.
 //
 // Used by RunWindowed (Frontend.h) and by the frame-time benchmark. Front end only.
 #include <SDL2/SDL.h>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/AdOverlay.h"
 #include "frontend/InputDevices.h"
 #include "frontend/Renderer.h"
 #include "frontend/SdlAudioDevice.h"
@@ -51,6 +55,13 @@ public:
     void Attach(Runtime& runtime);
     void Detach();
 
+    // The adverts to draw over everything and to hand their taps to; null (the start): none. Not owned:
+    // the provider is the runtime's, so Detach forgets it.
+    void SetAdScreen(AdScreen* screen);
+    const AdOverlay& adverts() const { return adverts_; }
+    // Whether the sound is held (the application is paused).
+    bool soundPaused() const { return audio_.paused(); }
+
     // Handles pending events; false once the window was asked to close.
     bool PumpEvents();
     // One frame: input, the runtime's step of `deltaTime` (which draws), then the swap. With
@@ -82,6 +93,8 @@ public:
 
 private:
     void UpdateSize();
+    // Holds the sound while the application is paused, lets it go on after.
+    void FollowPause();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -90,6 +103,8 @@ private:
     SdlAudioDevice audio_;
     bool audioOpen_ = false;
     std::unique_ptr<InputDevices> input_;
+    AdOverlay adverts_;
+    bool cardWasUp_ = false;
     Runtime* runtime_ = nullptr;
     glm::ivec2 drawable_{1, 1};
     bool showStats_ = false;

@@ -178,9 +178,21 @@ void SdlAudioDevice::Work(std::stop_token stop) {
     }
 }
 
+void SdlAudioDevice::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 AudioDevice::Voice SdlAudioDevice::Start(Mix_Chunk* chunk, bool loop, float volume, Voice voice) {
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return 0;
+    if (paused_) Mix_Pause(channel);
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     channelChunk_[static_cast<std::size_t>(channel)] = chunk;

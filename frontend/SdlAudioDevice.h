@@ -31,6 +31,10 @@ public:
     bool Open(std::string& note);
     void Close();
     bool silent() const { return silent_; }
+    // Holds every voice where it is (a paused application plays nothing), or lets them go on. Voices
+    // started meanwhile wait paused too. A held voice still counts as playing.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
     Voice Play(const ClipRef& clip, bool loop, float volume) override;
     void Stop(Voice voice) override;
@@ -77,4 +81,5 @@ private:
     Uint16 format_ = AUDIO_S16SYS;
     bool open_ = false;
     bool silent_ = false;
+    bool paused_ = false;
 };

@@ -131,6 +131,10 @@ void UiPainter::EndFrame() {
     draw_ = nullptr;
 }
 
+ImDrawList& UiPainter::TopList() const {
+    return *ImGui::GetForegroundDrawList();
+}
+
 UiPainter::Hit UiPainter::HitTest(glm::vec2 point) const {
     return hits_.Find(point);
 }
@@ -510,10 +514,11 @@ void UiPainter::PaintOverlay(const std::vector<std::string>& lines) {
         width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.0f, l.c_str()).x);
     const float pad = size * 0.5f;
     const glm::vec2 box(width + pad * 2, pad * 2 + size * 1.2f * static_cast<float>(lines.size()));
-    // At the left edge, its foot a little above the on-screen joystick's reach (which ends 420
-    // reference pixels up), below the wallet's column and its cash pop-up, and clear of the control
-    // buttons at the right even in a portrait window; never off the top of a short window.
-    const float foot = window_.y - 560.0f * lastScale_;
+    // At the left edge, its foot just above the on-screen joystick's reach (which ends 420 reference
+    // pixels up), below the wallet's column and its cash pop-up (under the advert banner's band), and
+    // clear of the control buttons at the right even in a portrait window; never off the top of a
+    // short window.
+    const float foot = window_.y - 430.0f * lastScale_;
     const glm::vec2 at(8.0f, std::max(8.0f, foot - box.y));
     overlayArea_.min = at;
     overlayArea_.max = at + box;

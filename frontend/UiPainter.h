@@ -95,6 +95,11 @@ public:
     // Draws the UI frame into the current framebuffer.
     void EndFrame();
 
+    // The frame's topmost list, over everything painted in it before or after (the window's adverts),
+    // and the fonts to write on it with. Between BeginFrame and EndFrame only.
+    ImDrawList& TopList() const;
+    const FontAtlas& fonts() const { return fonts_; }
+
     // The topmost element under a window point (pixels, y down) as painted last frame.
     Hit HitTest(glm::vec2 point) const;
 

@@ -318,6 +318,7 @@ void Runtime::SetApplicationFocus(bool focused) {
 }
 
 void Runtime::SetApplicationPause(bool paused) {
+    paused_ = paused;
     const auto list = focusList_;
     for (auto& r : list) {
         Behaviour* b = r.get();

@@ -221,6 +221,8 @@ public:
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
     bool focused() const { return focused_; }
+    // Whether the application is paused (the last SetApplicationPause): the window pauses its sound.
+    bool paused() const { return paused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Destroys every scene (OnDisable/OnDestroy run, so behaviours can save) and flushes preferences.
@@ -421,6 +423,7 @@ private:
     bool needsCompact_ = false;
     double fixedAccumulator_ = 0.0;
     bool focused_ = true;
+    bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     Runtime* previous_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "platform/ads/AdScreen.h"
 #include "scenes/gameplay/GameplayParts.h"
 #include "stock/Catalogue.h"
 
@@ -17,6 +18,8 @@ void BuildGameplayScene(Scene& scene) {
 
 void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     UiBuilder ui(scene);
+    // The advert banner's band across the top stays free: the display's groups lie below it.
+    ui.topInset = kBannerCanvasHeight;
 
     GameObject& environment = scene.CreateObject("Enviorment");
     GameManager& hub = scene.CreateObject("GameManager").AddComponent<GameManager>();
@@ -36,6 +39,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     hud.GetComponent<Canvas>()->onScreenControls = controls;
     GameObject& controlButtons = ui.Group("ControlButtons", controls);
     GameObject& gameplay = ui.Group("GameplayGroup", hud);
+    ui.KeepTopFree(gameplay);
 
     EscapeCloser& escape = scene.CreateObject("EscapeCloser").AddComponent<EscapeCloser>();
 

@@ -5,12 +5,15 @@
 #include <memory>
 
 #include "flow/MainMenu.h"
+#include "platform/ads/AdScreen.h"
 #include "scenes/FlowAddresses.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/menu/WheelPanel.h"
 
 void BuildMainMenuScene(Scene& scene) {
     UiBuilder ui(scene);
+    // The advert banner's band across the top stays free.
+    ui.topInset = kBannerCanvasHeight;
     GameObject& canvas = ui.Canvas("MenuCanvas");
     canvas.AddComponent<Image>().color = Color::Rgb(34, 52, 76);
     MainMenu& menu = canvas.AddComponent<MainMenu>();
@@ -48,9 +51,10 @@ void BuildMainMenuScene(Scene& scene) {
 
     // The reward wheel: for fun, it grants nothing. Its panel is built after the button, to cover it.
     auto wheelPanel = std::make_shared<Ref<GameObject>>();
-    ui.MakeButton("WheelButton", canvas, Place{{1.0f, 1.0f}, {-40, -40}, {240, 96}}, "Wheel", [wheelPanel] {
-        if (GameObject* panel = wheelPanel->get()) panel->SetActive(true);
-    });
+    ui.MakeButton("WheelButton", canvas, Place{{1.0f, 1.0f}, {-40, -40 - ui.topInset}, {240, 96}}, "Wheel",
+                  [wheelPanel] {
+                      if (GameObject* panel = wheelPanel->get()) panel->SetActive(true);
+                  });
     *wheelPanel = BuildWheelPanel(ui, canvas);
 
     // The loading screen: a backdrop with its caption first, the bar second (the menu fills child 1).

@@ -1,11 +1,26 @@
 #include "scenes/UiBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 GameObject& UiBuilder::Canvas(const std::string& name) {
     GameObject& o = scene_.CreateObject(name);
     o.AddComponent<::Canvas>();
     return o;
+}
+
+float UiBuilder::TopInsetOn(const GameObject& object) const {
+    // A canvas of another reference resolution is scaled by the geometric mean of the window's ratios
+    // to it (UiLayout.h): the same pixels on screen are this many of its units.
+    const ::Canvas* canvas = object.GetComponentInParent<::Canvas>();
+    const glm::vec2 r = canvas ? canvas->referenceResolution : glm::vec2(1920.0f, 1080.0f);
+    return topInset * std::sqrt(r.x * r.y / (1920.0f * 1080.0f));
+}
+
+void UiBuilder::KeepTopFree(GameObject& group) const {
+    UIRect& r = *group.GetComponent<UIRect>();
+    r.pivot = {0.5f, 0.0f};
+    r.sizeDelta = {0.0f, -TopInsetOn(group)};
 }
 
 GameObject& UiBuilder::Group(const std::string& name, GameObject& parent) {
@@ -58,7 +73,7 @@ GameObject& UiBuilder::Dialog(const std::string& name, GameObject& parent, const
                               glm::vec2 size, GameObject*& body) {
     GameObject& dim = Group(name, parent);
     dim.AddComponent<Image>().color = Color::Rgb(0, 0, 0, 140);
-    Image& panel = Panel(name + "Body", dim, Place{{0.5f, 0.5f}, {0, 0}, size});
+    Image& panel = Panel(name + "Body", dim, Place{{0.5f, 0.5f}, {0, -TopInsetOn(parent) * 0.5f}, size});
     Label(name + "Title", panel.gameObject(), Place{{0.5f, 1.0f}, {0, -30}, {size.x - 60, 90}}, title, 64.0f,
           palette::kGold);
     body = &panel.gameObject();

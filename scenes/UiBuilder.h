@@ -35,6 +35,15 @@ class UiBuilder {
 public:
     explicit UiBuilder(Scene& scene) : scene_(scene) {}
 
+    // The band at the top of the screen that a scene's display keeps free (where the advert banner
+    // shows), in reference pixels of a 1920 x 1080 canvas: dialogs centre in the screen below it, and
+    // KeepTopFree lays a group out below it.
+    float topInset = 0.0f;
+    // The top inset in the units of the canvas `object` is on (its reference resolution may differ).
+    float TopInsetOn(const GameObject& object) const;
+    // A group made by Group on a canvas, laid out again over its parent less the top inset.
+    void KeepTopFree(GameObject& group) const;
+
     GameObject& Canvas(const std::string& name);
     // An empty rectangle covering its parent (a group to show and hide together).
     GameObject& Group(const std::string& name, GameObject& parent);

@@ -32,8 +32,8 @@ namespace {
 
 // The head-up card: its size in its own pixels, one pixel's size in metres, and its middle's height.
 constexpr glm::vec2 kHeadUpSize{480.0f, 110.0f};
-constexpr float kHeadUpScale = 0.002f;
-constexpr float kHeadUpHeight = 2.0f;
+constexpr float kHeadUpScale = 0.0018f;
+constexpr float kHeadUpHeight = 1.9f;
 
 // How near its place to stand a customer must be for its hands to reach the counter top.
 constexpr float kHandRestReach = 0.45f;

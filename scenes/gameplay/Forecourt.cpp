@@ -160,6 +160,7 @@ void BuildPumpPanel(GameplayContext& ctx, Nozzle& nozzle, PutNozzleBack& holder,
 
     // On the right of the screen, so the car and the nozzle in its filler stay in view.
     GameObject& panel = ui.Group("MeterPanel", ctx.hud);
+    ui.KeepTopFree(panel);
     Image& body = ui.Panel("MeterPanelBody", panel, Place{{1.0f, 0.5f}, {-30, 0}, {720, 980}});
     GameObject& b = body.gameObject();
     ctx.pumpScreen.Make({&b});

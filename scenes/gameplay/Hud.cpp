@@ -119,6 +119,7 @@ struct UnlockedBanner {
 // plays beneath it and stays in view.
 UnlockedBanner BuildUnlockedBanner(UiBuilder& ui, GameObject& hud) {
     GameObject& unlocked = ui.Group("LevelUnlockedScreen", hud);
+    ui.KeepTopFree(unlocked);
     GameObject& banner =
         ui.Panel("LevelUnlockedScreenBody", unlocked, Place{{0.5f, 1.0f}, {0, -40}, {1060, 200}})
             .gameObject();

@@ -34,6 +34,23 @@ constexpr Color kOpaquePanel = Color::Rgb(24, 36, 52);
 // The top of the screen that the market leaves to the display (the cash box), in reference pixels.
 constexpr float kDisplayStrip = 100.0f;
 
+// The advert banner is taken away while the market is open, so the display takes the banner's band
+// back meanwhile: the cash box then stands in the strip the market leaves to it, and the market keeps
+// its height. On the market's dimmer, so it follows the market's showing and hiding.
+class DisplayUpWhileShown : public Behaviour {
+public:
+    Ref<UIRect> display;
+    float inset = 0.0f;  // the band the display keeps free otherwise
+
+    void OnEnable() override { SetTop(0.0f); }
+    void OnDisable() override { SetTop(-inset); }
+
+private:
+    void SetTop(float sizeDelta) {
+        if (UIRect* r = display.get()) r->sizeDelta.y = sizeDelta;
+    }
+};
+
 template <class T, class F>
 void OnClick(Button& button, T& target, F action) {
     T* t = &target;
@@ -279,6 +296,10 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     UIRect& dim = *market.GetComponent<UIRect>();
     dim.sizeDelta = {0, -kDisplayStrip};
     dim.anchoredPosition = {0, -kDisplayStrip * 0.5f};
+    body->GetComponent<UIRect>()->anchoredPosition = {0.0f, 0.0f};  // no banner to keep clear of
+    auto& up = market.AddComponent<DisplayUpWhileShown>();
+    up.display = *ctx.gameplayGroup.GetComponent<UIRect>();
+    up.inset = ui.TopInsetOn(ctx.gameplayGroup);
     // Narrow, each category's name stands over its row instead of beside it.
     NarrowDialog(layout, *body, {kNarrowWidth, 1440});
     for (int t = 0; t < static_cast<int>(catalogue.categories.size()); ++t) {
@@ -306,6 +327,7 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     GameObject* sheet = nullptr;
     GameObject& checkout = ui.Dialog("CheckoutScreen", market, "Checkout", {1520, 960}, sheet);
     sheet->GetComponent<Image>()->color = kOpaquePanel;
+    sheet->GetComponent<UIRect>()->anchoredPosition = {0.0f, 0.0f};  // centred over the lists
     // Narrow, the bill stands under the lines instead of beside them.
     NarrowDialog(layout, *sheet, {kNarrowWidth, 1440});
     GameObject& items = ui.Element("CheckoutItems", *sheet, Place{kTopLeft, {30, -120}, {1100, 720}});

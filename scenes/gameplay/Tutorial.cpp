@@ -143,12 +143,12 @@ void BuildTutorial(GameplayContext& ctx) {
     const StationPlaces& places = ctx.places.get();
     tutorial.Computer = *ctx.fittings->computer;
 
-    // The banner: under the middle column's two rows (the very top of the screen is kept for an advert
-    // banner), narrow enough to stay clear of the screen buttons on a phone held upright and of the
-    // pump panel on a landscape screen. It is drawn just after the play display and under every panel,
-    // but not hidden with the display: the pump panel hides the display, and its step is the one the
-    // banner's text is about.
+    // The banner: under the middle column's two rows, below the advert banner's band as they are, narrow
+    // enough to stay clear of the screen buttons on a phone held upright and of the pump panel on a landscape
+    // screen. It is drawn just after the play display and under every panel, but not hidden with the display:
+    // the pump panel hides the display, and its step is the one the banner's text is about.
     GameObject& bannerGroup = ui.Group("TutorialBannerGroup", ctx.hud);
+    ui.KeepTopFree(bannerGroup);
     bannerGroup.transform().SetSiblingIndex(ctx.gameplayGroup.transform().GetSiblingIndex() + 1);
     auto& beside = root.AddComponent<BannerBesideThePumpPanel>();
     beside.group = bannerGroup;

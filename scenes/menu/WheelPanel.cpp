@@ -19,7 +19,8 @@ constexpr Color kSegmentColours[] = {palette::kButton, Color::Rgb(58, 120, 176)}
 
 GameObject& BuildWheelPanel(UiBuilder& ui, GameObject& canvas) {
     GameObject* body = nullptr;
-    GameObject& panel = ui.Dialog("WheelPanel", canvas, "Wheel of Fortune", {1000, 1000}, body);
+    // As tall as fits under the advert banner's band on a 1920 x 1080 canvas.
+    GameObject& panel = ui.Dialog("WheelPanel", canvas, "Wheel of Fortune", {1000, 980}, body);
 
     Image& rim = ui.Panel("Wheel", *body, Place{{0.5f, 0.5f}, {0, kWheelY}, {kWheelSize, kWheelSize}}, kRim);
     rim.sprite = "Circle";

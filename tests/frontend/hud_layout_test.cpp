@@ -1,6 +1,7 @@
 // The head-up display as a player first sees it, in a landscape 1280x720 window and in a phone-like
 // 480x720 portrait one: every label is drawn inside its own badge or button, no label runs into another
-// box or label, no two boxes half cover each other, and every caption's ink is on the screenshot. The
+// box or label, no two boxes half cover each other, nothing lies in the advert banner's band at the top,
+// and every caption's ink is on the screenshot; nor does anything of the main menu lie in that band. The
 // pictures are kept in ROADSTOP_SHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "frontend/GameWindow.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/ui/UiLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -107,6 +109,15 @@ TEST_P(HudLayoutTest, EveryLabelSitsInItsOwnBoxAndCoversNoOther) {
     ASSERT_GT(labels.size(), 10u);
 
     const UIRectArea whole{{0.0f, 0.0f}, screen};
+    // The advert banner's band across the top is kept free.
+    const UIRectArea band{
+        {0.0f, 0.0f}, {screen.x, kBannerCanvasHeight * ui_layout::CanvasScale(screen, {1920.0f, 1080.0f})}};
+    for (const Box& b : boxes)
+        EXPECT_FALSE(Overlap(b.rect, band))
+            << Describe(b.object->name, b.rect) << " under the banner at " << tag;
+    for (const Label& l : labels)
+        EXPECT_FALSE(Overlap(l.ink, band))
+            << Describe(l.object->name, l.ink) << " under the banner at " << tag;
     for (const Label& l : labels) {
         const std::string name = Describe(l.object->name + " \"" + l.text->text + "\"", l.ink);
         EXPECT_TRUE(Inside(l.ink, whole)) << name << " runs off the " << tag << " screen";
@@ -164,6 +175,28 @@ TEST_P(HudLayoutTest, EveryLabelSitsInItsOwnBoxAndCoversNoOther) {
     }
     stbi_image_free(rgb);
     EXPECT_GE(captions, 5) << "the numbers' captions";
+}
+
+// The main menu keeps the banner's band free too: none of its elements lies in it (its backdrop, the
+// canvas itself, aside).
+TEST_P(HudLayoutTest, TheMenuLeavesTheBannersBandFree) {
+    const glm::vec2 screen(GetParam());
+    runtime->LoadSceneNow("MainMenu");
+    ASSERT_TRUE(game.Frames(2));
+    GameObject* menu = runtime->activeScene().FindAny("MenuCanvas");
+    ASSERT_NE(menu, nullptr);
+    const UIRectArea band{
+        {0.0f, 0.0f}, {screen.x, kBannerCanvasHeight * ui_layout::CanvasScale(screen, {1920.0f, 1080.0f})}};
+    int checked = 0;
+    for (const auto& o : runtime->activeScene().objects()) {
+        if (!o->activeInHierarchy() || !IsAncestor(*menu, *o)) continue;
+        const UIRect* rect = o->GetComponent<UIRect>();
+        if (!rect || !(o->GetComponent<Image>() || o->GetComponent<Text>())) continue;
+        const UIRectArea r = ui_layout::ElementWindowRect(*rect, screen);
+        ++checked;
+        EXPECT_FALSE(Overlap(r, band)) << Describe(o->name, r) << " under the banner";
+    }
+    EXPECT_GT(checked, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
