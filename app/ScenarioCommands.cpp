@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/CustomerCommands.h"
+#include "app/FlowCommands.h"
 #include "app/Parsing.h"
 #include "app/PlayerCommands.h"
 #include "app/PointerCommands.h"
@@ -341,9 +342,6 @@ struct LogPattern {
     std::string text;
     bool contains = false;
 
-    bool Matches(std::string_view line) const {
-        return contains ? line.find(text) != std::string_view::npos : line == text;
-    }
     std::string Describe() const { return (contains ? "containing " : "") + QuoteScenarioText(text); }
 };
 
@@ -355,9 +353,8 @@ ScenarioAction ExpectLogCount(const ScenarioArgs& a) {
     const LogPattern pattern = LogArg(a, 1);
     const long long count = a.Whole(2, 0, kIntMax, "a whole number of lines (0 or more)");
     return [pattern, count](ScenarioSession& s) {
-        const std::vector<std::string> lines = Debug::Captured();
-        const auto seen = std::count_if(lines.begin(), lines.end(),
-                                        [&](const std::string& line) { return pattern.Matches(line); });
+        // Counted over the whole run, not only the lines the capture ring still holds.
+        const long long seen = Debug::CountLines(pattern.text, pattern.contains);
         if (seen != count)
             FailExpectation(fmt::format("{} log line{} {}", count, count == 1 ? "" : "s", pattern.Describe()),
                             fmt::format("{}", seen));
@@ -370,7 +367,7 @@ ScenarioAction ExpectLog(const ScenarioArgs& a) {
     a.Require(1);
     const LogPattern pattern = LogArg(a, 0);
     return [pattern](ScenarioSession& s) {
-        if (!Debug::CapturedContains(pattern.text, pattern.contains)) {
+        if (Debug::CountLines(pattern.text, pattern.contains) == 0) {
             const std::vector<std::string> lines = Debug::Captured();
             std::string seen = fmt::format("no such line among {} captured", lines.size());
             if (!lines.empty()) seen += " (the last: " + QuoteScenarioText(lines.back()) + ")";
@@ -384,9 +381,11 @@ ScenarioAction ExpectNoLog(const ScenarioArgs& a) {
     a.Require(1);
     const LogPattern pattern = LogArg(a, 0);
     return [pattern](ScenarioSession& s) {
-        for (const std::string& line : Debug::Captured())
-            if (pattern.Matches(line))
-                FailExpectation("no log line " + pattern.Describe(), QuoteScenarioText(line));
+        if (const std::optional<std::string> line = Debug::CountedLine(pattern.text, pattern.contains))
+            FailExpectation("no log line " + pattern.Describe(),
+                            fmt::format("{} (logged {} time{})", QuoteScenarioText(*line),
+                                        Debug::CountLines(pattern.text, pattern.contains),
+                                        Debug::CountLines(pattern.text, pattern.contains) == 1 ? "" : "s"));
         ++s.expectations;
     };
 }
@@ -564,6 +563,8 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"angle", "NAME x|y|z DEGREES [WITHIN]", ScenarioPhase::Game, ExpectAngle},
     ScenarioCommand{"scene", "NAME", ScenarioPhase::Game, ExpectScene},
     ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
+    ScenarioCommand{"music", "TRACK playing|silent|none|starts N", ScenarioPhase::Game, ExpectMusic},
+    ScenarioCommand{"car-limit", "N", ScenarioPhase::Game, ExpectCarLimit},
 };
 
 constexpr std::array kCommands = {

@@ -204,11 +204,11 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
          "pointer, customers, customer, expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "number, prompt, colour, shot, stock, customer, angle, scene, slider"},
+         "number, prompt, colour, shot, stock, customer, angle, scene, slider, music, car-limit"},
         {"start Till\nexpect size Bar 2",
          "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
          "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer, "
-         "angle, scene, slider)"},
+         "angle, scene, slider, music, car-limit)"},
         {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
         {"start Till\nexpect colour Bar pink",
          "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},

@@ -1,0 +1,85 @@
+#include "app/FlowCommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "app/ScenarioSession.h"
+#include "core/AudioController.h"
+#include "forecourt/CarSpawningSystem.h"
+#include "platform/Runtime.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace {
+
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+// What the music source does, as the scenario words it: "track 0 playing", "track 0 silent" (muted),
+// "none" (nothing plays on it), or that there is no sound player.
+std::string MusicNow() {
+    const AudioController* audio = AudioController::instance.get();
+    if (!audio || !audio->musicSource) return "no sound player";
+    const AudioSource& source = *audio->musicSource;
+    if (!source.isPlaying() || audio->currentLoop < 0) return "none";
+    return fmt::format("track {} {}", audio->currentLoop, source.mute() ? "silent" : "playing");
+}
+
+// How many times a music track has been started since the game started (a scenario's runtime plays
+// on the null device, which lists every clip it was asked to play): a scene asking for the track
+// already playing starts none.
+long long MusicStarts(Runtime& rt) {
+    const AudioController* audio = AudioController::instance.get();
+    if (!audio) return 0;
+    const std::vector<std::string>& played = rt.Get<AudioSystem>().nullDevice().played;
+    return std::count_if(played.begin(), played.end(), [&](const std::string& name) {
+        return std::any_of(audio->musicClips.begin(), audio->musicClips.end(),
+                           [&](const ClipRef& clip) { return clip && clip->name == name; });
+    });
+}
+
+}  // namespace
+
+ScenarioAction ExpectMusic(const ScenarioArgs& a) {
+    if (a.size() == 1 && a.IsKeyword(0, "none")) {
+        return [](ScenarioSession& s) {
+            const std::string seen = MusicNow();
+            if (seen != "none" && seen != "no sound player") FailExpectation("music none", seen);
+            ++s.expectations;
+        };
+    }
+    if (a.size() == 2 && a.IsKeyword(0, "starts")) {
+        const long long count = a.Whole(1, 0, kIntMax, "a whole number of starts (0 or more)");
+        return [count](ScenarioSession& s) {
+            Runtime* rt = s.runtime();
+            const long long seen = rt ? MusicStarts(*rt) : 0;
+            if (seen != count)
+                FailExpectation(
+                    fmt::format("music started {} time{} since the launch", count, count == 1 ? "" : "s"),
+                    fmt::format("{} ({} now)", seen, MusicNow()));
+            ++s.expectations;
+        };
+    }
+    a.Require(2);
+    const long long track = a.Whole(0, 0, kIntMax, "a music track (0 or more), none or starts");
+    if (!a.IsKeyword(1, "playing") && !a.IsKeyword(1, "silent")) a.Bad(1, "playing or silent");
+    const std::string wanted = fmt::format("track {} {}", track, a.Text(1));
+    return [wanted](ScenarioSession& s) {
+        const std::string seen = MusicNow();
+        if (seen != wanted) FailExpectation("music " + wanted, seen);
+        ++s.expectations;
+    };
+}
+
+ScenarioAction ExpectCarLimit(const ScenarioArgs& a) {
+    a.Require(1);
+    const long long limit = a.Whole(0, 0, kIntMax, "a whole number of cars (0 or more)");
+    return [limit](ScenarioSession& s) {
+        const std::string expected = fmt::format("car-limit {}", limit);
+        const CarSpawningSystem* spawner = CarSpawningSystem::Instance.get();
+        if (!spawner) FailExpectation(expected, "no car spawner");
+        if (spawner->amountOfcars != limit) FailExpectation(expected, std::to_string(spawner->amountOfcars));
+        ++s.expectations;
+    };
+}
