@@ -9,6 +9,7 @@
 #include "app/ScenarioSession.h"
 #include "core/AudioController.h"
 #include "forecourt/CarSpawningSystem.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSystem.h"
 
@@ -80,6 +81,36 @@ ScenarioAction ExpectCarLimit(const ScenarioArgs& a) {
         const CarSpawningSystem* spawner = CarSpawningSystem::Instance.get();
         if (!spawner) FailExpectation(expected, "no car spawner");
         if (spawner->amountOfcars != limit) FailExpectation(expected, std::to_string(spawner->amountOfcars));
+        ++s.expectations;
+    };
+}
+
+ScenarioAction Remember(const ScenarioArgs& a) {
+    (void)a.token(0);  // at least one key (usage otherwise)
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        keys.push_back(a.Text(i));
+        if (keys.back().empty()) a.Bad(i, "a preference key");
+    }
+    return [keys = std::move(keys)](ScenarioSession& s) {
+        s.game("remember");
+        for (const std::string& key : keys)
+            s.remembered[key] = Prefs::HasKey(key) ? std::optional<int>(Prefs::GetInt(key)) : std::nullopt;
+    };
+}
+
+ScenarioAction ExpectRemembered(const ScenarioArgs& a) {
+    a.Require(0);
+    return [](ScenarioSession& s) {
+        if (s.remembered.empty())
+            FailExpectation("remembered preferences", "none: put remember KEY... before");
+        const auto text = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "none"; };
+        for (const auto& [key, value] : s.remembered) {
+            const std::optional<int> now =
+                Prefs::HasKey(key) ? std::optional<int>(Prefs::GetInt(key)) : std::nullopt;
+            if (now != value)
+                FailExpectation(fmt::format("prefs {} {} as remembered", key, text(value)), text(now));
+        }
         ++s.expectations;
     };
 }

@@ -565,6 +565,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
     ScenarioCommand{"music", "TRACK playing|silent|none|starts N", ScenarioPhase::Game, ExpectMusic},
     ScenarioCommand{"car-limit", "N", ScenarioPhase::Game, ExpectCarLimit},
+    ScenarioCommand{"remembered", "", ScenarioPhase::Game, ExpectRemembered},
 };
 
 constexpr std::array kCommands = {
@@ -589,6 +590,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"pointer", "", ScenarioPhase::Game, nullptr, PointerKinds},
     ScenarioCommand{"customers", "", ScenarioPhase::Game, ListCustomers},
     ScenarioCommand{"customer", "N patience S", ScenarioPhase::Game, SetCustomer},
+    ScenarioCommand{"remember", "KEY...", ScenarioPhase::Game, Remember},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

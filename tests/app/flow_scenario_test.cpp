@@ -42,11 +42,18 @@ private:
     int frames_ = 0;
 };
 
-// Logs "tick" every frame, after one "opened" line at its start.
+// Logs "tick" every frame, after one "opened" line at its start, and keeps its count of frames in
+// the preference "ticks".
 class Ticker : public Behaviour {
 public:
     void Start() override { Debug::Log("opened"); }
-    void Update() override { Debug::Log("tick"); }
+    void Update() override {
+        Debug::Log("tick");
+        Prefs::SetInt("ticks", ++ticks_);
+    }
+
+private:
+    int ticks_ = 0;
 };
 
 void RegisterFlow(Runtime& rt) {
@@ -186,6 +193,29 @@ TEST_F(FlowScenario, LogExpectationsCountEveryLineOfALongRun) {
     // Lines of an earlier run do not count in the next.
     EXPECT_EQ(Run("expect no log \"opened\"\nstart Menu\nexpect no log \"tick\"\n").message,
               "scenario passed: 2 expectations");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowScenario, RememberedPreferencesAreHeldToLater) {
+    struct Case {
+        std::string scenario;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // Kept across a restart, a key missing then and now included.
+        {"prefs cash 5\nstart Menu\nremember cash gold\nframes 3\nrestart\nexpect remembered",
+         "scenario passed: 1 expectations"},
+        {"start Ticking\nframes 1\nremember ticks\nframes 1\nexpect remembered",
+         "flow.scn:5: prefs ticks 1 as remembered, saw 2"},
+        {"start Menu\nexpect remembered",
+         "flow.scn:2: remembered preferences, saw none: put remember KEY... before"},
+        {"start Menu\nremember", "flow.scn:2: usage: remember KEY... (got 0 arguments)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.scenario).message.substr(0, c.message.size()), c.message) << c.scenario;
 }
 
 }  // namespace
