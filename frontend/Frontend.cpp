@@ -27,6 +27,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
         return outcome;
     }
     window.Attach(*runtime);
+    window.SetFrameShots(request.frameShot);
     if (request.start) request.start(*runtime);
 
     std::optional<long long> frames = request.frames;

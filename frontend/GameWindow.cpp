@@ -240,6 +240,9 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
     input_->EndFrame();
     bool ok = true;
     if (screenshot) ok = SaveScreenshot(*screenshot, error);
+    if (frameShots_)
+        if (const std::filesystem::path file = frameShots_(); !file.empty() && !SaveScreenshot(file, error))
+            ok = false;
     if (screenshotRequested_) {
         screenshotRequested_ = false;
         const std::time_t t = std::time(nullptr);
