@@ -28,16 +28,17 @@ std::string MusicNow() {
 }
 
 // How many times a music track has been started since the game started (a scenario's runtime plays
-// on the null device, which lists every clip it was asked to play): a scene asking for the track
+// on the null device, which counts every clip it was asked to play): a scene asking for the track
 // already playing starts none.
 long long MusicStarts(Runtime& rt) {
     const AudioController* audio = AudioController::instance.get();
     if (!audio) return 0;
-    const std::vector<std::string>& played = rt.Get<AudioSystem>().nullDevice().played;
-    return std::count_if(played.begin(), played.end(), [&](const std::string& name) {
-        return std::any_of(audio->musicClips.begin(), audio->musicClips.end(),
-                           [&](const ClipRef& clip) { return clip && clip->name == name; });
-    });
+    const auto& played = rt.Get<AudioSystem>().nullDevice().played;
+    long long starts = 0;
+    for (const ClipRef& clip : audio->musicClips)
+        if (clip)
+            if (const auto it = played.find(clip->name); it != played.end()) starts += it->second;
+    return starts;
 }
 
 }  // namespace
