@@ -129,6 +129,13 @@ const std::array kFlags = {
              o.screenshot = std::filesystem::path(v);
              return NonEmpty("--screenshot", "a file", v);
          }},
+    Flag{"--shots", "DIR",
+         "in the window, save a PNG of each scene's first frame and each level-unlocked screen into DIR "
+         "(001-Consent.png, ...) and play on",
+         [](Options& o, std::string_view v) {
+             o.shots = std::filesystem::path(v);
+             return NonEmpty("--shots", "a folder", v);
+         }},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -141,6 +148,8 @@ const Flag* FindFlag(std::string_view name) {
 std::string CheckCombination(const Options& o) {
     if (o.screenshot && o.headless) return "--screenshot draws in the window: leave out --headless";
     if (o.screenshot && o.scenario) return "--screenshot draws in the window: leave out --scenario";
+    if (o.shots && o.headless) return "--shots draws in the window: leave out --headless";
+    if (o.shots && o.scenario) return "--shots draws in the window: leave out --scenario";
     if (!o.scenario) return {};
     if (o.frames) return "--scenario plays its own frames: leave out --frames";
     if (o.seconds) return "--scenario plays its own frames: leave out --seconds";

@@ -34,6 +34,8 @@ struct Options {
     std::optional<NetworkMode> network;
     // Window runs: write the last frame (--frames N: frame N) as a PNG and exit.
     std::optional<std::filesystem::path> screenshot;
+    // Window runs: a PNG of each scene's first frame and each level-unlocked screen's, into this folder.
+    std::optional<std::filesystem::path> shots;
 };
 
 struct ParsedOptions {

@@ -155,12 +155,15 @@ ScenarioAction LookAt(const ScenarioArgs& a) {
     };
 }
 
-// Whether the button the probe shows is for `target` (or a part of it, or the thing it is a part of):
-// the probe looks on one frame in five, so a caption still shown from the last thing looked at is not
-// the target's.
-bool OffersTarget(Interactor& probe, const GameObject& target) {
-    const auto* b = dynamic_cast<const Behaviour*>(probe.interactable.get());
+// Whether the button the probe shows is for `target`: the probe looks on one frame in five, so a
+// caption still shown from the last thing looked at is not the target's. A target that is usable
+// itself takes only its own button: a car's fuel flap is a part of the car, but the car's own button
+// waves it on. Anything else takes the button of a part of it, or of the thing it is a part of.
+bool OffersTarget(Interactor& probe, GameObject& target) {
+    const IInteractable* offered = probe.interactable.get();
+    const auto* b = dynamic_cast<const Behaviour*>(offered);
     if (!b) return false;
+    if (const IInteractable* own = target.GetComponent<IInteractable>()) return own == offered;
     const Transform& t = b->transform();
     return t.IsChildOf(target.transform()) || target.transform().IsChildOf(t);
 }

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Parsing.h"
 #include "app/Scenario.h"
+#include "app/SceneShots.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -97,14 +98,27 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     request.screenshot = options.screenshot;
     request.fixedStep = options.dt;
     request.finishFrames = options.finishFrames;
+    std::unique_ptr<SceneShots> shots;
+    if (options.shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.shots, ec);
+        if (ec || !std::filesystem::is_directory(*options.shots))
+            return Refuse(err, fmt::format("--shots cannot make the folder '{}'",
+                                           ClipForMessage(options.shots->string())));
+        shots = std::make_unique<SceneShots>(*options.shots);
+        runtime->AddService(shots.get());
+        request.frameShot = [&shots] { return shots->TakeShot(); };
+    }
     request.boot = [&]() -> Runtime* { return runtime.get(); };
     request.start = [&](Runtime& r) {
         r.LoadSceneNow(scene);
         loads.Attach(r);
     };
     const WindowOutcome outcome = content.window(request);
+    if (shots) runtime->RemoveService(shots.get());
     if (!outcome.opened) {
         if (options.screenshot) return Refuse(err, "cannot take a screenshot: " + outcome.error);
+        if (options.shots) return Refuse(err, "cannot take screenshots: " + outcome.error);
         Say(err, "roadstop: " + outcome.error + "; running headless");
         runtime.reset();
         return PlayGame(options, content, out, err);
@@ -113,6 +127,7 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
         Say(err, "roadstop: " + outcome.error);
         return outcome.exitCode;
     }
+    if (shots) Say(out, fmt::format("screenshots: {} in {}", shots->count(), shots->folder().string()));
     out << Summary(*runtime) << "\n";
     return 0;
 }

@@ -161,6 +161,8 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.network = options.network;
         // Lines logged before this run (another test's, say) must not satisfy its expect log.
         Debug::ClearCaptured();
+        // The log expectations look at every line of the run, however long it plays.
+        Debug::SetLineCounting(true);
         for (const Step& step : steps) {
             try {
                 step.action(session);
@@ -173,6 +175,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
             if (result.exitCode != 0) break;
         }
         session.Stop();
+        Debug::SetLineCounting(false);
         result.expectations = session.expectations;
     }
     Prefs::Reset();

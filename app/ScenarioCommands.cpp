@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/CustomerCommands.h"
+#include "app/FlowCommands.h"
 #include "app/Parsing.h"
 #include "app/PlayerCommands.h"
 #include "app/PointerCommands.h"
@@ -245,21 +246,45 @@ std::string WhyNotPressable(const GameObject& object, const Button& button) {
     return {};
 }
 
+// Presses the Button on `name` as a tap does, then runs one frame; `command` heads the failure.
+void PressButton(ScenarioSession& s, const std::string& command, const std::string& name) {
+    s.game(command);
+    const std::string expected = command + ": a shown, interactable Button";
+    GameObject* object = s.FindUnique(name);
+    if (!object) FailExpectation(expected, NoObject(name));
+    Button* button = object->GetComponent<Button>();
+    if (!button) FailExpectation(expected, ObjectPath(*object) + " has no Button");
+    if (const std::string why = WhyNotPressable(*object, *button); !why.empty())
+        FailExpectation(expected, why);
+    if (!button->Press()) FailExpectation(expected, ObjectPath(*object) + " did not react");
+    s.RunFrames(command, 1);
+}
+
 ScenarioAction Click(const ScenarioArgs& a) {
     a.Require(1);
     std::string name = a.ObjectName(0);
-    return [name = std::move(name)](ScenarioSession& s) {
-        const std::string command = "click " + name;
+    return [name = std::move(name)](ScenarioSession& s) { PressButton(s, "click " + name, name); };
+}
+
+// `choose NAME "TEXT" BUTTON ...`: reads the Text on NAME and clicks the button paired with it, as a
+// player reads a sign (the fuel a car asks for) and presses the matching button.
+ScenarioAction Choose(const ScenarioArgs& a) {
+    if (a.size() < 3 || a.size() % 2 == 0) a.Require(a.size() < 3 ? 3 : a.size() + 1);
+    std::string name = a.ObjectName(0);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+        pairs.emplace_back(a.Text(i), a.ObjectName(i + 1));
+    return [name = std::move(name), pairs = std::move(pairs)](ScenarioSession& s) {
+        const std::string command = "choose " + name;
         s.game(command);
-        const std::string expected = command + ": a shown, interactable Button";
         GameObject* object = s.FindUnique(name);
+        const std::string expected = command + ": a Text that names a choice";
         if (!object) FailExpectation(expected, NoObject(name));
-        Button* button = object->GetComponent<Button>();
-        if (!button) FailExpectation(expected, ObjectPath(*object) + " has no Button");
-        if (const std::string why = WhyNotPressable(*object, *button); !why.empty())
-            FailExpectation(expected, why);
-        if (!button->Press()) FailExpectation(expected, ObjectPath(*object) + " did not react");
-        s.RunFrames(command, 1);
+        const Text* text = object->GetComponent<Text>();
+        if (!text) FailExpectation(expected, ObjectPath(*object) + " has no Text");
+        for (const auto& [shown, button] : pairs)
+            if (text->text == shown) return PressButton(s, fmt::format("{} ({})", command, button), button);
+        FailExpectation(expected, QuoteScenarioText(text->text));
     };
 }
 
@@ -276,6 +301,29 @@ ScenarioAction ExpectText(const ScenarioArgs& a) {
         const Text* component = object->GetComponent<Text>();
         if (!component) FailExpectation(expected, ObjectPath(*object) + " has no Text");
         if (component->text != text) FailExpectation(expected, QuoteScenarioText(component->text));
+        ++s.expectations;
+    };
+}
+
+// The Texts on NAME and OTHER read the same (the litres pumped and the litres a car asked for).
+ScenarioAction ExpectSameText(const ScenarioArgs& a) {
+    a.Require(2);
+    std::string name = a.ObjectName(0);
+    std::string other = a.ObjectName(1);
+    return [name = std::move(name), other = std::move(other)](ScenarioSession& s) {
+        const std::string expected = fmt::format("{} text as {}", name, other);
+        const auto read = [&](const std::string& which) {
+            GameObject* object = s.FindUnique(which);
+            if (!object) FailExpectation(expected, NoObject(which));
+            const Text* component = object->GetComponent<Text>();
+            if (!component) FailExpectation(expected, ObjectPath(*object) + " has no Text");
+            return component->text;
+        };
+        const std::string first = read(name);
+        const std::string second = read(other);
+        if (first != second)
+            FailExpectation(expected,
+                            fmt::format("{} and {}", QuoteScenarioText(first), QuoteScenarioText(second)));
         ++s.expectations;
     };
 }
@@ -341,9 +389,6 @@ struct LogPattern {
     std::string text;
     bool contains = false;
 
-    bool Matches(std::string_view line) const {
-        return contains ? line.find(text) != std::string_view::npos : line == text;
-    }
     std::string Describe() const { return (contains ? "containing " : "") + QuoteScenarioText(text); }
 };
 
@@ -355,9 +400,8 @@ ScenarioAction ExpectLogCount(const ScenarioArgs& a) {
     const LogPattern pattern = LogArg(a, 1);
     const long long count = a.Whole(2, 0, kIntMax, "a whole number of lines (0 or more)");
     return [pattern, count](ScenarioSession& s) {
-        const std::vector<std::string> lines = Debug::Captured();
-        const auto seen = std::count_if(lines.begin(), lines.end(),
-                                        [&](const std::string& line) { return pattern.Matches(line); });
+        // Counted over the whole run, not only the lines the capture ring still holds.
+        const long long seen = Debug::CountLines(pattern.text, pattern.contains);
         if (seen != count)
             FailExpectation(fmt::format("{} log line{} {}", count, count == 1 ? "" : "s", pattern.Describe()),
                             fmt::format("{}", seen));
@@ -370,7 +414,7 @@ ScenarioAction ExpectLog(const ScenarioArgs& a) {
     a.Require(1);
     const LogPattern pattern = LogArg(a, 0);
     return [pattern](ScenarioSession& s) {
-        if (!Debug::CapturedContains(pattern.text, pattern.contains)) {
+        if (Debug::CountLines(pattern.text, pattern.contains) == 0) {
             const std::vector<std::string> lines = Debug::Captured();
             std::string seen = fmt::format("no such line among {} captured", lines.size());
             if (!lines.empty()) seen += " (the last: " + QuoteScenarioText(lines.back()) + ")";
@@ -384,9 +428,11 @@ ScenarioAction ExpectNoLog(const ScenarioArgs& a) {
     a.Require(1);
     const LogPattern pattern = LogArg(a, 0);
     return [pattern](ScenarioSession& s) {
-        for (const std::string& line : Debug::Captured())
-            if (pattern.Matches(line))
-                FailExpectation("no log line " + pattern.Describe(), QuoteScenarioText(line));
+        if (const std::optional<std::string> line = Debug::CountedLine(pattern.text, pattern.contains))
+            FailExpectation("no log line " + pattern.Describe(),
+                            fmt::format("{} (logged {} time{})", QuoteScenarioText(*line),
+                                        Debug::CountLines(pattern.text, pattern.contains),
+                                        Debug::CountLines(pattern.text, pattern.contains) == 1 ? "" : "s"));
         ++s.expectations;
     };
 }
@@ -564,6 +610,10 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"angle", "NAME x|y|z DEGREES [WITHIN]", ScenarioPhase::Game, ExpectAngle},
     ScenarioCommand{"scene", "NAME", ScenarioPhase::Game, ExpectScene},
     ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
+    ScenarioCommand{"music", "TRACK playing|silent|none|starts N", ScenarioPhase::Game, ExpectMusic},
+    ScenarioCommand{"car-limit", "N", ScenarioPhase::Game, ExpectCarLimit},
+    ScenarioCommand{"remembered", "", ScenarioPhase::Game, ExpectRemembered},
+    ScenarioCommand{"same-text", "NAME OTHER", ScenarioPhase::Game, ExpectSameText},
 };
 
 constexpr std::array kCommands = {
@@ -577,6 +627,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"frames", "N", ScenarioPhase::Game, Frames},
     ScenarioCommand{"wait", "S|S until EXPECTATION", ScenarioPhase::Game, Wait},
     ScenarioCommand{"click", "NAME", ScenarioPhase::Game, Click},
+    ScenarioCommand{"choose", "NAME \"TEXT\" BUTTON [\"TEXT\" BUTTON]...", ScenarioPhase::Game, Choose},
     ScenarioCommand{"restart", "", ScenarioPhase::Game, Restart},
     ScenarioCommand{"walk-to", "NAME", ScenarioPhase::Game, WalkTo},
     ScenarioCommand{"look-at", "NAME", ScenarioPhase::Game, LookAt},
@@ -588,6 +639,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"pointer", "", ScenarioPhase::Game, nullptr, PointerKinds},
     ScenarioCommand{"customers", "", ScenarioPhase::Game, ListCustomers},
     ScenarioCommand{"customer", "N patience S", ScenarioPhase::Game, SetCustomer},
+    ScenarioCommand{"remember", "KEY...", ScenarioPhase::Game, Remember},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

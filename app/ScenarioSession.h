@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     std::vector<GameObject*> FindTagged(std::string_view tag);
 
     int expectations = 0;
+    // What `remember KEY...` noted (none: the key was missing), for `expect remembered`; kept across
+    // a restart, so a second launch can be held to the first one's values.
+    std::map<std::string, std::optional<int>> remembered;
     ScenarioPointer pointer;  // released at every start
 
 private:

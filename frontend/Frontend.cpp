@@ -28,6 +28,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     }
     window.Attach(*runtime);
     if (request.adverts) window.SetAdScreen(request.adverts(*runtime));
+    window.SetFrameShots(request.frameShot);
     if (request.start) request.start(*runtime);
 
     std::optional<long long> frames = request.frames;

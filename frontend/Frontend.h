@@ -25,6 +25,9 @@ struct WindowRequest {
     // headless run does) with vsync off, so "frame N" is the same picture on every machine.
     std::optional<std::filesystem::path> screenshot;
     float fixedStep = 1.0f / 60.0f;
+    // Asked after each frame's step: a file to write that frame to as a PNG, or an empty path for
+    // none. The run goes on after each picture (unlike `screenshot`).
+    std::function<std::filesystem::path()> frameShot;
     // Called once the window and the sound device are open: the game's runtime (owned by the caller),
     // or null to give up. The window attaches to it (its sound device among others), and only then is
     // `start` called to load the first scene, so whatever that scene plays at once (the music) plays on

@@ -261,6 +261,9 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
     cardWasUp_ = cardUp;
     bool ok = true;
     if (screenshot) ok = SaveScreenshot(*screenshot, error);
+    if (frameShots_)
+        if (const std::filesystem::path file = frameShots_(); !file.empty() && !SaveScreenshot(file, error))
+            ok = false;
     if (screenshotRequested_) {
         screenshotRequested_ = false;
         const std::time_t t = std::time(nullptr);

@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,9 @@ public:
     // One frame: input, the runtime's step of `deltaTime` (which draws), then the swap. With
     // `screenshot` the finished frame is also written there as a PNG (error set on failure).
     bool Frame(float deltaTime, const std::filesystem::path* screenshot, std::string& error);
+    // Asked after every frame's step, before the swap: a file to write that frame to as a PNG, or an
+    // empty path for none (the pictures of a whole run, `roadstop --shots`). Null: never asked.
+    void SetFrameShots(std::function<std::filesystem::path()> choose) { frameShots_ = std::move(choose); }
     // Clears and swaps only: the cost of a frame without a game (the benchmark's bare loop).
     void ClearAndSwap();
     // Waits until the GPU has finished everything asked of it (timing a frame whole).
@@ -110,6 +114,7 @@ private:
     bool showStats_ = false;
     bool quit_ = false;
     bool screenshotRequested_ = false;
+    std::function<std::filesystem::path()> frameShots_;
     std::string notice_;  // what the window tells the player (where the F12 screenshot went)
     Uint64 noticeUntil_ = 0;
     bool painterReady_ = false;

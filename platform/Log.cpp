@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +39,9 @@ struct Capture {
     std::vector<std::string> lines;  // ring storage, grows up to kCaptureLines
     std::size_t next = 0;            // slot the next line goes to once the ring is full
     bool echo = true;
+    // Every line since the last clear, by its text, while `counting` (Debug::SetLineCounting).
+    bool counting = false;
+    std::map<std::string, long long, std::less<>> counts;
 };
 
 Capture& State() {
@@ -57,6 +61,13 @@ void Write(spdlog::level::level_enum level, std::string_view message) {
             capture.next = (capture.next + 1) % Debug::kCaptureLines;
         }
         echo = capture.echo;
+        if (capture.counting) {
+            const auto it = capture.counts.find(message);
+            if (it != capture.counts.end())
+                ++it->second;
+            else
+                capture.counts.emplace(std::string(message), 1);
+        }
     }
     // The text goes in as an argument, never as the format string: messages quote player input and
     // file names, which may contain braces.
@@ -99,6 +110,35 @@ void Debug::ClearCaptured() {
     std::lock_guard lock(capture.mutex);
     capture.lines.clear();
     capture.next = 0;
+    capture.counts.clear();
+}
+
+void Debug::SetLineCounting(bool on) {
+    Capture& capture = State();
+    std::lock_guard lock(capture.mutex);
+    capture.counting = on;
+    if (!on) capture.counts.clear();
+}
+
+long long Debug::CountLines(std::string_view text, bool substring) {
+    Capture& capture = State();
+    std::lock_guard lock(capture.mutex);
+    if (!substring) {
+        const auto it = capture.counts.find(text);
+        return it == capture.counts.end() ? 0 : it->second;
+    }
+    long long n = 0;
+    for (const auto& [line, count] : capture.counts)
+        if (line.find(text) != std::string::npos) n += count;
+    return n;
+}
+
+std::optional<std::string> Debug::CountedLine(std::string_view text, bool substring) {
+    Capture& capture = State();
+    std::lock_guard lock(capture.mutex);
+    for (const auto& [line, count] : capture.counts)
+        if (substring ? line.find(text) != std::string::npos : line == text) return line;
+    return std::nullopt;
 }
 
 void Debug::SetConsoleEcho(bool on) {

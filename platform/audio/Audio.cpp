@@ -93,8 +93,11 @@ void AudioDevice::Install(AudioDevice* device) {
 
 AudioDevice::Voice NullAudioDevice::Play(const ClipRef& clip, bool loop, float) {
     if (!clip) return 0;
-    played.push_back(clip->name);
+    ++played[clip->name];
     const double now = Time::realtimeSinceStartup();
+    // One-shots are never stopped: forget those that have run out, or every effect of a long run
+    // would stay here for good.
+    std::erase_if(voices_, [now](const Entry& e) { return e.end >= 0.0 && now >= e.end; });
     voices_.push_back({++last_, loop ? -1.0 : now + clip->length()});
     return last_;
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -83,8 +84,10 @@ public:
     void Stop(Voice voice) override;
     void SetVolume(Voice, float) override {}
     bool IsPlaying(Voice voice) const override;
-    // Everything started so far, oldest first (clip names), for tests.
-    std::vector<std::string> played;
+    // How many times each clip was started so far, by clip name, for tests. Counts, not a list, and
+    // voices dropped once their clip has run out: a long headless run keeps a steady size.
+    std::map<std::string, long long, std::less<>> played;
+    std::size_t voiceCount() const { return voices_.size(); }
 
 private:
     struct Entry {

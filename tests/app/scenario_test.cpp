@@ -67,6 +67,7 @@ Button& MakeButton(Scene& s, const std::string& name, Transform* parent, std::fu
 //   CashText (Text)          AddButton          PauseButton        QuitButton
 //   Locked (not interactable) Label (no Button) Bar (Image 0.25)   Jam (its listener throws)
 //   Panel (hidden) / Close   Other / Close      Other / Close / Inner (hidden by Close's own flag)
+//   Sign (Text "Open", as Label)
 void BuildTill(Scene& s) {
     Transform* canvas = &s.CreateObject("Canvas").transform();
     Text& cashText = s.CreateObject("CashText", canvas).AddComponent<Text>();
@@ -78,6 +79,7 @@ void BuildTill(Scene& s) {
     MakeButton(s, "Jam", canvas, [] { throw std::runtime_error("till jammed"); });
     MakeButton(s, "Locked", canvas, [] {}).interactable = false;
     s.CreateObject("Label", canvas).AddComponent<Text>().text = "Open";
+    s.CreateObject("Sign", canvas).AddComponent<Text>().text = "Open";
     s.CreateObject("Bar", canvas).AddComponent<Image>().SetFillAmount(0.25f);
     GameObject& clock = s.CreateObject("Clock", canvas);
     clock.AddComponent<Text>().text = "0";
@@ -199,16 +201,18 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
-         "network, start, frames, wait, click, restart, walk-to, look-at, interact, serve, axis, hold, "
+         "network, start, frames, wait, click, choose, restart, walk-to, look-at, interact, serve, axis, "
+         "hold, "
          "press, "
-         "pointer, customers, customer, expect)"},
+         "pointer, customers, customer, remember, expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "number, prompt, colour, shot, stock, customer, angle, scene, slider"},
+         "number, prompt, colour, shot, stock, customer, angle, scene, slider, music, car-limit, remembered, "
+         "same-text"},
         {"start Till\nexpect size Bar 2",
          "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
          "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer, "
-         "angle, scene, slider)"},
+         "angle, scene, slider, music, car-limit, remembered, same-text)"},
         {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
         {"start Till\nexpect colour Bar pink",
          "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},
@@ -246,6 +250,39 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
     for (const Case& c : cases) {
         const ScenarioResult result = Run(c.scenario);
         EXPECT_EQ(result.message, c.message) << c.scenario;
+        EXPECT_EQ(result.exitCode, 1) << c.scenario;
+    }
+}
+
+// A player reads a text and presses the button that goes with it; two texts that read the same.
+TEST_F(ScenarioRun, ChoosePressesTheButtonPairedWithAText) {
+    EXPECT_EQ(Run("start Till\nframes 1\nchoose Label Closed QuitButton Open AddButton\n"
+                  "expect text CashText \"$10\"\nexpect same-text Label Sign\n")
+                  .message,
+              "scenario passed: 2 expectations");
+    struct Case {
+        std::string scenario;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"start Till\nchoose Label Shut AddButton",
+         "till.scn:2: choose Label: a Text that names a choice, saw \"Open\""},
+        {"start Till\nchoose Bar Open AddButton",
+         "till.scn:2: choose Bar: a Text that names a choice, saw Canvas/Bar has no Text"},
+        {"start Till\nchoose Label Open Locked",
+         "till.scn:2: choose Label (Locked): a shown, interactable Button, saw Canvas/Locked is not "
+         "interactable"},
+        {"start Till\nchoose Label Open",
+         "till.scn:2: usage: choose NAME \"TEXT\" BUTTON [\"TEXT\" BUTTON]..."},
+        {"start Till\nchoose Label Open AddButton Shut", "till.scn:2: usage: choose NAME"},
+        {"start Till\nexpect same-text Label CashText",
+         "till.scn:2: Label text as CashText, saw \"Open\" and \"$0\""},
+        {"start Till\nexpect same-text Label Bar",
+         "till.scn:2: Label text as Bar, saw Canvas/Bar has no Text"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioResult result = Run(c.scenario);
+        EXPECT_EQ(result.message.substr(0, c.message.size()), c.message) << c.scenario;
         EXPECT_EQ(result.exitCode, 1) << c.scenario;
     }
 }

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {}
     void TearDown() override {
         Debug::SetConsoleEcho(true);
+        Debug::SetLineCounting(false);
         Debug::ClearCaptured();
     }
 };
@@ -92,6 +93,31 @@ TEST_F(LogTest, ConsoleEchoCanBeSilencedWithoutLosingCapture) {
     Debug::LogError("quiet");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(Debug::CapturedContains("quiet"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogTest, CountedLinesOutlastTheRingUntilCleared) {
+    Debug::SetConsoleEcho(false);
+    Debug::Log("before counting");
+    Debug::SetLineCounting(true);
+    Debug::Log("first");
+    for (std::size_t i = 0; i < Debug::kCaptureLines + 10; ++i)
+        Debug::Log("again " + std::to_string(i % 3));
+    EXPECT_FALSE(Debug::CapturedContains("first")) << "the ring let it go";
+    EXPECT_EQ(Debug::CountLines("first"), 1);
+    EXPECT_EQ(Debug::CountLines("before counting"), 0);
+    EXPECT_EQ(Debug::CountLines("again", true), static_cast<long long>(Debug::kCaptureLines + 10));
+    EXPECT_EQ(Debug::CountLines("again"), 0) << "whole lines unless asked for a part";
+    EXPECT_EQ(Debug::CountedLine("gain", true), "again 0");
+    EXPECT_EQ(Debug::CountedLine("missing", true), std::nullopt);
+    Debug::ClearCaptured();
+    EXPECT_EQ(Debug::CountLines("first"), 0);
+    Debug::Log("first");
+    Debug::SetLineCounting(false);
+    EXPECT_EQ(Debug::CountLines("first"), 0) << "turning it off forgets";
 }
 
 }  // namespace

@@ -111,3 +111,32 @@ TEST(ServicesTest, ServicesRunInTheirPlacesOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long headless run plays its effects over and over on the null device: what it keeps stays the
+// same size, a count for each clip and only the voices still sounding.
+TEST(NullAudioDeviceTest, KeepsCountsAndOnlyTheVoicesStillSounding) {
+    Runtime rt;
+    NullAudioDevice& device = rt.Get<AudioSystem>().nullDevice();
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "beep";
+    clip->samples.assign(441, 0.0f);  // 10 ms
+    auto loop = std::make_shared<AudioClip>();
+    loop->name = "tune";
+    loop->samples.assign(44100, 0.0f);
+    const AudioDevice::Voice tune = device.Play(loop, true, 1.0f);
+    AudioDevice::Voice last = 0;
+    for (int i = 0; i < 1000; ++i) {
+        last = device.Play(clip, false, 1.0f);
+        rt.RunFrames(1, 0.02f);
+    }
+    EXPECT_EQ(device.played.at("beep"), 1000);
+    EXPECT_EQ(device.played.at("tune"), 1);
+    EXPECT_LE(device.voiceCount(), 3u);
+    EXPECT_TRUE(device.IsPlaying(tune));
+    EXPECT_FALSE(device.IsPlaying(last)) << "its 10 ms are over";
+    EXPECT_TRUE(device.IsPlaying(device.Play(clip, false, 1.0f)));
+}
+
+}  // namespace
