@@ -22,6 +22,66 @@ using namespace physics_glue;
 
 using physics_detail::ColliderOf;
 
+// ---------------------------------------------------------------- the broadphase
+
+namespace physics_detail {
+
+btBroadphaseProxy* QuietBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int group, int mask,
+                                                btDispatcher* dispatcher) {
+    btBroadphaseProxy* proxy =
+        btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    if (group == kGroupBody) bodies_.push_back(static_cast<btDbvtProxy*>(proxy));
+    return proxy;
+}
+
+void QuietBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (proxy->m_collisionFilterGroup == kGroupBody) std::erase(bodies_, static_cast<btDbvtProxy*>(proxy));
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+bool QuietBroadphase::NeedsPairSearch(const btDbvtProxy& proxy) const {
+    if (m_newpairs < m_paircache->getNumOverlappingPairs()) return true;
+    const int mask = proxy.m_collisionFilterMask;
+    if (mask == 0) return false;
+    if ((mask & ~kGroupBody) != 0) return true;
+    for (const btDbvtProxy* b : bodies_)
+        if (b != &proxy && (b->m_collisionFilterMask & proxy.m_collisionFilterGroup) &&
+            Intersect(b->leaf->volume, proxy.leaf->volume))
+            return true;
+    return false;
+}
+
+void QuietBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    const bool wasFixed = proxy->stage == STAGECOUNT;
+    const unsigned updates = m_updates_done;
+    // Bullet's update of the trees and stages, without its pair search.
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    m_deferedcollide = deferred;
+    // Bullet searches pairs when the leaf went from the fixed tree to the moving one or was updated.
+    const bool searched = wasFixed || m_updates_done != updates;
+    if (deferred || !searched || !NeedsPairSearch(*proxy)) return;
+
+    struct Pairs : btDbvt::ICollide {
+        btDbvtBroadphase* broadphase = nullptr;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+            if (a == b) return;
+            broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                        static_cast<btDbvtProxy*>(b->data));
+            ++broadphase->m_newpairs;
+        }
+    } pairs;
+    pairs.broadphase = this;
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+    m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+}
+
+}  // namespace physics_detail
+
 namespace {
 
 // A dynamic body falls asleep once it has moved slower than these for kSleepDelay seconds. Bullet's
