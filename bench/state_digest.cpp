@@ -4,6 +4,10 @@
 // that differ in how they compute (pair searches left out, work skipped for what nobody sees) must give
 // the same lines; the first line that differs names the second the games part.
 //
+// It plays as `roadstop --headless` does, with no figure drawn (AnimatorSystem::Sight::None), and leaves
+// out what only a figure's drawing depends on: the joints below each figure (RigidSkin) and the pieces
+// hung on them. Everything else, the figures' own objects included, is in the digest.
+//
 //  - busiest: the busiest moment (bench/BusyForecourt.h) built and held for 20 s;
 //  - level1: the level-1 scene of a returning player (bench/LogicFrames.h), 80 s with its spawners.
 //
@@ -22,6 +26,8 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/render/RigidSkin.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -39,9 +45,17 @@ struct Digest {
     }
 };
 
+// Below a figure's object: one of its joints or pieces.
+bool InFigure(const GameObject& o) {
+    for (const Transform* up = o.transform().parent(); up; up = up->parent())
+        if (up->gameObject().GetComponent<RigidSkin>()) return true;
+    return false;
+}
+
 void AddFrame(Runtime& rt, Digest& d) {
     for (Scene* scene : rt.loadedScenes())
         for (auto& o : scene->objects()) {
+            if (InFigure(*o)) continue;
             d.Add(o->name.data(), o->name.size());
             d.Add(o->activeInHierarchy());
             const glm::vec3 p = o->transform().position();
@@ -71,6 +85,7 @@ void Busiest() {
     Random::InitState(11);
     Runtime rt;
     RegisterGameScenes(rt);
+    bench::AsHeadless(rt);
     busy::SetLevelFivePrefs();
     rt.LoadSceneNow("Gameplay");
     Digest build;
@@ -86,6 +101,7 @@ void Level1() {
     Random::InitState(7);
     Runtime rt;
     RegisterGameScenes(rt);
+    bench::AsHeadless(rt);
     bench::ReturningAtLevelOne();
     rt.LoadSceneNow("Gameplay");
     Play("level1", rt, 80 * 60, [] {});
