@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/anim/AnimatorSystem.h"
 
 namespace {
 
@@ -339,6 +340,13 @@ void Animator::AdvanceState(float step) {
         FireEvents(clip, before * clip.length, ends ? clip.length + 1.0f : after * clip.length);
     // An event's listener may have played another state: that one stands.
     if (state_ == me && after >= 1.0f && s.next >= 0) Enter(s.next, s.exitFade);
+}
+
+void Animator::Step(float deltaTime, const AnimatorSystem& sight) {
+    // Bound first, so the figure asked about is the one this step poses.
+    if (EnsureController() && (avatar.get() != boundAvatar_ || bound_.size() != controller->bindings.size()))
+        Bind();
+    Step(deltaTime, sight.Drawn(figure()));
 }
 
 void Animator::Step(float deltaTime, bool pose) {

@@ -37,6 +37,8 @@
 #include "platform/anim/Avatar.h"
 #include "platform/render/RigidSkin.h"
 
+class AnimatorSystem;
+
 class Animator : public Behaviour, public Registered<Animator> {
 public:
     std::shared_ptr<const AnimatorController> controller;
@@ -73,10 +75,12 @@ public:
 
     // One animation step, the joints posed (tests call it).
     void Evaluate(float deltaTime) { Step(deltaTime, true); }
-    // One animation step (AnimatorSystem calls it). Without `pose` the state, its events and the root
+    // One animation step. Without `pose` the state, its events and the root
     // motion go on exactly as with it, but the transforms are left as they are: for a figure nobody
     // draws (AnimatorSystem.h). The pose is worked out when it is needed again.
     void Step(float deltaTime, bool pose);
+    // The same, posed if `sight` has its figure drawn (AnimatorSystem calls it).
+    void Step(float deltaTime, const AnimatorSystem& sight);
     // The figure (RigidSkin.h) every transform this animator moves is a joint of, found when it binds;
     // null when it moves anything else (then it always poses).
     const RigidSkin* figure() const { return figure_.get(); }

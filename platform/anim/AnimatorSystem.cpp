@@ -24,8 +24,7 @@ void AnimatorSystem::Animate(float deltaTime) {
         step_.emplace_back(a);
     for (const Ref<Animator>& a : step_)
         if (Animator* animator = a.get(); animator && animator->registered())
-            runtime_.SafeCall(*animator, "animation",
-                              [&] { animator->Step(deltaTime, Drawn(animator->figure())); });
+            runtime_.SafeCall(*animator, "animation", [&] { animator->Step(deltaTime, *this); });
 }
 
 void AnimatorSystem::AfterUpdate(float /*deltaTime*/) {
