@@ -35,6 +35,7 @@ class Collider;
 struct TriggerReceiver;
 class Rigidbody;
 class btCollisionObject;
+struct btDbvtAabbMm;
 class SpringJoint;
 class CharacterController;
 struct Ray;
@@ -157,6 +158,11 @@ private:
     void WakeNear(const btCollisionObject& o, const Rigidbody* except = nullptr);
     // This step's touching pairs into `now_`, in key order.
     void FindTriggerPairs();
+    // What the broadphase holds within `bounds` into `candidates_`: the colliders but `self`, only
+    // those that move unless `selfMoves`.
+    void QueryCandidates(const btCollisionObject& self, bool selfMoves, const btDbvtAabbMm& bounds);
+    // A collider took a new shape or pose: it is looked at by the next trigger pass.
+    void Moved(Collider& c);
     bool Touching(const Key& key) const;
     void Dispatch(Contact kind, Collider& self, Collider& other);
     void ExitAll(Collider& c);
@@ -170,6 +176,11 @@ private:
     std::vector<Collider*> unwatched_;
     // The triggers in the world, tested for contacts at every step.
     std::vector<Collider*> triggers_;
+    // The colliders that took a new shape or pose since the last trigger pass.
+    std::vector<Collider*> moved_;
+    // The touching pairs of the still triggers (those that neither belong to a body nor are a
+    // character) found by the last trigger pass, and this pass's.
+    std::vector<Touch> stillTouching_, stillNow_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SpringJoint*> joints_;
     // The pairs touching after the last step, in key order.
