@@ -7,12 +7,14 @@
 //      transforms' poses; pending forces and impulses; spring joints
 //   2. one Bullet step; awake dynamic bodies write their poses back to their transforms (a body at
 //      rest falls asleep and keeps its transform untouched until something wakes it: Rigidbody.h)
-//   3. trigger overlaps are found afresh (every trigger's bounds against the broadphase, so an overlap
-//      that ended this step exits this step), compared with the last step's, and the enter, stay and
-//      exit calls are dispatched in one pass after the step, each after checking that both colliders
-//      are still there and still touching. A pair whose two colliders kept their shapes and poses since
-//      its last test keeps that test's answer (OverlapCache below): a still pair costs a look-up, not
-//      a shape test, and only what moved or changed is tested again
+//   3. trigger overlaps are found for this step (so an overlap that ended this step exits this step),
+//      compared with the last step's, and the enter, stay and exit calls are dispatched in one pass
+//      after the step, each after checking that both colliders are still there and still touching.
+//      A trigger on a body or a character searches the broadphase within its bounds every step; a pair
+//      whose two colliders kept their shapes and poses since its last test keeps that test's answer
+//      (OverlapCache below). A still trigger (neither) touches only what moves, so its pairs are kept
+//      from the last step unless one side moved, and only the colliders that moved are tested against
+//      the still triggers they come near. Either way a still pair costs no shape test
 //
 // Trigger contacts follow the usual engine rule: a pair counts when at least one side is a rigid
 // body's collider or a character controller (two static colliders never touch).
