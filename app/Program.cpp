@@ -18,6 +18,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/device/Device.h"
 #include "scenes/Scenes.h"
 
@@ -58,6 +59,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     const std::unique_ptr<Runtime> runtime =
         BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
                  content.registerScenes);
+    // No window: no figure is drawn, so none is posed.
+    runtime->Get<AnimatorSystem>().sight = AnimatorSystem::Sight::None;
     LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
     if (std::string unknown = UnknownScene(*runtime, scene, loads); !unknown.empty())

@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
 
@@ -58,6 +59,8 @@ void ScenarioSession::Start(const std::string& scene) {
 
 void ScenarioSession::Boot() {
     runtime_ = BootGame(BootSettings{locale, seed, network}, registerScenes_);
+    // A scenario plays headless: no figure is drawn, so none is posed.
+    runtime_->Get<AnimatorSystem>().sight = AnimatorSystem::Sight::None;
     quit_ = false;
     pointer = ScenarioPointer();
     if (!runtime_->HasScene(scene_))

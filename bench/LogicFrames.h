@@ -44,6 +44,11 @@ inline void ReturningAtLevelOne() {
     Prefs::SetInt(PrefKey::kDieselFuel, 1000);
 }
 
+// What `roadstop --headless` sets on its runtime: no window draws, so no figure is posed.
+inline void AsHeadless(Runtime& rt) {
+    rt.Get<AnimatorSystem>().sight = AnimatorSystem::Sight::None;
+}
+
 struct Game {
     std::filesystem::path folder;
     std::unique_ptr<Runtime> runtime;
@@ -56,6 +61,7 @@ struct Game {
         std::string error;
         if (!PrepareDataFolder(folder, error)) std::abort();
         runtime = BootGame(BootSettings{"en_US", 1}, RegisterGameScenes);
+        AsHeadless(*runtime);
         if (prefs) prefs();
         runtime->LoadSceneNow("Gameplay");
     }

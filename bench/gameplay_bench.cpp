@@ -1,5 +1,6 @@
 // The game's own logic per frame in the scene the program really plays, headless (no window, null
-// sound), started as `roadstop --headless` starts it (a fresh data folder, the program's start-up):
+// sound), started as `roadstop --headless` starts it (a fresh data folder, the program's start-up, no
+// figure drawn so none posed: bench::AsHeadless):
 //
 //  - Level1: the gameplay scene of a returning player at shop level 1 (tutorial done, fuel in stock),
 //    with every spawner of the scene running: customer cars to the bay, road traffic, litter. It is

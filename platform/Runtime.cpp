@@ -127,11 +127,13 @@ void Runtime::Step(float step) {
         }
         if (serviceTimes->seconds.size() < services_.size())
             serviceTimes->seconds.resize(services_.size(), 0.0);
+        // One clock reading between two services: each one's end is the next one's start.
+        auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < services_.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
             phase(*services_[i]);
-            serviceTimes->seconds[i] +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto end = std::chrono::steady_clock::now();
+            serviceTimes->seconds[i] += std::chrono::duration<double>(end - start).count();
+            start = end;
         }
     };
     fixedAccumulator_ += deltaTime;

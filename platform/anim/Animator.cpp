@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/anim/AnimatorSystem.h"
 
 namespace {
 
@@ -37,8 +38,10 @@ bool Animator::EnsureController() {
     boundController_ = controller.get();
     boundAvatar_ = nullptr;
     bound_.clear();
+    figure_ = nullptr;
     pose_ = Pose{};
     from_ = Pose{};
+    posePending_ = false;
     fadeDuration_ = fadeElapsed_ = 0.0f;
     stateTime_ = phase_ = 0.0f;
     parameters_.clear();
@@ -79,6 +82,25 @@ void Animator::Bind() {
                 b.restPosition = o.restPosition;
             }
     }
+    FindFigure();
+}
+
+void Animator::FindFigure() {
+    figure_ = nullptr;
+    RigidSkin* skin = nullptr;
+    for (const Bound& b : bound_) {
+        if (!b.found) continue;
+        const Transform* t = b.transform.get();
+        if (!t) return;
+        // The figure is the nearest one above the first joint; every other joint must be one of its too.
+        for (Transform* up = t->parent(); up && !skin; up = up->parent())
+            skin = up->gameObject().GetComponent<RigidSkin>();
+        if (!skin) return;
+        const bool joint = std::any_of(skin->joints.begin(), skin->joints.end(),
+                                       [t](const Ref<Transform>& j) { return j.get() == t; });
+        if (!joint) return;
+    }
+    if (skin) figure_ = Ref<RigidSkin>(*skin);
 }
 
 int Animator::ParameterFor(std::string_view name) {
@@ -162,6 +184,7 @@ bool Animator::IsPlaying(std::string_view state) const {
 
 void Animator::Enter(int state, float fade) {
     // The fade starts from what is on screen now, mid-fade included.
+    CatchUpPose();
     const bool posed = !pose_.rotation.empty();
     if (posed && fade > 0.0f) {
         from_ = pose_;
@@ -220,26 +243,48 @@ void Animator::SampleClip(const AnimationClip& clip, float time, float weight, P
     }
 }
 
-void Animator::SampleState(float phase, Pose& out) {
-    const AnimatorStateData& s = controller->states[state_];
-    ResetPose(out.rotation, out.position, controller->bindings.size());
-    const Weighted w = WeightsOf(s, s.blendParameter >= 0 ? parameters_[s.blendParameter].value : 0.0f);
+float Animator::BlendValue(int state) const {
+    const AnimatorStateData& s = controller->states[state];
+    return s.blendParameter >= 0 ? parameters_[s.blendParameter].value : 0.0f;
+}
+
+void Animator::SamplePose(const Sample& sample, Pose& out, bool joints) const {
+    const AnimatorStateData& s = controller->states[sample.state];
+    if (joints) ResetPose(out.rotation, out.position, controller->bindings.size());
+    const Weighted w = WeightsOf(s, sample.blend);
     const AnimationClip& a = controller->clips[s.motions[w.motion[0]].clip];
-    SampleClip(a, phase * a.length, 1.0f, out);
+    if (joints) SampleClip(a, sample.phase * a.length, 1.0f, out);
     out.rootVelocity = a.rootVelocity;
     out.rootTurn = a.rootTurn;
     if (w.motion[1] >= 0) {
         const AnimationClip& b = controller->clips[s.motions[w.motion[1]].clip];
-        // Joints the second clip leaves alone go toward rest at its weight, as its tracks go to theirs.
-        for (std::size_t i = 0; i < b.touches.size(); ++i)
-            if (!b.touches[i]) {
-                out.rotation[i] = glm::slerp(out.rotation[i], glm::quat(1, 0, 0, 0), w.weight[1]);
-                out.position[i] = glm::mix(out.position[i], glm::vec3(0.0f), w.weight[1]);
-            }
-        SampleClip(b, phase * b.length, w.weight[1], out);
+        if (joints) {
+            // Joints the second clip leaves alone go toward rest at its weight, as its tracks go to theirs.
+            for (std::size_t i = 0; i < b.touches.size(); ++i)
+                if (!b.touches[i]) {
+                    out.rotation[i] = glm::slerp(out.rotation[i], glm::quat(1, 0, 0, 0), w.weight[1]);
+                    out.position[i] = glm::mix(out.position[i], glm::vec3(0.0f), w.weight[1]);
+                }
+            SampleClip(b, sample.phase * b.length, w.weight[1], out);
+        }
         out.rootVelocity = glm::mix(a.rootVelocity, b.rootVelocity, w.weight[1]);
         out.rootTurn = a.rootTurn + (b.rootTurn - a.rootTurn) * w.weight[1];
     }
+    if (sample.fade < 0.0f) return;
+    const float f = sample.fade;
+    if (joints)
+        for (std::size_t i = 0; i < out.rotation.size(); ++i) {
+            out.rotation[i] = glm::slerp(from_.rotation[i], out.rotation[i], f);
+            out.position[i] = glm::mix(from_.position[i], out.position[i], f);
+        }
+    out.rootVelocity = glm::mix(from_.rootVelocity, out.rootVelocity, f);
+    out.rootTurn = from_.rootTurn + (out.rootTurn - from_.rootTurn) * f;
+}
+
+void Animator::CatchUpPose() {
+    if (!posePending_) return;
+    posePending_ = false;
+    SamplePose(pending_, pose_, true);
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
@@ -297,26 +342,37 @@ void Animator::AdvanceState(float step) {
     if (state_ == me && after >= 1.0f && s.next >= 0) Enter(s.next, s.exitFade);
 }
 
-void Animator::Evaluate(float deltaTime) {
+void Animator::Step(float deltaTime, const AnimatorSystem& sight) {
+    // Bound first, so the figure asked about is the one this step poses.
+    if (EnsureController() && (avatar.get() != boundAvatar_ || bound_.size() != controller->bindings.size()))
+        Bind();
+    Step(deltaTime, sight.Drawn(figure()));
+}
+
+void Animator::Step(float deltaTime, bool pose) {
     if (!EnsureController()) return;
     if (avatar.get() != boundAvatar_ || bound_.size() != controller->bindings.size()) Bind();
     const float step = std::max(0.0f, deltaTime) * speed;
     lastStep_ = std::max(0.0f, deltaTime);
 
     AdvanceState(step);
-    SampleState(phase_, scratch_);
+    Sample sample{state_, phase_, BlendValue(state_), -1.0f};
     if (fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_ &&
-        from_.rotation.size() == scratch_.rotation.size()) {
+        from_.rotation.size() == controller->bindings.size()) {
         fadeElapsed_ += step;
-        const float w = std::min(1.0f, fadeElapsed_ / fadeDuration_);
-        for (std::size_t i = 0; i < scratch_.rotation.size(); ++i) {
-            scratch_.rotation[i] = glm::slerp(from_.rotation[i], scratch_.rotation[i], w);
-            scratch_.position[i] = glm::mix(from_.position[i], scratch_.position[i], w);
-        }
-        scratch_.rootVelocity = glm::mix(from_.rootVelocity, scratch_.rootVelocity, w);
-        scratch_.rootTurn = from_.rootTurn + (scratch_.rootTurn - from_.rootTurn) * w;
+        sample.fade = std::min(1.0f, fadeElapsed_ / fadeDuration_);
     }
+    if (!pose) {
+        // The root motion alone now; the joints' pose if it is ever asked for.
+        SamplePose(sample, pose_, false);
+        pending_ = sample;
+        posePending_ = true;
+        DeliverRootMotion(step);
+        return;
+    }
+    SamplePose(sample, scratch_, true);
     std::swap(pose_, scratch_);
+    posePending_ = false;
 
     const auto& bindings = controller->bindings;
     for (std::size_t i = 0; i < bound_.size(); ++i) {

@@ -35,6 +35,9 @@
 #include "platform/Transform.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Avatar.h"
+#include "platform/render/RigidSkin.h"
+
+class AnimatorSystem;
 
 class Animator : public Behaviour, public Registered<Animator> {
 public:
@@ -70,8 +73,17 @@ public:
     glm::quat deltaRotation() const { return deltaRotation_; }
     glm::vec3 velocity() const { return lastStep_ > 0.0f ? deltaPosition_ / lastStep_ : glm::vec3(0.0f); }
 
-    // One animation step (AnimatorSystem calls it; tests may too).
-    void Evaluate(float deltaTime);
+    // One animation step, the joints posed (tests call it).
+    void Evaluate(float deltaTime) { Step(deltaTime, true); }
+    // One animation step. Without `pose` the state, its events and the root
+    // motion go on exactly as with it, but the transforms are left as they are: for a figure nobody
+    // draws (AnimatorSystem.h). The pose is worked out when it is needed again.
+    void Step(float deltaTime, bool pose);
+    // The same, posed if `sight` has its figure drawn (AnimatorSystem calls it).
+    void Step(float deltaTime, const AnimatorSystem& sight);
+    // The figure (RigidSkin.h) every transform this animator moves is a joint of, found when it binds;
+    // null when it moves anything else (then it always poses).
+    const RigidSkin* figure() const { return figure_.get(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -96,10 +108,24 @@ private:
         float velocity = 0.0f;
     };
 
+    // What a pose is worked out from: the state and its phase, the blend parameter's value, and the
+    // weight of the cross-fade from `from_` (negative: none).
+    struct Sample {
+        int state = -1;
+        float phase = 0.0f;
+        float blend = 0.0f;
+        float fade = -1.0f;
+    };
+
     void Bind();
+    void FindFigure();
     bool EnsureController();
     void Enter(int state, float fade);
-    void SampleState(float time, Pose& out);
+    float BlendValue(int state) const;
+    // The pose of `sample`, the joints' offsets only with `joints`.
+    void SamplePose(const Sample& sample, Pose& out, bool joints) const;
+    // The last step's pose into `pose_`, if that step left it unposed.
+    void CatchUpPose();
     void SampleClip(const AnimationClip& clip, float time, float weight, Pose& out) const;
     void AdvanceState(float step);
     void FireEvents(const AnimationClip& clip, float from, float to);
@@ -114,9 +140,13 @@ private:
     int state_ = -1;
     float stateTime_ = 0.0f;  // seconds into the state; for a blend, the phase times each clip's length
     float phase_ = 0.0f;      // normalized time of a blend state
-    Pose pose_;               // the last pose written
+    Pose pose_;               // the last step's pose (its joints only when `!posePending_`)
     Pose from_;               // the pose a cross-fade starts from
     Pose scratch_;
+    bool posed_ = false;        // a step has run since the controller was bound
+    bool posePending_ = false;  // the last step left the joints unposed: `pending_` gives the pose
+    Sample pending_;
+    Ref<RigidSkin> figure_;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     glm::vec3 deltaPosition_{0.0f};

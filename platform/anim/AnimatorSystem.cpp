@@ -5,6 +5,7 @@
 #include "platform/Storage.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/FullBodyIKSolver.h"
+#include "platform/render/RigidSkin.h"
 
 std::shared_ptr<const AnimatorController> AnimatorSystem::Load(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
@@ -23,10 +24,25 @@ void AnimatorSystem::Animate(float deltaTime) {
         step_.emplace_back(a);
     for (const Ref<Animator>& a : step_)
         if (Animator* animator = a.get(); animator && animator->registered())
-            runtime_.SafeCall(*animator, "animation", [&] { animator->Evaluate(deltaTime); });
+            runtime_.SafeCall(*animator, "animation", [&] { animator->Step(deltaTime, *this); });
 }
 
 void AnimatorSystem::AfterUpdate(float /*deltaTime*/) {
     for (FullBodyIKSolver* ik : runtime_.registry<FullBodyIKSolver>().all())
-        runtime_.SafeCall(*ik, "hand IK", [ik] { ik->Solve(); });
+        runtime_.SafeCall(*ik, "hand IK", [this, ik] {
+            if (Drawn(ik->figure())) ik->Solve();
+        });
+}
+
+bool AnimatorSystem::Drawn(const RigidSkin* figure) const {
+    if (!figure) return true;
+    switch (sight) {
+        case Sight::Every:
+            return true;
+        case Sight::Marked:
+            return figure->drawnFrame() >= runtime_.frameCount - 1;
+        case Sight::None:
+            return false;
+    }
+    return true;
 }

@@ -6,6 +6,12 @@
 //   - AfterUpdate, after the crowd and the tweens: every FullBodyIKSolver pulls the hands to their
 //     targets, on the pose the animator wrote and where the body stands now.
 // It also keeps the animation files it has read, so each is read and checked once per run.
+//
+// A figure (RigidSkin.h: a customer's body) that nobody draws is not posed: its animator keeps its
+// state, fires its events and delivers its root motion exactly as ever, but leaves the joints as they
+// are and works their pose out only when it is needed (drawn again, or a cross-fade starting from it),
+// and hand IK leaves its arms alone. Nothing of the game hangs on a figure's joints but its drawn
+// pieces, so the game plays the same whether its figures are drawn or not. Which are drawn is `sight`.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +23,7 @@
 #include "platform/anim/AnimationClip.h"
 
 class Animator;
+class RigidSkin;
 
 class AnimatorSystem : public RuntimeService {
 public:
@@ -28,6 +35,15 @@ public:
 
     void Animate(float deltaTime) override;
     void AfterUpdate(float deltaTime) override;
+
+    enum class Sight {
+        Every,   // every figure counts as drawn (a window whose renderer does not mark what it draws)
+        Marked,  // those the renderer marked drawn in the frame before (RigidSkin::MarkDrawn)
+        None,    // nothing is drawn: a run without a window
+    };
+    Sight sight = Sight::Every;
+    // Whether the figure is drawn, as `sight` has it; what is no figure (null) always is.
+    bool Drawn(const RigidSkin* figure) const;
 
 private:
     Runtime& runtime_;

@@ -44,6 +44,12 @@ void FullBodyIKSolver::FindArms() {
     }
 }
 
+const RigidSkin* FullBodyIKSolver::figure() {
+    if (!animator_) animator_ = gameObject().GetComponent<Animator>();
+    const Animator* a = animator_.get();
+    return a ? a->figure() : nullptr;
+}
+
 void FullBodyIKSolver::Solve() {
     bool found = false;
     for (const bool left : {true, false}) {

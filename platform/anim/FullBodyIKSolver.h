@@ -21,6 +21,9 @@
 #include "platform/Transform.h"
 #include "platform/anim/Avatar.h"
 
+class Animator;
+class RigidSkin;
+
 struct IKEffector {
     Ref<Transform> target;
     float positionWeight = 0.0f;
@@ -32,8 +35,11 @@ public:
     IKEffector leftHandEffector;
     IKEffector rightHandEffector;
 
-    // One solve of both hands on the present pose (the animation service calls it each frame).
+    // One solve of both hands on the present pose (the animation service calls it each frame the
+    // figure is drawn: AnimatorSystem.h).
     void Solve();
+    // The figure whose arms it moves: the one the animator on its object poses (Animator::figure).
+    const RigidSkin* figure();
 
     void OnEnable() override { Join(); }
     void OnDisable() override { Leave(); }
@@ -49,7 +55,8 @@ private:
     void FindArms();
     void SolveArm(const Arm& arm, const IKEffector& effector);
 
-    Arm arms_[2];  // left, right
+    Ref<Animator> animator_;  // the animator on its object, once found
+    Arm arms_[2];             // left, right
     const Avatar* armsFor_ = nullptr;
     bool armsFound_ = false;
 };

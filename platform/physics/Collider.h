@@ -100,6 +100,10 @@ private:
     const Kind kind_;
     // Waiting in the world's list of colliders to look at again.
     bool queued_ = false;
+    // In the world's list of colliders moved since its last trigger pass.
+    bool moved_ = false;
+    // Its place in the world's list of triggers, as of the last trigger pass.
+    std::uint32_t triggerRank_ = 0;
     bool listening_ = false;
     // The body found last, while `bodyKnown_`.
     mutable Rigidbody* body_ = nullptr;

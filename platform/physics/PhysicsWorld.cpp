@@ -22,6 +22,66 @@ using namespace physics_glue;
 
 using physics_detail::ColliderOf;
 
+// ---------------------------------------------------------------- the broadphase
+
+namespace physics_detail {
+
+btBroadphaseProxy* QuietBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int group, int mask,
+                                                btDispatcher* dispatcher) {
+    btBroadphaseProxy* proxy =
+        btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    if (group == kGroupBody) bodies_.push_back(static_cast<btDbvtProxy*>(proxy));
+    return proxy;
+}
+
+void QuietBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (proxy->m_collisionFilterGroup == kGroupBody) std::erase(bodies_, static_cast<btDbvtProxy*>(proxy));
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+bool QuietBroadphase::NeedsPairSearch(const btDbvtProxy& proxy) const {
+    if (m_newpairs < m_paircache->getNumOverlappingPairs()) return true;
+    const int mask = proxy.m_collisionFilterMask;
+    if (mask == 0) return false;
+    if ((mask & ~kGroupBody) != 0) return true;
+    for (const btDbvtProxy* b : bodies_)
+        if (b != &proxy && (b->m_collisionFilterMask & proxy.m_collisionFilterGroup) &&
+            Intersect(b->leaf->volume, proxy.leaf->volume))
+            return true;
+    return false;
+}
+
+void QuietBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    const bool wasFixed = proxy->stage == STAGECOUNT;
+    const unsigned updates = m_updates_done;
+    // Bullet's update of the trees and stages, without its pair search.
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    m_deferedcollide = deferred;
+    // Bullet searches pairs when the leaf went from the fixed tree to the moving one or was updated.
+    const bool searched = wasFixed || m_updates_done != updates;
+    if (deferred || !searched || !NeedsPairSearch(*proxy)) return;
+
+    struct Pairs : btDbvt::ICollide {
+        btDbvtBroadphase* broadphase = nullptr;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+            if (a == b) return;
+            broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                        static_cast<btDbvtProxy*>(b->data));
+            ++broadphase->m_newpairs;
+        }
+    } pairs;
+    pairs.broadphase = this;
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+    m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+}
+
+}  // namespace physics_detail
+
 namespace {
 
 // A dynamic body falls asleep once it has moved slower than these for kSleepDelay seconds. Bullet's
@@ -110,6 +170,8 @@ void PhysicsWorld::Remove(Collider& c, bool exits) {
     colliders_.pop_back();
     if (c.queued_) std::erase(queued_, &c);
     c.queued_ = false;
+    if (c.moved_) std::erase(moved_, &c);
+    c.moved_ = false;
     std::erase(triggers_, &c);
     if (c.kind_ != Collider::Kind::Box) std::erase(unwatched_, &c);
     // The transform outlives its components, so this is safe from a destructor too.
@@ -172,6 +234,12 @@ void PhysicsWorld::ShapesChanged(Rigidbody* body) {
     if (body) body->shapeDirty_ = true;
 }
 
+void PhysicsWorld::Moved(Collider& c) {
+    if (c.moved_) return;
+    c.moved_ = true;
+    moved_.push_back(&c);
+}
+
 void PhysicsWorld::Queue(Collider& c) {
     if (c.queued_ || c.world_ != this) return;
     c.queued_ = true;
@@ -227,6 +295,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.syncedRotation_ = t.rotation();
         c.object_->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
         c.placement_ = ++placementClock_;
+        Moved(c);
         bt_->world.addCollisionObject(c.object_.get(), group, group == kGroupStatic ? kGroupBody : 0);
         c.inWorld_ = true;
         if (group == kGroupStatic) WakeNear(*c.object_);
@@ -241,6 +310,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     c.syncedRotation_ = q;
     c.object_->setWorldTransform(ToBt(p, q));
     c.placement_ = ++placementClock_;
+    Moved(c);
     bt_->world.updateSingleAabb(c.object_.get());
     if (holdsBodies) WakeNear(*c.object_);
 }
@@ -531,7 +601,24 @@ struct PhysicsWorld::NodeStack {
     btAlignedObjectArray<const btDbvtNode*> nodes;
 };
 
-void PhysicsWorld::FindTriggerPairs() {
+namespace {
+
+// The bounds a trigger looks for candidates in: its shape's.
+btDbvtVolume BoundsOf(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
+// The broadphase's bounds of a collider's object (what a trigger's query meets).
+const btDbvtVolume& LeafOf(const btCollisionObject& o) {
+    return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle())->leaf->volume;
+}
+
+}  // namespace
+
+void PhysicsWorld::QueryCandidates(const btCollisionObject& self, bool selfMoves,
+                                   const btDbvtVolume& bounds) {
     // What Bullet's btDbvtBroadphase::aabbTest finds, through the query that takes a stack of ours
     // (aabbTest makes a fresh one on the heap for every query).
     struct Candidates : btDbvt::ICollide {
@@ -551,23 +638,33 @@ void PhysicsWorld::FindTriggerPairs() {
     auto& broadphase = bt_->broadphase;
     Candidates cb;
     cb.found = &candidates_;
+    cb.self = &self;
+    cb.selfMoves = selfMoves;
+    candidates_.clear();
+    broadphase.m_sets[0].collideTVNoStackAlloc(broadphase.m_sets[0].m_root, bounds, stack_->nodes, cb);
+    broadphase.m_sets[1].collideTVNoStackAlloc(broadphase.m_sets[1].m_root, bounds, stack_->nodes, cb);
+}
+
+void PhysicsWorld::FindTriggerPairs() {
     now_.clear();
+    for (std::size_t i = 0; i < triggers_.size(); ++i)
+        triggers_[i]->triggerRank_ = static_cast<std::uint32_t>(i);
+    auto touch = [&](std::vector<Touch>& into, Collider* a, Collider* b) {
+        if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
+        into.push_back({Key{a->SlotIndex(), b->SlotIndex()}, Pair{a, b}});
+    };
+
+    // The moving triggers look for what touches them every step, among everything but the still
+    // triggers (those pairs are found below).
     for (Collider* t : triggers_) {
-        if (!t->inWorld_) continue;
+        if (!t->inWorld_ || !t->builtMoves_) continue;
         const btCollisionObject& self = *t->object_;
-        cb.self = &self;
-        cb.selfMoves = t->builtMoves_;
-        candidates_.clear();
-        btVector3 lo, hi;
-        self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
-        const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(lo, hi);
-        broadphase.m_sets[0].collideTVNoStackAlloc(broadphase.m_sets[0].m_root, bounds, stack_->nodes, cb);
-        broadphase.m_sets[1].collideTVNoStackAlloc(broadphase.m_sets[1].m_root, bounds, stack_->nodes, cb);
+        QueryCandidates(self, true, BoundsOf(self));
         Rigidbody* tb = t->attachedRigidbody();
         for (auto [o, object] : candidates_) {
             if (!o->inWorld_) continue;
+            if (o->isTrigger && !o->builtMoves_) continue;
             if (tb && o->attachedRigidbody() == tb) continue;
-            if (!t->builtMoves_ && !o->builtMoves_) continue;
             const std::uint64_t tested = (std::uint64_t{t->SlotIndex()} << 32) | o->SlotIndex();
             // Two triggers meet: found touching from the other's side already this step.
             const std::uint64_t reverse = (std::uint64_t{o->SlotIndex()} << 32) | t->SlotIndex();
@@ -583,14 +680,55 @@ void PhysicsWorld::FindTriggerPairs() {
             else
                 entry.result = Overlap(bt_->world, self, *object);
             overlaps_.Put(entry);
-            if (!entry.result) continue;
-            Collider* a = t;
-            Collider* b = o;
-            if (b->SlotIndex() < a->SlotIndex()) std::swap(a, b);
-            now_.push_back({Key{a->SlotIndex(), b->SlotIndex()}, Pair{a, b}});
+            if (entry.result) touch(now_, t, o);
         }
     }
     overlaps_.EndStep();
+
+    // A still trigger touches only what moves, so its pairs change only where something moved: a pair
+    // of a still trigger and a collider that stayed where they were keeps the last step's answer, and
+    // only the colliders that moved since are tested, against the still triggers they come near.
+    // Where a still trigger meets a moving one, the pair is tested as the query of the one first in
+    // the trigger list would test it, then from the other's side if that found no touch.
+    auto test = [&](Collider* s, Collider* o) {
+        const btCollisionObject& so = *s->object_;
+        const btCollisionObject& oo = *o->object_;
+        if (!o->isTrigger) return Intersect(LeafOf(oo), BoundsOf(so)) && Overlap(bt_->world, so, oo);
+        Collider* first = s->triggerRank_ < o->triggerRank_ ? s : o;
+        Collider* second = first == s ? o : s;
+        const btCollisionObject& fo = *first->object_;
+        const btCollisionObject& sc = *second->object_;
+        if (Intersect(LeafOf(sc), BoundsOf(fo)) && Overlap(bt_->world, fo, sc)) return true;
+        return Intersect(LeafOf(fo), BoundsOf(sc)) && Overlap(bt_->world, sc, fo);
+    };
+    stillNow_.clear();
+    for (const Touch& p : stillTouching_) {
+        Collider* a = p.pair.a.get();
+        Collider* b = p.pair.b.get();
+        if (a && b && a->inWorld_ && b->inWorld_ && !a->moved_ && !b->moved_) stillNow_.push_back(p);
+    }
+    for (Collider* s : triggers_) {
+        if (!s->inWorld_ || s->builtMoves_) continue;
+        if (s->moved_) {
+            QueryCandidates(*s->object_, false, BoundsOf(*s->object_));
+            for (auto [o, object] : candidates_)
+                if (o->inWorld_ && o->builtMoves_ && test(s, o)) touch(stillNow_, s, o);
+            continue;
+        }
+        const btDbvtVolume bounds = BoundsOf(*s->object_);
+        for (Collider* o : moved_) {
+            if (o == s || !o->inWorld_ || !o->builtMoves_) continue;
+            // What the queries of either side would have met.
+            const bool near = Intersect(LeafOf(*o->object_), bounds) ||
+                              (o->isTrigger && Intersect(LeafOf(*s->object_), BoundsOf(*o->object_)));
+            if (near && test(s, o)) touch(stillNow_, s, o);
+        }
+    }
+    stillTouching_.swap(stillNow_);
+    now_.insert(now_.end(), stillTouching_.begin(), stillTouching_.end());
+    for (Collider* c : moved_)
+        c->moved_ = false;
+    moved_.clear();
     std::sort(now_.begin(), now_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
 }
 

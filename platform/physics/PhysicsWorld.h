@@ -7,12 +7,14 @@
 //      transforms' poses; pending forces and impulses; spring joints
 //   2. one Bullet step; awake dynamic bodies write their poses back to their transforms (a body at
 //      rest falls asleep and keeps its transform untouched until something wakes it: Rigidbody.h)
-//   3. trigger overlaps are found afresh (every trigger's bounds against the broadphase, so an overlap
-//      that ended this step exits this step), compared with the last step's, and the enter, stay and
-//      exit calls are dispatched in one pass after the step, each after checking that both colliders
-//      are still there and still touching. A pair whose two colliders kept their shapes and poses since
-//      its last test keeps that test's answer (OverlapCache below): a still pair costs a look-up, not
-//      a shape test, and only what moved or changed is tested again
+//   3. trigger overlaps are found for this step (so an overlap that ended this step exits this step),
+//      compared with the last step's, and the enter, stay and exit calls are dispatched in one pass
+//      after the step, each after checking that both colliders are still there and still touching.
+//      A trigger on a body or a character searches the broadphase within its bounds every step; a pair
+//      whose two colliders kept their shapes and poses since its last test keeps that test's answer
+//      (OverlapCache below). A still trigger (neither) touches only what moves, so its pairs are kept
+//      from the last step unless one side moved, and only the colliders that moved are tested against
+//      the still triggers they come near. Either way a still pair costs no shape test
 //
 // Trigger contacts follow the usual engine rule: a pair counts when at least one side is a rigid
 // body's collider or a character controller (two static colliders never touch).
@@ -35,6 +37,7 @@ class Collider;
 struct TriggerReceiver;
 class Rigidbody;
 class btCollisionObject;
+struct btDbvtAabbMm;
 class SpringJoint;
 class CharacterController;
 struct Ray;
@@ -157,6 +160,11 @@ private:
     void WakeNear(const btCollisionObject& o, const Rigidbody* except = nullptr);
     // This step's touching pairs into `now_`, in key order.
     void FindTriggerPairs();
+    // What the broadphase holds within `bounds` into `candidates_`: the colliders but `self`, only
+    // those that move unless `selfMoves`.
+    void QueryCandidates(const btCollisionObject& self, bool selfMoves, const btDbvtAabbMm& bounds);
+    // A collider took a new shape or pose: it is looked at by the next trigger pass.
+    void Moved(Collider& c);
     bool Touching(const Key& key) const;
     void Dispatch(Contact kind, Collider& self, Collider& other);
     void ExitAll(Collider& c);
@@ -170,6 +178,11 @@ private:
     std::vector<Collider*> unwatched_;
     // The triggers in the world, tested for contacts at every step.
     std::vector<Collider*> triggers_;
+    // The colliders that took a new shape or pose since the last trigger pass.
+    std::vector<Collider*> moved_;
+    // The touching pairs of the still triggers (those that neither belong to a body nor are a
+    // character) found by the last trigger pass, and this pass's.
+    std::vector<Touch> stillTouching_, stillNow_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SpringJoint*> joints_;
     // The pairs touching after the last step, in key order.

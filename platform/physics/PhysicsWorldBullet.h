@@ -95,12 +95,41 @@ private:
     std::vector<btRigidBody*> bodies_;
 };
 
+// Bullet's tree broadphase, with the pair search of a moved proxy left out where it cannot change what
+// the broadphase keeps. When a proxy moves beyond its fattened bounds, Bullet walks both trees for every
+// leaf it now overlaps, hands each to the pair cache (which drops those the filter groups keep apart)
+// and counts each in `m_newpairs`; the next step's clean-up looks at that many of the cached pairs
+// (at least a tenth, at most all of them). The walk is skipped when
+//  - the count no longer matters: it already covers every cached pair. Each pair the cache gains also
+//    adds one to the count, so once the count reaches the number of pairs the clean-up looks at all of
+//    them however many more are counted;
+//  - and nothing the proxy may pair with overlaps its new bounds: a proxy whose filter mask takes only
+//    bodies (`kGroupBody`) pairs with nothing but the bodies' proxies, which are few and checked one by
+//    one; a query proxy (mask 0) pairs with nothing at all.
+// Otherwise the walk runs as Bullet's own does, in the same order. The trees themselves change exactly
+// as they always did (Bullet's own update runs, only with its pair search held back), so pairs, their
+// order and the contacts made from them stay the same.
+class QuietBroadphase : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    bool NeedsPairSearch(const btDbvtProxy& proxy) const;
+
+    // The proxies of group kGroupBody.
+    std::vector<btDbvtProxy*> bodies_;
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics_detail::QuietBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
 };

@@ -70,6 +70,12 @@ public:
     std::uint64_t version() const { return version_; }
     void PieceShownOrHidden() { ++version_; }
 
+    // The renderer's word, each frame it draws the figure, that it drew it in frame `frame` (the
+    // runtime's frameCount). Where the animation service goes by these marks (AnimatorSystem::Sight),
+    // only a figure drawn in the frame before has its joints posed and its hands pulled to their targets.
+    void MarkDrawn(long long frame) { drawnFrame_ = frame; }
+    long long drawnFrame() const { return drawnFrame_; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -81,4 +87,5 @@ private:
     };
     std::vector<Piece> pieces_;
     std::uint64_t version_ = 1;
+    long long drawnFrame_ = -1;
 };

@@ -9,10 +9,12 @@
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/FullBodyIKSolver.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/RigidSkin.h"
 
 namespace {
 
@@ -282,3 +284,123 @@ TEST_F(AnimatorTest, TheWalkRaisesItsFootstepsEveryCycle) {
 }
 
 }  // namespace
+
+// A customer's figure as the game builds it: a body whose joints a skin hangs its pieces on.
+struct Figure {
+    GameObject* root = nullptr;
+    Animator* animator = nullptr;
+    RigidSkin* skin = nullptr;
+    std::vector<Transform*> joints;
+};
+
+Figure MakeFigure(const std::shared_ptr<const AnimatorController>& controller, const char* name) {
+    Figure f;
+    f.root = &CreateGameObject(name);
+    f.root->transform().SetEulerAngles({0, 30, 0});
+    Transform& model = test_skeleton::Humanoid(f.root->transform());
+    f.skin = &model.gameObject().AddComponent<RigidSkin>();
+    for (const char* joint : kHumanoidJoints) {
+        f.joints.push_back(FindDescendant(model, joint));
+        f.skin->joints.emplace_back(f.joints.back());
+    }
+    f.animator = &f.root->AddComponent<Animator>();
+    f.animator->controller = controller;
+    f.animator->avatar = Avatar::Humanoid(model);
+    return f;
+}
+
+TEST_F(AnimatorTest, AFigureNobodyDrawsMovesAsADrawnOneAndIsPosedAsOneWhenDrawnAgain) {
+    auto controller = Load("customer.json");
+    Figure drawn = MakeFigure(controller, "Drawn");
+    Figure unseen = MakeFigure(controller, "Unseen");
+    std::vector<std::string> drawnEvents, unseenEvents;
+    drawn.animator->onEvent.AddListener([&](const std::string& e) { drawnEvents.push_back(e); });
+    unseen.animator->onEvent.AddListener([&](const std::string& e) { unseenEvents.push_back(e); });
+    const float dt = 1.0f / 60.0f;
+    unseen.animator->Step(dt, true);
+    drawn.animator->Step(dt, true);
+    ASSERT_EQ(unseen.animator->figure(), unseen.skin);
+    std::vector<glm::quat> before;
+    for (Transform* j : unseen.joints)
+        before.push_back(j->localRotation);
+
+    // Walking off, a gesture cross-faded in mid-walk and back, turning on the way: the unseen figure's
+    // state, events and root motion follow the drawn one's to the bit while its joints stay put.
+    for (int i = 0; i < 400; ++i) {
+        for (Figure* f : {&drawn, &unseen}) {
+            f->animator->SetFloat("Move", i < 200 ? 1.0f : 0.3f, 0.25f, dt);
+            if (i == 90) f->animator->CrossFade("Wave", 0.3f);
+            if (i == 100) f->animator->Play("Thank");  // from the middle of the first fade
+            if (i % 37 == 0) f->root->transform().SetEulerAngles({0, 30.0f + i, 0});
+        }
+        drawn.animator->Step(dt, true);
+        unseen.animator->Step(dt, false);
+        ASSERT_EQ(unseen.root->transform().position(), drawn.root->transform().position()) << "frame " << i;
+        ASSERT_EQ(unseen.animator->deltaRotation(), drawn.animator->deltaRotation()) << "frame " << i;
+        ASSERT_EQ(unseen.animator->currentState(), drawn.animator->currentState()) << "frame " << i;
+        ASSERT_EQ(unseen.animator->IsInTransition(), drawn.animator->IsInTransition()) << "frame " << i;
+    }
+    EXPECT_EQ(unseenEvents, drawnEvents);
+    EXPECT_FALSE(drawnEvents.empty());
+    for (std::size_t k = 0; k < unseen.joints.size(); ++k)
+        EXPECT_EQ(unseen.joints[k]->localRotation, before[k]) << kHumanoidJoints[k] << " was posed unseen";
+
+    // Seen again mid-fade (a gesture started while unseen fades from the pose it had then).
+    for (Figure* f : {&drawn, &unseen}) {
+        f->animator->CrossFade("Talk", 0.5f);
+        f->animator->Step(dt, f == &drawn);
+    }
+    for (Figure* f : {&drawn, &unseen})
+        f->animator->Step(dt, true);
+    for (std::size_t k = 0; k < unseen.joints.size(); ++k) {
+        EXPECT_EQ(unseen.joints[k]->localRotation, drawn.joints[k]->localRotation) << kHumanoidJoints[k];
+        EXPECT_EQ(unseen.joints[k]->localPosition, drawn.joints[k]->localPosition) << kHumanoidJoints[k];
+    }
+}
+
+TEST_F(AnimatorTest, TheSightSaysWhichFiguresArePosedAndWhatIsNoFigureAlwaysIs) {
+    auto controller = Load("customer.json");
+    Figure figure = MakeFigure(controller, "Customer");
+    figure.animator->SetFloat("Move", 1.0f);
+    GameObject& plain = CreateGameObject("Hinge");
+    Transform& arm = CreateGameObject("Arm", &plain.transform()).transform();
+    auto& hinge = plain.AddComponent<Animator>();
+    hinge.controller = AnimatorController::Parse(kGestureController, "gesture.json");
+    Transform& leg = *figure.joints[11];  // LeftUpperLeg
+    Transform& hand = *figure.joints[7];  // LeftHand
+    Transform& target = CreateGameObject("Target", &figure.root->transform()).transform();
+    target.localPosition = {-0.3f, 1.1f, 0.35f};
+    auto& ik = figure.root->AddComponent<FullBodyIKSolver>();
+    ik.leftHandEffector = IKEffector{Ref<Transform>(target), 1.0f, 0.0f};
+    AnimatorSystem& system = rt.Get<AnimatorSystem>();
+    const glm::quat rest = leg.localRotation;
+    std::vector<glm::quat> armRest;
+    for (std::size_t k = 5; k <= 7; ++k)
+        armRest.push_back(figure.joints[k]->localRotation);
+
+    struct Case {
+        AnimatorSystem::Sight sight;
+        bool marked;
+        bool posed;
+    };
+    for (const Case c :
+         {Case{AnimatorSystem::Sight::None, false, false}, Case{AnimatorSystem::Sight::Marked, false, false},
+          Case{AnimatorSystem::Sight::Marked, true, true}, Case{AnimatorSystem::Sight::Every, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "sight " << static_cast<int>(c.sight) << " marked " << c.marked);
+        system.sight = c.sight;
+        leg.localRotation = rest;
+        for (std::size_t k = 5; k <= 7; ++k)
+            figure.joints[k]->localRotation = armRest[k - 5];
+        arm.localRotation = glm::quat(1, 0, 0, 0);
+        for (int i = 0; i < 10; ++i) {
+            rt.Step(0.02f);
+            if (c.marked) figure.skin->MarkDrawn(rt.frameCount);
+        }
+        EXPECT_EQ(AngleBetween(leg.localRotation, rest) > 1.0f, c.posed);
+        EXPECT_EQ(glm::distance(hand.position(), target.position()) < 1e-3f, c.posed) << "hand IK";
+        EXPECT_NEAR(AngleBetween(arm.localRotation, glm::quat(1, 0, 0, 0)), 10.0f, 1e-3f)
+            << "what is no figure's joint is posed whatever is drawn";
+    }
+    EXPECT_EQ(hinge.figure(), nullptr);
+    EXPECT_TRUE(system.Drawn(nullptr));
+}

@@ -163,6 +163,50 @@ TEST_F(PhysicsTest, TriggerContactsEnterStayAndExitWithTagsOnBothSidesAndTheBody
     EXPECT_EQ(carLog.calls.back(), "exit Bay park");
 }
 
+// A still trigger (no body, no character) touches only what moves: its pairs are looked at again only
+// where one side moved, so each way of meeting must still enter, stay and exit in its own step.
+TEST_F(PhysicsTest, AStillTriggerMeetsWhatMovesWhicheverSideMovesOrWasMadeFirst) {
+    struct Case {
+        bool moverIsTrigger;
+        bool zoneFirst;  // the order the two join the world in
+    };
+    for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "mover trigger " << c.moverIsTrigger << " zone first " << c.zoneFirst);
+        BoxCollider* zone = nullptr;
+        if (c.zoneFirst) zone = &Box("Zone", {0, 0, 0}, glm::vec3(2), true);
+        GameObject& mover = CreateGameObject("Mover");
+        mover.transform().SetPosition({10, 0, 0});
+        mover.AddComponent<Rigidbody>().isKinematic = true;
+        auto& moverLog = mover.AddComponent<ContactLog>();
+        Box("Shell", {10, 0, 0}, glm::vec3(1), c.moverIsTrigger, &mover.transform());
+        if (!c.zoneFirst) zone = &Box("Zone", {0, 0, 0}, glm::vec3(2), true);
+        auto& zoneLog = zone->gameObject().AddComponent<ContactLog>();
+        Frames(2);
+        EXPECT_TRUE(zoneLog.calls.empty());
+
+        mover.transform().SetPosition({0.5f, 0, 0});  // the mover comes in and stands still
+        Frames(1);
+        EXPECT_EQ(zoneLog.calls, std::vector<std::string>{"enter Shell Untagged"});
+        Frames(3);
+        EXPECT_EQ(zoneLog.stays, 3) << "a still pair stays every step";
+        zone->transform().SetPosition({-10, 0, 0});  // the zone moves off the mover
+        Frames(1);
+        EXPECT_EQ(zoneLog.calls.back(), "exit Shell Untagged");
+        EXPECT_EQ(moverLog.calls.back(), "exit Zone Untagged");
+        zone->transform().SetPosition({0, 0, 0});  // and back onto it
+        Frames(1);
+        EXPECT_EQ(zoneLog.calls.back(), "enter Shell Untagged");
+        EXPECT_EQ(zoneLog.calls.size(), 3u);
+        mover.transform().SetPosition({10, 0, 0});
+        Frames(1);
+        EXPECT_EQ(zoneLog.calls.back(), "exit Shell Untagged");
+        Destroy(mover);
+        Destroy(zone->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, DisabledOrDestroyedColliderExitsAtOnce) {
     BoxCollider& zone = Box("Bin", {0, 0, 0}, glm::vec3(2), true);
     auto& log = zone.gameObject().AddComponent<ContactLog>();
