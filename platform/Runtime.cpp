@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/RuntimeLoads.h"
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/device/Device.h"
@@ -74,7 +75,8 @@ Runtime::Runtime()
     Own<AudioSystem>();
     Own<NetworkReachability>();
     Own<WebOpener>();
-    Own<AdNetworkConsent>();
+    Alias<AdService>(Own<SimAdProvider>(*this));
+    Own<AdNetworkConsent>(&Get<AdService>());
 }
 
 Runtime::~Runtime() {
@@ -110,6 +112,17 @@ void Runtime::Step(float step) {
     if (shutDown_) return;
     inFrame_ = true;
     const float raw = std::max(0.0f, step);
+    if (applicationPaused_) {
+        // Only the real time goes on (see the top of Runtime.h).
+        realtime += raw;
+        input.Snapshot();
+        for (RuntimeService* s : services_)
+            s->FrameStart(realtime);
+        for (RuntimeService* s : services_)
+            s->Render();
+        inFrame_ = false;
+        return;
+    }
     unscaledDeltaTime = std::min(raw, kMaxDeltaTime);
     deltaTime = unscaledDeltaTime * timeScale;
     time += deltaTime;
@@ -117,6 +130,8 @@ void Runtime::Step(float step) {
     ++frameCount;
 
     input.Snapshot();
+    for (RuntimeService* s : services_)
+        s->FrameStart(realtime);
 
     // Each service's phase, timed only for a benchmark that asks.
     auto each = [this](auto&& phase) {
@@ -318,6 +333,7 @@ void Runtime::SetApplicationFocus(bool focused) {
 }
 
 void Runtime::SetApplicationPause(bool paused) {
+    applicationPaused_ = paused;
     const auto list = focusList_;
     for (auto& r : list) {
         Behaviour* b = r.get();

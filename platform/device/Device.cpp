@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/ads/AdService.h"
 
 extern char** environ;
 
@@ -201,4 +202,9 @@ void Device::OpenURL(const std::string& url) {
 void AdNetworkConsent::Record(const char* setter, bool consent) {
     calls_.push_back({setter, consent});
     Debug::Log(fmt::format("Advert consent: {} {}", setter, consent ? "true" : "false"));
+    if (!ads_) return;
+    const std::string_view name = setter;
+    if (name == "SetHasUserConsent") ads_->SetHasUserConsent(consent);
+    if (name == "SetConsent") ads_->SetConsent(consent);
+    if (name == "SetGdprConsentMetaData") ads_->SetGdprConsentMetaData(consent);
 }

@@ -92,10 +92,14 @@ private:
     Spawner spawner_;
 };
 
-// The three mediated advertising networks' consent setters. Until the advert SDK arrives they are a
-// stand-in that records each call in order.
+class AdService;
+
+// The three mediated advertising networks' consent setters, as the consent scene calls them: each call
+// is recorded and logged, then handed to the advert SDK (AdService), which takes them before it is
+// initialised too.
 class AdNetworkConsent : public RuntimeService {
 public:
+    explicit AdNetworkConsent(AdService* ads = nullptr) : ads_(ads) {}
     struct Call {
         std::string setter;
         bool value;
@@ -113,6 +117,7 @@ private:
     // Kept and logged ("Advert consent: SetConsent true"), so a bug report shows what was handed on.
     void Record(const char* setter, bool consent);
     std::vector<Call> calls_;
+    AdService* ads_;
 };
 
 // Facades, as behaviours call them.
