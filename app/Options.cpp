@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "app/AdsSetting.h"
 #include "app/Parsing.h"
 #include "app/Startup.h"
 #include "platform/Format.h"
@@ -113,6 +114,14 @@ const std::array kFlags = {
          [](Options& o, std::string_view v) {
              o.network = ParseNetworkMode(v);
              return o.network ? std::string() : Got("--network", "auto, on or off", v);
+         }},
+    Flag{"--ads", "off|sim[:fill=F,latency=A-B,showfail=P,seed=N,testing=0|1,child=0|1,openads=0|1]",
+         "the simulated advert provider (default in the window; sim defaults fill 0.8, latency 0.3-2 s, "
+         "showfail 0.02) or no adverts (default headless)",
+         [](Options& o, std::string_view v) {
+             std::string error;
+             o.ads = ParseAdsSetting(v, error);
+             return error;
          }},
     Flag{"--quiet", "", "do not echo log lines to the console",
          [](Options& o, std::string_view) {

@@ -55,7 +55,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     const std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto),
+                              options.ads.value_or(SimAdConfig{})},
                  content.registerScenes);
     LoadSequence loads(options.loadAsync);  // after the runtime: it leaves the runtime's frames first
     const std::string scene = options.scene.value_or(content.firstScene);
@@ -81,8 +82,11 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
                  std::ostream& err) {
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    SimAdConfig windowAds;
+    windowAds.enabled = true;
     std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto),
+                              options.ads.value_or(windowAds)},
                  content.registerScenes);
     // Only a player at a window gets a browser; headless runs and scenarios only log the address.
     runtime->Get<WebOpener>().UseSystemBrowser();
@@ -140,6 +144,7 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.dt = options.dt;
     scenario.locale = options.locale;
     scenario.network = options.network.value_or(NetworkMode::On);
+    scenario.ads = options.ads;
     const ScenarioResult result = RunScenario(*text, scenario, content.registerScenes);
     Say(result.exitCode == 0 ? out : err, result.message);
     return result.exitCode;

@@ -57,7 +57,7 @@ void ScenarioSession::Start(const std::string& scene) {
 }
 
 void ScenarioSession::Boot() {
-    runtime_ = BootGame(BootSettings{locale, seed, network}, registerScenes_);
+    runtime_ = BootGame(BootSettings{locale, seed, network, ads}, registerScenes_);
     quit_ = false;
     pointer = ScenarioPointer();
     if (!runtime_->HasScene(scene_))

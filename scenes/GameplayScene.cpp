@@ -1,6 +1,8 @@
 // The gameplay scene. The hub is created first: its creation starts the other parts in a fixed order,
 // so everything it reaches must be built and wired before the scene's creation batch ends. The parts
 // and their order are in the parts table (scenes/gameplay/GameplayParts.cpp).
+#include "ads/BannerGate.h"
+#include "scenes/AdvertObject.h"
 #include "scenes/GameplayScene.h"
 
 #include "core/EscapeCloser.h"
@@ -43,4 +45,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
                         controlButtons, gameplay, escape};
     ctx.catalogueFile = catalogue;
     BuildGameplayParts(ctx);
+
+    hud.AddComponent<BannerGate>().mode = BannerGate::Mode::LoadAtStart;
+    BuildAdvertObject(ui);
 }

@@ -143,7 +143,9 @@ void SimAdProvider::FrameStart(double realtime) {
 void SimAdProvider::Initialize(std::function<void(const AdapterStatusMap&)> completion) {
     if (initialized_ || initializing_) return;
     initializing_ = true;
-    Later(Uniform(kInitMin, kInitMax), [this, completion = std::move(completion)] {
+    const double delay = Uniform(kInitMin, kInitMax);
+    initDue_ = now_ + delay;
+    Later(delay, [this, completion = std::move(completion)] {
         initialized_ = true;
         initializing_ = false;
         const AdapterStatusMap status{{"SimAds", AdapterState::Ready},
@@ -177,7 +179,9 @@ void SimAdProvider::StartLoad(const std::shared_ptr<Slot>& slot, std::function<v
     slot->state = AdState::Loading;
     std::optional<AdError> error;
     double latency = config_.latencyMin;
-    if (!initialized_) {
+    // A load asked for while the SDK starts waits for it.
+    const double wait = initializing_ ? std::max(0.0, initDue_ - now_) : 0.0;
+    if (!initialized_ && !initializing_) {
         error = AdError{"The SDK is not initialised."};
     } else if (slot->unitId.empty()) {
         error = AdError{"Invalid ad unit id."};
@@ -194,7 +198,7 @@ void SimAdProvider::StartLoad(const std::shared_ptr<Slot>& slot, std::function<v
         if (outcome == AdOutcome::Fail) error = AdError{"Network error."};
     }
     std::weak_ptr<Slot> weak = slot;
-    Later(latency, [this, weak, load, error = std::move(error), done = std::move(done)] {
+    Later(wait + latency, [this, weak, load, error = std::move(error), done = std::move(done)] {
         auto s = weak.lock();
         if (!s || s->destroyed || s->load != load || s->owner.expired()) return;
         if (error) {

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/ui/NarrowLayout.h"
+#include "ads/BannerGate.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "stock/Catalogue.h"
 #include "stock/CheckoutItem.h"
@@ -340,6 +341,7 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     screens.lineGrid = GridPlacement{2, {552.0f, -50.0f}};
     screens.inventory = stock;
     screens.marketGO = market;
+    market.AddComponent<BannerGate>().mode = BannerGate::Mode::TakeBannerDown;
     screens.checkOutScreen = checkout;
     screens.itemListPanel = items.transform();
     screens.exitButton = exit.gameObject();

@@ -195,7 +195,10 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         {"start Till\nclick Close",
          "till.scn:2: 'Close' names 2 objects (Canvas/Panel/Close, "
          "Canvas/Other/Close): add a parent's name, as Parent/Child"},
-        {"start Till\nclick Jam", "till.scn:2: the game threw an exception: till jammed"},
+        // A listener's error ends the press, not the game: it is in the log, naming the button.
+        {"start Till\nclick Jam\nexpect no log ~\"Exception in the listener of button Jam: till jammed\"",
+         "till.scn:3: no log line containing \"Exception in the listener of button Jam: till jammed\", saw "
+         "\"Exception in the listener of button Jam: till jammed\""},
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
