@@ -8,7 +8,7 @@
 //
 // One runtime service (Runtime.h lists its place) implements it: the simulated provider of
 // SimAdProvider.h, reached as `Runtime::Get<AdService>()`. The window reaches what it draws through
-// `screen()` (AdScreen.h).
+// `adScreen()` (AdScreen.h).
 //
 // Threads and timing: every call is made on the main thread, and every event and completion is
 // delivered on the main thread at the start of a frame (the service's FrameStart), never from inside
@@ -131,5 +131,5 @@ public:
                                const AdRequest& request, AppOpenCompletion completion) = 0;
 
     // What the window draws and the taps it hands back.
-    virtual AdScreen& screen() = 0;
+    virtual AdScreen& adScreen() = 0;
 };

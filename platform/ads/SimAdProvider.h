@@ -95,7 +95,7 @@ public:
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;
     void LoadAppOpenAd(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
                        AppOpenCompletion completion) override;
-    AdScreen& screen() override { return *this; }
+    AdScreen& adScreen() override { return *this; }
 
     // ---- AdScreen
     const AdScreenState& screen() const override { return screen_; }
