@@ -143,11 +143,13 @@ void SimAdProvider::FrameStart(double realtime) {
 void SimAdProvider::Initialize(std::function<void(const AdapterStatusMap&)> completion) {
     if (initialized_ || initializing_) return;
     initializing_ = true;
-    const double delay = Uniform(kInitMin, kInitMax);
-    initDue_ = now_ + delay;
-    Later(delay, [this, completion = std::move(completion)] {
+    Later(Uniform(kInitMin, kInitMax), [this, completion = std::move(completion)] {
         initialized_ = true;
         initializing_ = false;
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waitingForInit_);
+        for (auto& start : waiting)
+            start();
         const AdapterStatusMap status{{"SimAds", AdapterState::Ready},
                                       {"SimNetworkOne", AdapterState::Ready},
                                       {"SimNetworkTwo", AdapterState::Ready},
@@ -174,16 +176,20 @@ int SimAdProvider::liveAdverts() const {
 }
 
 void SimAdProvider::StartLoad(const std::shared_ptr<Slot>& slot, std::function<void(const AdError*)> done) {
+    slot->state = AdState::Loading;
+    if (!initialized_) {
+        const int load = ++slot->load;
+        waitingForInit_.push_back([this, weak = std::weak_ptr<Slot>(slot), load, done = std::move(done)]() mutable {
+            auto s = weak.lock();
+            if (s && !s->destroyed && s->load == load && !s->owner.expired()) StartLoad(s, std::move(done));
+        });
+        return;
+    }
     ++loadsStarted_;
     const int load = ++slot->load;
-    slot->state = AdState::Loading;
     std::optional<AdError> error;
     double latency = config_.latencyMin;
-    // A load asked for while the SDK starts waits for it.
-    const double wait = initializing_ ? std::max(0.0, initDue_ - now_) : 0.0;
-    if (!initialized_ && !initializing_) {
-        error = AdError{"The SDK is not initialised."};
-    } else if (slot->unitId.empty()) {
+    if (slot->unitId.empty()) {
         error = AdError{"Invalid ad unit id."};
     } else {
         AdOutcome outcome;
@@ -198,7 +204,7 @@ void SimAdProvider::StartLoad(const std::shared_ptr<Slot>& slot, std::function<v
         if (outcome == AdOutcome::Fail) error = AdError{"Network error."};
     }
     std::weak_ptr<Slot> weak = slot;
-    Later(wait + latency, [this, weak, load, error = std::move(error), done = std::move(done)] {
+    Later(latency, [this, weak, load, error = std::move(error), done = std::move(done)] {
         auto s = weak.lock();
         if (!s || s->destroyed || s->load != load || s->owner.expired()) return;
         if (error) {

@@ -9,8 +9,8 @@
 //
 // Loads: initialisation completes 0.1 to 1 s after it is asked for. A load completes after a latency
 // drawn from [latencyMin, latencyMax]; it fills with probability `fill` ("No fill." otherwise). An
-// empty unit id always fails ("Invalid ad unit id."), and so does a load when initialisation was never
-// asked for; one asked for while initialisation runs completes after it. The scenario
+// empty unit id always fails ("Invalid ad unit id."). A load asked for before initialisation has
+// completed waits for it (and for ever when it is never asked for). The scenario
 // runner and tests can script the next load's outcome (ScriptNext), which then draws nothing.
 // Shows: a show fails with probability `showFail` ("Internal error while showing the ad."), and an
 // advert loaded more than kExpirySeconds ago fails ("The ad has expired."); either way the advert is
@@ -140,11 +140,11 @@ private:
     std::mt19937_64 random_;
     bool initializing_ = false;
     bool initialized_ = false;
-    double initDue_ = 0.0;
     RequestConfiguration configuration_;
     std::optional<bool> networks_[3];
     std::deque<AdOutcome> scripted_;
     std::vector<Pending> pending_;
+    std::vector<std::function<void()>> waitingForInit_;
     std::vector<Pending> due_;  // kept for its room: the frames with nothing due allocate nothing
     std::vector<std::weak_ptr<Slot>> slots_;
     std::shared_ptr<Slot> latest_[5];

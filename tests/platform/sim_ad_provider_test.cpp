@@ -108,13 +108,14 @@ TEST(SimProviderFill, TheGamesDrawsDoNotMoveWithTheProvidersDraws) {
 }
 
 TEST_F(SimProvider, ReportsOneAdapterNotReadyAndFailsLoadsWithMessages) {
-    // Before initialisation: no load can succeed.
+    // A load asked for before initialisation waits for it.
     ads().Configure(Sim());
     auto early = Load("unit");
-    Run(0.1);
-    EXPECT_EQ(early->error, "The SDK is not initialised.");
-
+    Run(0.5);
+    EXPECT_FALSE(early->done);
     Up(Sim());
+    EXPECT_TRUE(early->done);
+    EXPECT_TRUE(early->ad->IsLoaded());
     int notReady = 0;
     for (const auto& [name, state] : adapters)
         notReady += state == AdapterState::NotReady;
