@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/AdCommands.h"
 #include "app/CustomerCommands.h"
 #include "app/Parsing.h"
 #include "app/PlayerCommands.h"
@@ -564,6 +565,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"angle", "NAME x|y|z DEGREES [WITHIN]", ScenarioPhase::Game, ExpectAngle},
     ScenarioCommand{"scene", "NAME", ScenarioPhase::Game, ExpectScene},
     ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
+    ScenarioCommand{"ad", "interstitial|rewarded|appopen|banner|rect STATE", ScenarioPhase::Game, ExpectAd},
 };
 
 constexpr std::array kCommands = {
@@ -588,6 +590,8 @@ constexpr std::array kCommands = {
     ScenarioCommand{"pointer", "", ScenarioPhase::Game, nullptr, PointerKinds},
     ScenarioCommand{"customers", "", ScenarioPhase::Game, ListCustomers},
     ScenarioCommand{"customer", "N patience S", ScenarioPhase::Game, SetCustomer},
+    ScenarioCommand{"ads", "", ScenarioPhase::Anytime, nullptr, AdsKinds},
+    ScenarioCommand{"app", "", ScenarioPhase::Game, nullptr, AppKinds},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

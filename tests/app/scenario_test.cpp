@@ -204,14 +204,14 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
          "network, start, frames, wait, click, restart, walk-to, look-at, interact, serve, axis, hold, "
          "press, "
-         "pointer, customers, customer, expect)"},
+         "pointer, customers, customer, ads, app, expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
-         "number, prompt, colour, shot, stock, customer, angle, scene, slider"},
+         "number, prompt, colour, shot, stock, customer, angle, scene, slider, ad"},
         {"start Till\nexpect size Bar 2",
          "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
          "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer, "
-         "angle, scene, slider)"},
+         "angle, scene, slider, ad)"},
         {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
         {"start Till\nexpect colour Bar pink",
          "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},
