@@ -69,14 +69,12 @@ void AdMobManager::OnInitialized(const AdapterStatusMap& status) {
 }
 
 void AdMobManager::CommonSteps(Kind kind, const std::string& unitId) {
-    static constexpr const char* kLog[] = {"Requesting  Banner  With Testing Active ",
-                                           "Requesting  Interstitial  With Testing Active ",
-                                           "Requesting  Reward  With Testing Active ",
-                                           "Requesting Rect Banner  With Testing Active "};
-    static constexpr const char* kLabel[] = {"Requesting  Banner  With Testing Active ",
-                                             "Requesting  Interstitial  With Testing Active ",
-                                             "Requesting  Reward  With Testing Active ",
-                                             "Requesting  Rect Banner  With Testing Active "};
+    static constexpr const char* kLog[] = {
+        "Requesting  Banner  With Testing Active ", "Requesting  Interstitial  With Testing Active ",
+        "Requesting  Reward  With Testing Active ", "Requesting Rect Banner  With Testing Active "};
+    static constexpr const char* kLabel[] = {
+        "Requesting  Banner  With Testing Active ", "Requesting  Interstitial  With Testing Active ",
+        "Requesting  Reward  With Testing Active ", "Requesting  Rect Banner  With Testing Active "};
     static constexpr const char* kChild[] = {"Banner  ", "Interstitial  ", "Reward  ", "Rect Banner  "};
     const int k = static_cast<int>(kind);
     const std::string tail = std::string(TrueFalse(isTestingActive)) + "  Id : " + unitId;
@@ -89,9 +87,8 @@ void AdMobManager::CommonSteps(Kind kind, const std::string& unitId) {
 }
 
 void AdMobManager::RegisterBannerHandlers(BannerView& view) {
-    view.OnAdLoaded.AddListener(*this, [](int hash) {
-        Debug::Log("HandleAdLoaded event received" + std::to_string(hash));
-    });
+    view.OnAdLoaded.AddListener(
+        *this, [](int hash) { Debug::Log("HandleAdLoaded event received" + std::to_string(hash)); });
     view.OnAdFailedToLoad.AddListener(
         *this, [](const AdError&) { Debug::Log("HandleFailedToReceiveAd event received with message: "); });
     view.OnAdOpening.AddListener(*this, [] { Debug::Log("HandleAdOpened event received"); });
@@ -226,7 +223,8 @@ void AdMobManager::RequestReward() {
         StartCoroutine(ResetFullScreenFlag());
     });
     ad.OnUserEarnedReward.AddListener(*this, [](const AdReward& reward) {
-        Debug::Log(fmt::format("HandleRewardedAdRewarded event received for {} {}", reward.Amount, reward.Type));
+        Debug::Log(
+            fmt::format("HandleRewardedAdRewarded event received for {} {}", reward.Amount, reward.Type));
     });
     ad.OnAdClosed.AddListener(*this, [this] {
         Debug::Log("HandleRewardedAdClosed event received");

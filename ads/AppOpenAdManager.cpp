@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "ads/AddIds.h"
 #include "ads/AdMobManager.h"
+#include "ads/AddIds.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -27,7 +27,8 @@ void AppOpenAdManager::LoadAd() {
     AdMobManager* manager = AdMobManager::Instance.get();
     const bool testing = manager && manager->isTestingActive;
     AD_UNIT_ID = testing ? manager->appOpenAd_android : AddIds::adMob_AppOpenAd_Android_Id;
-    Debug::Log(std::string("Using Ad open Ad With Testing  ") + (testing ? "True" : "False") + " Id =" + AD_UNIT_ID);
+    Debug::Log(std::string("Using Ad open Ad With Testing  ") + (testing ? "True" : "False") +
+               " Id =" + AD_UNIT_ID);
     std::weak_ptr<char> alive = alive_;
     Runtime::Current().Get<AdService>().LoadAppOpenAd(
         AD_UNIT_ID, ScreenOrientation::Landscape, request,

@@ -148,11 +148,12 @@ std::span<const ScenarioCommand> AppKinds() {
 
 ScenarioAction ExpectAd(const ScenarioArgs& a) {
     a.Require(2);
-    static constexpr std::array<std::pair<const char*, AdKind>, 5> kKinds = {{{"interstitial", AdKind::Interstitial},
-                                                                            {"rewarded", AdKind::Rewarded},
-                                                                            {"appopen", AdKind::AppOpen},
-                                                                            {"banner", AdKind::Banner},
-                                                                            {"rect", AdKind::Rect}}};
+    static constexpr std::array<std::pair<const char*, AdKind>, 5> kKinds = {
+        {{"interstitial", AdKind::Interstitial},
+         {"rewarded", AdKind::Rewarded},
+         {"appopen", AdKind::AppOpen},
+         {"banner", AdKind::Banner},
+         {"rect", AdKind::Rect}}};
     std::optional<AdKind> kind;
     for (const auto& [name, k] : kKinds)
         if (a.IsKeyword(0, name)) kind = k;

@@ -25,9 +25,11 @@ bool ParseSimKeys(std::string_view keys, SimAdConfig& config, std::string& error
         keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
         const std::size_t equals = item.find('=');
         const std::string_view key = item.substr(0, equals);
-        const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
         const auto bad = [&](std::string_view needs) {
-            error = fmt::format("--ads sim: {} needs {}, got '{}'", ClipForMessage(key), needs, ClipForMessage(value));
+            error = fmt::format("--ads sim: {} needs {}, got '{}'", ClipForMessage(key), needs,
+                                ClipForMessage(value));
             return false;
         };
         if (key == "fill") {
@@ -41,7 +43,8 @@ bool ParseSimKeys(std::string_view keys, SimAdConfig& config, std::string& error
         } else if (key == "latency") {
             const std::size_t dash = value.find('-');
             const auto a = ParseNumber(value.substr(0, dash));
-            const auto b = dash == std::string_view::npos ? std::optional<double>() : ParseNumber(value.substr(dash + 1));
+            const auto b = dash == std::string_view::npos ? std::optional<double>()
+                                                          : ParseNumber(value.substr(dash + 1));
             if (!a || !b || *a < 0.0 || *b < *a || *b > 3600.0)
                 return bad("seconds A-B with 0 <= A <= B <= 3600, e.g. 0.3-2");
             config.latencyMin = *a;
@@ -55,8 +58,9 @@ bool ParseSimKeys(std::string_view keys, SimAdConfig& config, std::string& error
             if (!f) return bad("0 or 1");
             (key == "testing" ? config.testing : key == "child" ? config.childDirected : config.openAds) = *f;
         } else {
-            error = fmt::format("--ads sim: unknown key '{}' (keys: fill, latency, showfail, seed, testing, child, openads)",
-                                ClipForMessage(key));
+            error = fmt::format(
+                "--ads sim: unknown key '{}' (keys: fill, latency, showfail, seed, testing, child, openads)",
+                ClipForMessage(key));
             return false;
         }
     }

@@ -60,7 +60,8 @@ GameObject& BuildAdvertObject(UiBuilder& ui) {
     panel.AddComponent<Image>().color = Color::Rgb(0, 0, 0, 170);
     Image& frame = ui.Panel("BigFrame", panel, Place{{0.5f, 0.5f}, {0, 0}, {1000, 620}});
     GameObject& content = ui.Group("BigContent", frame.gameObject());
-    ui.Label("BigTitle", content, Place{{0.5f, 1.0f}, {0, -50}, {900, 90}}, "Roadstop", 70.0f, palette::kGold);
+    ui.Label("BigTitle", content, Place{{0.5f, 1.0f}, {0, -50}, {900, 90}}, "Roadstop", 70.0f,
+             palette::kGold);
     ui.Label("BigText", content, Place{{0.5f, 0.5f}, {0, 30}, {880, 200}},
              "Thanks for playing! Keep the pumps running and the shelves full.", 40.0f);
     Ref<GameObject> panelRef(&panel);

@@ -1,9 +1,9 @@
 // The gameplay scene. The hub is created first: its creation starts the other parts in a fixed order,
 // so everything it reaches must be built and wired before the scene's creation batch ends. The parts
 // and their order are in the parts table (scenes/gameplay/GameplayParts.cpp).
+#include "scenes/GameplayScene.h"
 #include "ads/BannerGate.h"
 #include "scenes/AdvertObject.h"
-#include "scenes/GameplayScene.h"
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"

@@ -117,9 +117,9 @@ public:
 
     // The mediated networks' consent setters. Taken at any time, before initialisation too (the consent
     // question comes first).
-    virtual void SetHasUserConsent(bool consent) = 0;        // the first network's flag
-    virtual void SetConsent(bool consent) = 0;               // the second network's flag
-    virtual void SetGdprConsentMetaData(bool consent) = 0;   // the third network's GDPR metadata
+    virtual void SetHasUserConsent(bool consent) = 0;       // the first network's flag
+    virtual void SetConsent(bool consent) = 0;              // the second network's flag
+    virtual void SetGdprConsentMetaData(bool consent) = 0;  // the third network's GDPR metadata
 
     virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                          AdPosition position) = 0;

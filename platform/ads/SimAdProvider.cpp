@@ -5,13 +5,20 @@
 
 const char* AdStateName(AdState state) {
     switch (state) {
-        case AdState::None: return "none";
-        case AdState::Loading: return "loading";
-        case AdState::Loaded: return "loaded";
-        case AdState::Failed: return "failed";
-        case AdState::Showing: return "showing";
-        case AdState::Shown: return "shown";
-        case AdState::Hidden: return "hidden";
+        case AdState::None:
+            return "none";
+        case AdState::Loading:
+            return "loading";
+        case AdState::Loaded:
+            return "loaded";
+        case AdState::Failed:
+            return "failed";
+        case AdState::Showing:
+            return "showing";
+        case AdState::Shown:
+            return "shown";
+        case AdState::Hidden:
+            return "hidden";
     }
     return "none";
 }
@@ -24,7 +31,7 @@ struct SimAdProvider::Slot {
     bool hidden = false;  // banners: hidden by the game
     bool destroyed = false;
     int hash = 0;
-    int load = 0;  // counts loads, so a completion of a load that was replaced does nothing
+    int load = 0;               // counts loads, so a completion of a load that was replaced does nothing
     std::weak_ptr<void> owner;  // the advert object the game holds
 };
 
@@ -118,7 +125,8 @@ void SimAdProvider::FrameStart(double realtime) {
             if (card_->kind == AdKind::Rewarded) {
                 if (auto ad = std::static_pointer_cast<SimRewarded>(card_->owner.lock()))
                     Later(0.0, [weak = std::weak_ptr<SimRewarded>(ad)] {
-                        if (auto a = weak.lock()) a->OnUserEarnedReward.Invoke(AdReward{kRewardAmount, kRewardType});
+                        if (auto a = weak.lock())
+                            a->OnUserEarnedReward.Invoke(AdReward{kRewardAmount, kRewardType});
                     });
             }
         }
@@ -134,7 +142,8 @@ void SimAdProvider::FrameStart(double realtime) {
             pending_[kept++] = std::move(pending_[i]);
     }
     pending_.resize(kept);
-    std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     for (Pending& p : due_)
         p.fire();
     due_.clear();
@@ -179,10 +188,12 @@ void SimAdProvider::StartLoad(const std::shared_ptr<Slot>& slot, std::function<v
     slot->state = AdState::Loading;
     if (!initialized_) {
         const int load = ++slot->load;
-        waitingForInit_.push_back([this, weak = std::weak_ptr<Slot>(slot), load, done = std::move(done)]() mutable {
-            auto s = weak.lock();
-            if (s && !s->destroyed && s->load == load && !s->owner.expired()) StartLoad(s, std::move(done));
-        });
+        waitingForInit_.push_back(
+            [this, weak = std::weak_ptr<Slot>(slot), load, done = std::move(done)]() mutable {
+                auto s = weak.lock();
+                if (s && !s->destroyed && s->load == load && !s->owner.expired())
+                    StartLoad(s, std::move(done));
+            });
         return;
     }
     ++loadsStarted_;
@@ -248,7 +259,8 @@ void SimAdProvider::OpenCard(const std::shared_ptr<Slot>& slot) {
 
 std::shared_ptr<BannerView> SimAdProvider::CreateBannerView(const std::string& unitId, AdSize size,
                                                             AdPosition) {
-    auto slot = std::make_shared<Slot>(Slot{size == AdSize::MediumRectangle ? AdKind::Rect : AdKind::Banner, unitId});
+    auto slot =
+        std::make_shared<Slot>(Slot{size == AdSize::MediumRectangle ? AdKind::Rect : AdKind::Banner, unitId});
     slot->hash = nextHash_ = nextHash_ * 31 + 7919;
     auto banner = std::make_shared<SimBanner>(slot);
     banner->hash = slot->hash;
@@ -459,7 +471,8 @@ AdState SimAdProvider::state(AdKind kind) const {
     const std::shared_ptr<Slot>& slot = latest_[static_cast<int>(kind)];
     if (!slot || slot->destroyed || slot->owner.expired()) {
         // A shown app-open advert is let go of by its manager on dismissal: it still counts as shown.
-        if (slot && kind == AdKind::AppOpen && (slot->state == AdState::Shown || slot->state == AdState::Failed))
+        if (slot && kind == AdKind::AppOpen &&
+            (slot->state == AdState::Shown || slot->state == AdState::Failed))
             return slot->state;
         return AdState::None;
     }

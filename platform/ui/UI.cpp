@@ -78,7 +78,8 @@ bool Button::Press() {
     } catch (const std::exception& e) {
         Debug::LogError(fmt::format("Exception in the listener of button {}: {}", ObjectName(), e.what()));
     } catch (...) {
-        Debug::LogError(fmt::format("Exception in the listener of button {}: unknown exception", ObjectName()));
+        Debug::LogError(
+            fmt::format("Exception in the listener of button {}: unknown exception", ObjectName()));
     }
     return true;
 }

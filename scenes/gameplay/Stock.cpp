@@ -3,6 +3,7 @@
 // them until the shop computer and the counters do.
 #include <string>
 
+#include "ads/BannerGate.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/GameTables.h"
@@ -11,7 +12,6 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/ui/NarrowLayout.h"
-#include "ads/BannerGate.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "stock/Catalogue.h"
 #include "stock/CheckoutItem.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/BannerGate.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Sprites.h"
-#include "ads/BannerGate.h"
 #include "scenes/gameplay/GameplayContext.h"
 #include "shop/TradeManager.h"
 #include "shop/TraderUI.h"

@@ -92,7 +92,8 @@ TEST_F(AdvertTest, ChildDirectedAndProductionLines) {
                              "Requesting  Banner  With Testing Active False  Id : sim-banner"})
         EXPECT_TRUE(Debug::CapturedContains(line)) << line;
     manager().RequestRectBanner();
-    EXPECT_TRUE(Debug::CapturedContains("Child Directed Setting On ----------------------------- Rect Banner  "));
+    EXPECT_TRUE(
+        Debug::CapturedContains("Child Directed Setting On ----------------------------- Rect Banner  "));
     EXPECT_TRUE(Debug::CapturedContains("Requesting Rect Banner  With Testing Active False  Id : "))
         << "the rectangle's own id is the empty shipped one";
 }

@@ -98,8 +98,13 @@ TEST_F(AppOpen, ChildDirectedRunsLoadNoneAndOutsideTestingTheEmptyIdFails) {
     const std::vector<Case> cases = {
         {"child-directed without open adverts", true, true, false, {}, false},
         {"child-directed with open adverts", true, true, true, {}, false},
-        {"outside testing", false, false, true,
-         {"Using Ad open Ad With Testing  False Id =", "Failed to load the ad. (reason: Invalid ad unit id.)"}, true},
+        {"outside testing",
+         false,
+         false,
+         true,
+         {"Using Ad open Ad With Testing  False Id =",
+          "Failed to load the ad. (reason: Invalid ad unit id.)"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,9 +140,9 @@ TEST_F(AdvertTest, ScreensTakeTheBannersDownAndBringThemBack) {
         bool bannerWhileOpen;
         bool rectWhileOpen;
     };
-    for (const Case& c : {Case{"PauseButton", "PausedScreen", true, true},
-                          Case{nullptr, "MarketScreen", false, false},
-                          Case{nullptr, "TradeWindow", false, false}}) {
+    for (const Case& c :
+         {Case{"PauseButton", "PausedScreen", true, true}, Case{nullptr, "MarketScreen", false, false},
+          Case{nullptr, "TradeWindow", false, false}}) {
         SCOPED_TRACE(c.screen);
         if (c.open)
             ASSERT_TRUE(Click(c.open));

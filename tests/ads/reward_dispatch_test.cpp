@@ -54,7 +54,8 @@ TEST_P(RewardDispatch, EachClosePaysTheStoredChoiceOnce) {
         }
         EXPECT_EQ(Prefs::GetInt("C_GOLD") - gold, expectGold * round);
         EXPECT_EQ(Prefs::GetInt("C_CASH") - cash, expectCash * round);
-        EXPECT_EQ(Count("HandleRewardedAdRewarded event received for 10 coins"), c.end == End::Watched ? round : 0);
+        EXPECT_EQ(Count("HandleRewardedAdRewarded event received for 10 coins"),
+                  c.end == End::Watched ? round : 0);
         if (c.end == End::FailedToShow) {
             // Used up: the next ask requests one again (and shows the fallback meanwhile).
             AddsCalling::ShowReward();
@@ -78,7 +79,8 @@ std::string CaseName(const ::testing::TestParamInfo<DispatchCase>& info) {
     const DispatchCase& c = info.param;
     static const char* ends[] = {"Watched", "ClosedEarly", "FailedToShow"};
     static const char* wheres[] = {"Gameplay", "AfterReload", "Menu"};
-    return "State" + std::to_string(c.state) + ends[static_cast<int>(c.end)] + wheres[static_cast<int>(c.where)];
+    return "State" + std::to_string(c.state) + ends[static_cast<int>(c.end)] +
+           wheres[static_cast<int>(c.where)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, RewardDispatch, ::testing::ValuesIn(AllCases()), CaseName);

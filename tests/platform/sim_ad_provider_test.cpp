@@ -76,7 +76,9 @@ std::vector<std::pair<bool, double>> ThousandLoads(std::uint64_t seed) {
         held.push_back(ads.CreateInterstitialAd("unit"));
         auto* slot = &out[static_cast<std::size_t>(i)];
         held.back()->OnAdLoaded.AddListener([slot, &rt] { *slot = {true, rt.realtime}; });
-        held.back()->OnAdFailedToLoad.AddListener([slot, &rt](const AdError&) { *slot = {false, rt.realtime}; });
+        held.back()->OnAdFailedToLoad.AddListener([slot, &rt](const AdError&) {
+            *slot = {false, rt.realtime};
+        });
         held.back()->LoadAd(AdRequest{});
     }
     const double start = rt.realtime;
@@ -175,9 +177,9 @@ TEST_F(SimProvider, CardsPauseTheApplicationCountDownAndPayOnlyWhenRunToTheEnd) 
     struct Case {
         const char* name;
         bool rewarded;
-        double watch;       // seconds of real time before the close
-        bool closeForced;   // the close button may not work yet
-        bool closed;        // the card went
+        double watch;      // seconds of real time before the close
+        bool closeForced;  // the close button may not work yet
+        bool closed;       // the card went
         int earned;
     };
     const std::vector<Case> cases = {
