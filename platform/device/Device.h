@@ -106,11 +106,11 @@ public:
         bool operator==(const Call&) const = default;
     };
     // The first network's has-user-consent flag.
-    void SetHasUserConsent(bool consent) { Record("SetHasUserConsent", consent); }
+    void SetHasUserConsent(bool consent);
     // The second network's consent flag.
-    void SetConsent(bool consent) { Record("SetConsent", consent); }
+    void SetConsent(bool consent);
     // The third network's consent metadata under the GDPR.
-    void SetGdprConsentMetaData(bool consent) { Record("SetGdprConsentMetaData", consent); }
+    void SetGdprConsentMetaData(bool consent);
     const std::vector<Call>& calls() const { return calls_; }
 
 private:
