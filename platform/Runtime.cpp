@@ -112,12 +112,12 @@ void Runtime::Step(float step) {
     if (shutDown_) return;
     inFrame_ = true;
     const float raw = std::max(0.0f, step);
+    realtime += raw;
+    input.Snapshot();
+    for (RuntimeService* s : services_)
+        s->FrameStart(realtime);
     if (applicationPaused_) {
-        // Only the real time goes on (see the top of Runtime.h).
-        realtime += raw;
-        input.Snapshot();
-        for (RuntimeService* s : services_)
-            s->FrameStart(realtime);
+        // Paused (also by a FrameStart just now): only the real time goes on (see the top of Runtime.h).
         for (RuntimeService* s : services_)
             s->Render();
         inFrame_ = false;
@@ -126,12 +126,7 @@ void Runtime::Step(float step) {
     unscaledDeltaTime = std::min(raw, kMaxDeltaTime);
     deltaTime = unscaledDeltaTime * timeScale;
     time += deltaTime;
-    realtime += raw;
     ++frameCount;
-
-    input.Snapshot();
-    for (RuntimeService* s : services_)
-        s->FrameStart(realtime);
 
     // Each service's phase, timed only for a benchmark that asks.
     auto each = [this](auto&& phase) {

@@ -4,9 +4,11 @@
 // reach it through Runtime::Current().
 //
 // The frame, in this order:
-//   1. time: unscaled step (clamped to 1/10 s), scaled step = unscaled x time scale, frame count + 1
-//   2. input snapshot (Input.h), then every service's FrameStart with the real time (the advert
-//      provider delivers its events and completions here)
+//   1. the real time (unclamped step), the input snapshot (Input.h), then every service's FrameStart
+//      with the real time (the advert provider delivers its events and completions here); then the
+//      game clock: unscaled step (clamped to 1/10 s), scaled step = unscaled x time scale, frame
+//      count + 1
+//   2. (the input snapshot of step 1)
 //   3. physics at a fixed 50 Hz of scaled time: FixedUpdate, then the services' fixed step (bodies,
 //      character moves, buffered trigger enter/stay/exit)
 //   4. Start for behaviours enabled since the last frame
@@ -25,9 +27,10 @@
 //      OnDestroy), then a pending scene load, else the next step of the first background load
 //
 // While the application is paused (SetApplicationPause(true): a full-screen advert on screen, the
-// window minimised) no game phase runs: a frame adds its step to the real time only, runs the services'
-// FrameStart and Render, and nothing else (game time, the frame count, physics, behaviours, invokes,
-// routines, services' steps, destroys and loads all wait). Routines waiting on real time see the time
+// window minimised; also when a FrameStart pauses it) no game phase runs: a frame adds its step to the
+// real time only, runs the services' FrameStart and Render, and nothing else (the game clock and the
+// frame count stand; physics, behaviours, invokes, routines, services' steps, destroys and loads
+// wait). Routines waiting on real time see the time
 // that passed once the application resumes.
 //
 // Scene loads. LoadScene replaces the active scene at the end of the frame; LoadSceneNow at once
