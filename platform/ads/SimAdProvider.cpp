@@ -261,7 +261,9 @@ std::shared_ptr<BannerView> SimAdProvider::CreateBannerView(const std::string& u
                                                             AdPosition) {
     auto slot =
         std::make_shared<Slot>(Slot{size == AdSize::MediumRectangle ? AdKind::Rect : AdKind::Banner, unitId});
-    slot->hash = nextHash_ = nextHash_ * 31 + 7919;
+    // A hash code as a runtime gives an object: a positive number that tells one view from the next.
+    nextHash_ = nextHash_ * 2654435761u + 7919u;
+    slot->hash = static_cast<int>(nextHash_ >> 1);
     auto banner = std::make_shared<SimBanner>(slot);
     banner->hash = slot->hash;
     slot->owner = banner;

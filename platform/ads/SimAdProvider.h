@@ -152,5 +152,5 @@ private:
     AdScreenState screen_;
     double now_ = 0.0;
     int loadsStarted_ = 0;
-    int nextHash_ = 0x5a17;
+    std::uint32_t nextHash_ = 0x5a17;
 };
