@@ -2,7 +2,10 @@
 // closed adverts leave nothing behind.
 #include "tests/ads/AdvertFixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Application.h"
 #include "platform/Random.h"
@@ -44,6 +47,14 @@ TEST(AdvertRuns, TheGamesDrawsAreTheSameWithAdvertsOnOrOff) {
     EXPECT_NE(withAdverts.front(), Random::value()) << "the game drew in those two minutes";
 }
 
+// The process's resident memory in bytes (/proc/self/statm).
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
 int ObjectCount(Runtime& rt) {
     int n = 0;
     for (Scene* s : rt.loadedScenes())
@@ -55,10 +66,12 @@ TEST_F(AdvertTest, ThousandsOfShownAndClosedAdvertsLeaveNothingBehind) {
     Boot(SureAds(true), "MainMenu");
     int objects = 0;
     int adverts = 0;
+    long long resident = 0;
     for (int cycle = 0; cycle < 10000; ++cycle) {
         if (cycle == 1000) {
             objects = ObjectCount(rt);
             adverts = ads().liveAdverts();
+            resident = ResidentBytes();
         }
         if (cycle % 2 == 0)
             manager().showInterstitial();
@@ -72,6 +85,10 @@ TEST_F(AdvertTest, ThousandsOfShownAndClosedAdvertsLeaveNothingBehind) {
     }
     EXPECT_EQ(ObjectCount(rt), objects);
     EXPECT_EQ(ads().liveAdverts(), adverts);
+#ifndef __SANITIZE_ADDRESS__
+    // (The address sanitizer holds freed memory back in its quarantine, so only plain builds can tell.)
+    EXPECT_LT(ResidentBytes() - resident, 2LL * 1024 * 1024);
+#endif
     EXPECT_LE(static_cast<int>(Debug::Captured().size()), static_cast<int>(Debug::kCaptureLines));
 }
 
