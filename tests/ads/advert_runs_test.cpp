@@ -66,7 +66,7 @@ TEST_F(AdvertTest, ThousandsOfShownAndClosedAdvertsLeaveNothingBehind) {
     Boot(SureAds(true), "MainMenu");
     int objects = 0;
     int adverts = 0;
-    long long resident = 0;
+    [[maybe_unused]] long long resident = 0;
     for (int cycle = 0; cycle < 10000; ++cycle) {
         if (cycle == 1000) {
             objects = ObjectCount(rt);
