@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "app/AdsSetting.h"
 #include "app/Parsing.h"
 #include "app/Startup.h"
 #include "platform/Format.h"
@@ -114,6 +115,15 @@ const std::array kFlags = {
              o.network = ParseNetworkMode(v);
              return o.network ? std::string() : Got("--network", "auto, on or off", v);
          }},
+    Flag{
+        "--ads", "off|sim[:K=V,...]",
+        "no adverts (default headless) or the simulated advert provider (default in the window), keys "
+        "fill=F (0.8), latency=A-B (0.3-2 s), showfail=P (0.02), seed=N, testing=0|1, child=0|1, openads=0|1",
+        [](Options& o, std::string_view v) {
+            std::string error;
+            o.ads = ParseAdsSetting(v, error);
+            return error;
+        }},
     Flag{"--quiet", "", "do not echo log lines to the console",
          [](Options& o, std::string_view) {
              o.quiet = true;

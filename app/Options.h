@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/SimAdProvider.h"
 #include "platform/device/NetworkMode.h"
 
 struct Options {
@@ -32,6 +33,9 @@ struct Options {
     // None: the game asks the system (auto); a scenario starts with the network on, so its result does
     // not depend on the machine it runs on.
     std::optional<NetworkMode> network;
+    // The adverts (AdsSetting.h). None: the simulated provider in the window, none headless or in a
+    // scenario (which chooses with its own `ads` set-up).
+    std::optional<SimAdConfig> ads;
     // Window runs: write the last frame (--frames N: frame N) as a PNG and exit.
     std::optional<std::filesystem::path> screenshot;
     // Window runs: a PNG of each scene's first frame and each level-unlocked screen's, into this folder.

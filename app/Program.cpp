@@ -18,6 +18,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Storage.h"
+#include "platform/ads/AdService.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/device/Device.h"
 #include "scenes/Scenes.h"
@@ -57,7 +58,8 @@ int PlayGame(const Options& options, const ProgramContent& content, std::ostream
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
     const std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto),
+                              options.ads.value_or(SimAdConfig{})},
                  content.registerScenes);
     // No window: no figure is drawn, so none is posed.
     runtime->Get<AnimatorSystem>().sight = AnimatorSystem::Sight::None;
@@ -85,8 +87,11 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
                  std::ostream& err) {
     const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
     if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    SimAdConfig windowAds;
+    windowAds.enabled = true;
     std::unique_ptr<Runtime> runtime =
-        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto)},
+        BootGame(BootSettings{options.locale, options.seed, options.network.value_or(NetworkMode::Auto),
+                              options.ads.value_or(windowAds)},
                  content.registerScenes);
     // Only a player at a window gets a browser; headless runs and scenarios only log the address.
     runtime->Get<WebOpener>().UseSystemBrowser();
@@ -113,6 +118,8 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
         request.frameShot = [&shots] { return shots->TakeShot(); };
     }
     request.boot = [&]() -> Runtime* { return runtime.get(); };
+    // The window draws the advert provider's banners and cards and hands it their taps.
+    request.adverts = [](Runtime& r) -> AdScreen* { return &r.Get<AdService>().adScreen(); };
     request.start = [&](Runtime& r) {
         r.LoadSceneNow(scene);
         loads.Attach(r);
@@ -158,6 +165,7 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.dt = options.dt;
     scenario.locale = options.locale;
     scenario.network = options.network.value_or(NetworkMode::On);
+    scenario.ads = options.ads;
     const ScenarioResult result = RunScenario(*text, scenario, content.registerScenes);
     Say(result.exitCode == 0 ? out : err, result.message);
     return result.exitCode;

@@ -159,6 +159,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.dt = options.dt;
         session.locale = options.locale;
         session.network = options.network;
+        if (options.ads) session.ads = *options.ads;
         // Lines logged before this run (another test's, say) must not satisfy its expect log.
         Debug::ClearCaptured();
         // The log expectations look at every line of the run, however long it plays.

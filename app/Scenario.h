@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/Startup.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/device/NetworkMode.h"
 
 struct ScenarioOptions {
@@ -22,6 +23,8 @@ struct ScenarioOptions {
     float dt = 1.0f / 60.0f;
     std::string locale;
     NetworkMode network = NetworkMode::On;
+    // --ads; none: off unless the scenario sets adverts up with `ads`.
+    std::optional<SimAdConfig> ads;
 };
 
 struct ScenarioResult {

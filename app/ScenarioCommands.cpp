@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/AdCommands.h"
 #include "app/CustomerCommands.h"
 #include "app/FlowCommands.h"
 #include "app/Parsing.h"
@@ -614,6 +615,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"car-limit", "N", ScenarioPhase::Game, ExpectCarLimit},
     ScenarioCommand{"remembered", "", ScenarioPhase::Game, ExpectRemembered},
     ScenarioCommand{"same-text", "NAME OTHER", ScenarioPhase::Game, ExpectSameText},
+    ScenarioCommand{"ad", "interstitial|rewarded|appopen|banner|rect STATE", ScenarioPhase::Game, ExpectAd},
 };
 
 constexpr std::array kCommands = {
@@ -640,6 +642,8 @@ constexpr std::array kCommands = {
     ScenarioCommand{"customers", "", ScenarioPhase::Game, ListCustomers},
     ScenarioCommand{"customer", "N patience S", ScenarioPhase::Game, SetCustomer},
     ScenarioCommand{"remember", "KEY...", ScenarioPhase::Game, Remember},
+    ScenarioCommand{"ads", "", ScenarioPhase::Anytime, nullptr, AdsKinds},
+    ScenarioCommand{"app", "", ScenarioPhase::Game, nullptr, AppKinds},
     ScenarioCommand{"expect", "", ScenarioPhase::Anytime, nullptr,
                     [] { return std::span<const ScenarioCommand>(kExpectKinds); }},
 };

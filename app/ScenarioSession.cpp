@@ -58,7 +58,7 @@ void ScenarioSession::Start(const std::string& scene) {
 }
 
 void ScenarioSession::Boot() {
-    runtime_ = BootGame(BootSettings{locale, seed, network}, registerScenes_);
+    runtime_ = BootGame(BootSettings{locale, seed, network, ads}, registerScenes_);
     // A scenario plays headless: no figure is drawn, so none is posed.
     runtime_->Get<AnimatorSystem>().sight = AnimatorSystem::Sight::None;
     quit_ = false;

@@ -15,6 +15,7 @@
 #include "app/ScenarioScript.h"
 #include "app/Startup.h"
 #include "platform/Ref.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/device/NetworkMode.h"
 #include "platform/ui/UI.h"
 
@@ -47,6 +48,8 @@ public:
     // The device's network as the game sees it; `network on|off` changes it, also while playing, and
     // it stays across a restart (it is the device's, not the game's).
     NetworkMode network = NetworkMode::On;
+    // The adverts, set up with `ads off|sim ARGS` (off unless set).
+    SimAdConfig ads;
     std::map<std::string, int> setUpPrefs;  // written into preferences.json by start
 
     const std::filesystem::path& dataDir() const { return dataDir_; }

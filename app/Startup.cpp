@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/device/Device.h"
 
 bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) {
@@ -33,6 +34,8 @@ std::unique_ptr<Runtime> BootGame(const BootSettings& settings, const SceneRegis
     Prefs::Open(Application::persistentDataPath() / "preferences.json", PrefKey::kFirstTime);
     auto runtime = std::make_unique<Runtime>();
     runtime->Get<NetworkReachability>().SetMode(settings.network);
+    // Before any scene: the advert object takes the manager's settings from it as it is made.
+    runtime->Get<SimAdProvider>().Configure(settings.ads);
     if (registerScenes) registerScenes(*runtime);
     return runtime;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/SimAdProvider.h"
 #include "platform/device/NetworkMode.h"
 
 class Runtime;
@@ -23,6 +24,7 @@ struct BootSettings {
     std::string locale;  // empty: from the environment
     std::uint64_t seed = 0;
     NetworkMode network = NetworkMode::Auto;  // --network
+    SimAdConfig ads;                          // --ads (off unless set)
 };
 
 // The start-up after the data folder, in the order behaviours depend on: the money locale and the

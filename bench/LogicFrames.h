@@ -54,13 +54,14 @@ struct Game {
     std::unique_ptr<Runtime> runtime;
 
     // `prefs` runs after the start-up and before the gameplay scene loads (a saved game's values).
-    explicit Game(const std::function<void()>& prefs = {}) {
+    // `ads`: the --ads setting (off unless given).
+    explicit Game(const std::function<void()>& prefs = {}, const SimAdConfig& ads = {}) {
         Debug::SetConsoleEcho(false);
         folder = std::filesystem::temp_directory_path() / fmt::format("roadstop-logic-bench-{}", ::getpid());
         std::filesystem::remove_all(folder);
         std::string error;
         if (!PrepareDataFolder(folder, error)) std::abort();
-        runtime = BootGame(BootSettings{"en_US", 1}, RegisterGameScenes);
+        runtime = BootGame(BootSettings{"en_US", 1, NetworkMode::Auto, ads}, RegisterGameScenes);
         AsHeadless(*runtime);
         if (prefs) prefs();
         runtime->LoadSceneNow("Gameplay");

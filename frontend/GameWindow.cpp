@@ -166,7 +166,7 @@ void GameWindow::SetAdScreen(AdScreen* screen) {
 }
 
 void GameWindow::FollowPause() {
-    if (runtime_) audio_.SetPaused(runtime_->paused());
+    if (runtime_) audio_.SetPaused(runtime_->applicationPaused());
 }
 
 void GameWindow::SetVsync(bool on) {

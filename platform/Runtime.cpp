@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RuntimeLoads.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
@@ -74,7 +75,8 @@ Runtime::Runtime()
     Own<AudioSystem>();
     Own<NetworkReachability>();
     Own<WebOpener>();
-    Own<AdNetworkConsent>();
+    Alias<AdService>(Own<SimAdProvider>(*this));
+    Own<AdNetworkConsent>(&Get<AdService>());
 }
 
 Runtime::~Runtime() {
@@ -110,13 +112,21 @@ void Runtime::Step(float step) {
     if (shutDown_) return;
     inFrame_ = true;
     const float raw = std::max(0.0f, step);
+    realtime += raw;
+    input.Snapshot();
+    for (RuntimeService* s : services_)
+        s->FrameStart(realtime);
+    if (applicationPaused_) {
+        // Paused (also by a FrameStart just now): only the real time goes on (see the top of Runtime.h).
+        for (RuntimeService* s : services_)
+            s->Render();
+        inFrame_ = false;
+        return;
+    }
     unscaledDeltaTime = std::min(raw, kMaxDeltaTime);
     deltaTime = unscaledDeltaTime * timeScale;
     time += deltaTime;
-    realtime += raw;
     ++frameCount;
-
-    input.Snapshot();
 
     // Each service's phase, timed only for a benchmark that asks.
     auto each = [this](auto&& phase) {
@@ -320,7 +330,7 @@ void Runtime::SetApplicationFocus(bool focused) {
 }
 
 void Runtime::SetApplicationPause(bool paused) {
-    paused_ = paused;
+    applicationPaused_ = paused;
     const auto list = focusList_;
     for (auto& r : list) {
         Behaviour* b = r.get();

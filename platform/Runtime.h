@@ -4,8 +4,11 @@
 // reach it through Runtime::Current().
 //
 // The frame, in this order:
-//   1. time: unscaled step (clamped to 1/10 s), scaled step = unscaled x time scale, frame count + 1
-//   2. input snapshot (Input.h)
+//   1. the real time (unclamped step), the input snapshot (Input.h), then every service's FrameStart
+//      with the real time (the advert provider delivers its events and completions here); then the
+//      game clock: unscaled step (clamped to 1/10 s), scaled step = unscaled x time scale, frame
+//      count + 1
+//   2. (the input snapshot of step 1)
 //   3. physics at a fixed 50 Hz of scaled time: FixedUpdate, then the services' fixed step (bodies,
 //      character moves, buffered trigger enter/stay/exit)
 //   4. Start for behaviours enabled since the last frame
@@ -22,6 +25,13 @@
 //   9. render (the front end, through its service)
 //  10. end of frame: due delayed destroys and pending destroys (children first: OnDisable then
 //      OnDestroy), then a pending scene load, else the next step of the first background load
+//
+// While the application is paused (SetApplicationPause(true): a full-screen advert on screen, the
+// window minimised; also when a FrameStart pauses it) no game phase runs: a frame adds its step to the
+// real time only, runs the services' FrameStart and Render, and nothing else (the game clock and the
+// frame count stand; physics, behaviours, invokes, routines, services' steps, destroys and loads
+// wait). Routines waiting on real time see the time
+// that passed once the application resumes.
 //
 // Scene loads. LoadScene replaces the active scene at the end of the frame; LoadSceneNow at once
 // (start-up, tests). LoadSceneAsync keeps the old scene active and running frames (its loading screen
@@ -58,7 +68,10 @@
 //                                installs its own)
 //   network     NetworkReachability  whether the network can be reached (device/Device.h)
 //   browser     WebOpener        opens web addresses (logs them, headless)
-//   consent     AdNetworkConsent the mediated advert networks' consent setters
+//   adverts     SimAdProvider    the advert SDK (AdService, platform/ads/): idle until initialised;
+//                                delivers its events at FrameStart (phase 2), also while paused
+//   consent     AdNetworkConsent the mediated advert networks' consent setters (logged, then handed
+//                                to the advert SDK)
 // The render and UI models are the runtime's per-type registries (registry<MeshRenderer>() ...); the
 // front end's window joins as an outside service (AddService) and draws in phase 9. Each hook runs
 // the services in creation order, then the outside ones in the order they were added. Two runtimes
@@ -93,6 +106,9 @@ class BackgroundJob;
 class RuntimeService {
 public:
     virtual ~RuntimeService() = default;
+    // At the start of every frame, after the input snapshot, also while the application is paused;
+    // `realtime` is Runtime::realtime.
+    virtual void FrameStart(double /*realtime*/) {}
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void Animate(float /*deltaTime*/) {}
     virtual void AfterUpdate(float /*deltaTime*/) {}
@@ -221,8 +237,7 @@ public:
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
     bool focused() const { return focused_; }
-    // Whether the application is paused (the last SetApplicationPause): the window pauses its sound.
-    bool paused() const { return paused_; }
+    bool applicationPaused() const { return applicationPaused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Destroys every scene (OnDisable/OnDestroy run, so behaviours can save) and flushes preferences.
@@ -342,6 +357,13 @@ private:
         services_.push_back(&s);
         return s;
     }
+    // Makes the service `s` reachable also as its base Base (Get<AdService>()).
+    template <class Base, class T>
+    void Alias(T& s) {
+        const auto i = static_cast<std::size_t>(TypeIndexOf<Base>());
+        if (i >= byType_.size()) byType_.resize(i + 1, nullptr);
+        byType_[i] = static_cast<Base*>(&s);
+    }
 
     // Declared first, so they are freed last; ~Runtime frees the services explicitly in reverse order.
     std::vector<std::unique_ptr<RegistryBase>> registries_;
@@ -423,7 +445,7 @@ private:
     bool needsCompact_ = false;
     double fixedAccumulator_ = 0.0;
     bool focused_ = true;
-    bool paused_ = false;
+    bool applicationPaused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     Runtime* previous_ = nullptr;

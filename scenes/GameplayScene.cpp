@@ -2,6 +2,8 @@
 // so everything it reaches must be built and wired before the scene's creation batch ends. The parts
 // and their order are in the parts table (scenes/gameplay/GameplayParts.cpp).
 #include "scenes/GameplayScene.h"
+#include "ads/BannerGate.h"
+#include "scenes/AdvertObject.h"
 
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
@@ -47,4 +49,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
                         controlButtons, gameplay, escape};
     ctx.catalogueFile = catalogue;
     BuildGameplayParts(ctx);
+
+    hud.AddComponent<BannerGate>().mode = BannerGate::Mode::LoadAtStart;
+    BuildAdvertObject(ui);
 }

@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "ads/AddsMain.h"
+#include "ads/BannerGate.h"
 #include "flow/MainMenu.h"
 #include "platform/ads/AdScreen.h"
+#include "scenes/AdvertObject.h"
 #include "scenes/FlowAddresses.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/menu/WheelPanel.h"
@@ -21,6 +24,7 @@ void BuildMainMenuScene(Scene& scene) {
     menu.MoreGames = flow_addresses::kMoreGames;
     menu.RateUs = flow_addresses::kRateUs;
     Ref<MainMenu> owner(&menu);
+    canvas.AddComponent<BannerGate>().mode = BannerGate::Mode::LoadAtStart;
 
     ui.Label("TitleText", canvas, Place{{0.5f, 0.75f}, {0, 0}, {1200, 200}}, "Roadstop", 140.0f,
              palette::kGold);
@@ -49,6 +53,17 @@ void BuildMainMenuScene(Scene& scene) {
         },
         palette::kButtonDark);
 
+    // An interstitial (or the in-house advert) for a player who wants to support the game; a failure
+    // ends the press (logged by the button).
+    ui.MakeButton(
+        "SupportUsButton", canvas, Place{{0.5f, row}, {0, -120}, {330, 96}}, "Support us",
+        [] {
+            AddsMain* adverts = AddsMain::Instance.get();
+            if (!adverts) throw MissingReference("no advert object is loaded");
+            adverts->AnyAdInterstitial();
+        },
+        palette::kButtonDark);
+
     // The reward wheel: for fun, it grants nothing. Its panel is built after the button, to cover it.
     auto wheelPanel = std::make_shared<Ref<GameObject>>();
     ui.MakeButton("WheelButton", canvas, Place{{1.0f, 1.0f}, {-40, -40 - ui.topInset}, {240, 96}}, "Wheel",
@@ -66,4 +81,6 @@ void BuildMainMenuScene(Scene& scene) {
     slider.interactable = false;
     loading.SetActive(false);
     menu.LoadingScreen = loading;
+
+    BuildAdvertObject(ui);
 }

@@ -3,6 +3,7 @@
 #include "flow/InternetChecker.h"
 #include "flow/Splash.h"
 #include "flow/load.h"
+#include "scenes/AdvertObject.h"
 #include "scenes/AudioBuilder.h"
 #include "scenes/UiBuilder.h"
 
@@ -70,4 +71,5 @@ void BuildSplashScene(Scene& scene) {
 
     BuildNetworkWatchdog(ui);
     BuildAudioController(scene);
+    BuildAdvertObject(ui);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/ads/AdService.h"
 
 extern char** environ;
 
@@ -201,4 +202,19 @@ void Device::OpenURL(const std::string& url) {
 void AdNetworkConsent::Record(const char* setter, bool consent) {
     calls_.push_back({setter, consent});
     Debug::Log(fmt::format("Advert consent: {} {}", setter, consent ? "true" : "false"));
+}
+
+void AdNetworkConsent::SetHasUserConsent(bool consent) {
+    Record("SetHasUserConsent", consent);
+    if (ads_) ads_->SetHasUserConsent(consent);
+}
+
+void AdNetworkConsent::SetConsent(bool consent) {
+    Record("SetConsent", consent);
+    if (ads_) ads_->SetConsent(consent);
+}
+
+void AdNetworkConsent::SetGdprConsentMetaData(bool consent) {
+    Record("SetGdprConsentMetaData", consent);
+    if (ads_) ads_->SetGdprConsentMetaData(consent);
 }

@@ -92,27 +92,32 @@ private:
     Spawner spawner_;
 };
 
-// The three mediated advertising networks' consent setters. Until the advert SDK arrives they are a
-// stand-in that records each call in order.
+class AdService;
+
+// The three mediated advertising networks' consent setters, as the consent scene calls them: each call
+// is recorded and logged, then handed to the advert SDK (AdService), which takes them before it is
+// initialised too.
 class AdNetworkConsent : public RuntimeService {
 public:
+    explicit AdNetworkConsent(AdService* ads = nullptr) : ads_(ads) {}
     struct Call {
         std::string setter;
         bool value;
         bool operator==(const Call&) const = default;
     };
     // The first network's has-user-consent flag.
-    void SetHasUserConsent(bool consent) { Record("SetHasUserConsent", consent); }
+    void SetHasUserConsent(bool consent);
     // The second network's consent flag.
-    void SetConsent(bool consent) { Record("SetConsent", consent); }
+    void SetConsent(bool consent);
     // The third network's consent metadata under the GDPR.
-    void SetGdprConsentMetaData(bool consent) { Record("SetGdprConsentMetaData", consent); }
+    void SetGdprConsentMetaData(bool consent);
     const std::vector<Call>& calls() const { return calls_; }
 
 private:
     // Kept and logged ("Advert consent: SetConsent true"), so a bug report shows what was handed on.
     void Record(const char* setter, bool consent);
     std::vector<Call> calls_;
+    AdService* ads_;
 };
 
 // Facades, as behaviours call them.

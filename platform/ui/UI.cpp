@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 
 bool Canvas::PressUse() {
     if (Button* button = interactionButton.get(); button && button->Press()) return true;
@@ -68,7 +71,16 @@ void Image::SetFillAmount(float value) {
 
 bool Button::Press() {
     if (!interactable || !isActiveAndEnabled()) return false;
-    onClick.Invoke();
+    // A listener that fails ends this press only: the error is logged with the button's name and the
+    // game goes on.
+    try {
+        onClick.Invoke();
+    } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("Exception in the listener of button {}: {}", ObjectName(), e.what()));
+    } catch (...) {
+        Debug::LogError(
+            fmt::format("Exception in the listener of button {}: unknown exception", ObjectName()));
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
+#include "scenes/AdvertObject.h"
 #include "scenes/AudioBuilder.h"
 #include "scenes/gameplay/GameplayContext.h"
 
@@ -122,6 +123,9 @@ void BuildCoreSystems(GameplayContext& ctx) {
     RewardController* r = &rewards;
     gold.onClick.AddListener(rewards, [r] { r->AddGold(true); });
     cash.onClick.AddListener(rewards, [r] { r->AddCash(true); });
+    Button& watchAgain = ui.MakeButton("WatchAgainButton", storeBody,
+                                       Place{{0.5f, 0.5f}, {0, -250}, {400, 100}}, "Watch again", {});
+    BindWatchAgain(watchAgain.gameObject());
 
     // The settings panel's sound switches; the helper sits on the panel so it reads them at each show.
     GameObject& settingsPanel = *display.settingsPanel;

@@ -1,6 +1,7 @@
 // The head-up display: wallet badges, the experience bar, the screen buttons and the panels.
 #include "scenes/gameplay/GameplayContext.h"
 
+#include "ads/BannerGate.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
@@ -199,6 +200,7 @@ void BuildHud(GameplayContext& ctx) {
     // Panels, centred and hidden until asked for.
     GameObject* body = nullptr;
     GameObject& paused = ui.Dialog("PausedScreen", hud, "Paused", {760, 520}, body);
+    paused.AddComponent<BannerGate>().mode = BannerGate::Mode::RectWhileShown;
     Button& resume =
         ui.MakeButton("ResumeButton", *body, Place{{0.5f, 0.5f}, {0, 20}, {420, 110}}, "Resume", {});
     Button& quit = ui.MakeButton("QuitButton", *body, Place{{0.5f, 0.5f}, {0, -130}, {420, 110}}, "Main Menu",

@@ -3,6 +3,7 @@
 // them until the shop computer and the counters do.
 #include <string>
 
+#include "ads/BannerGate.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "core/GameTables.h"
@@ -362,6 +363,7 @@ void BuildMarket(GameplayContext& ctx, const Catalogue& catalogue, InventorySyst
     screens.lineGrid = GridPlacement{2, {552.0f, -50.0f}};
     screens.inventory = stock;
     screens.marketGO = market;
+    market.AddComponent<BannerGate>().mode = BannerGate::Mode::TakeBannerDown;
     screens.checkOutScreen = checkout;
     screens.itemListPanel = items.transform();
     screens.exitButton = exit.gameObject();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/BannerGate.h"
 #include "core/EscapeCloser.h"
 #include "core/GameManager.h"
 #include "platform/camera/VirtualCamera.h"
@@ -161,6 +162,7 @@ void BuildTrade(GameplayContext& ctx) {
         "Close", [t] { t->RollBack(); }, Color::Rgb(70, 84, 104));
     close.gameObject().GetComponentInChildren<Text>(true)->fontSize = 32.0f;
     ctx.escape.panels.push_back({back.gameObject(), close});
+    back.gameObject().AddComponent<BannerGate>().mode = BannerGate::Mode::TakeBannerDown;
     back.gameObject().SetActive(false);
 
     // The trade shot: in front of the customer (who faces the counter, and so the player), a little to

@@ -197,22 +197,25 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         {"start Till\nclick Close",
          "till.scn:2: 'Close' names 2 objects (Canvas/Panel/Close, "
          "Canvas/Other/Close): add a parent's name, as Parent/Child"},
-        {"start Till\nclick Jam", "till.scn:2: the game threw an exception: till jammed"},
+        // A listener's error ends the press, not the game: it is in the log, naming the button.
+        {"start Till\nclick Jam\nexpect no log ~\"Exception in the listener of button Jam: till jammed\"",
+         "till.scn:3: no log line containing \"Exception in the listener of button Jam: till jammed\", saw "
+         "\"Exception in the listener of button Jam: till jammed\" (logged 1 time)"},
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
          "network, start, frames, wait, click, choose, restart, walk-to, look-at, interact, serve, axis, "
          "hold, "
          "press, "
-         "pointer, customers, customer, remember, expect)"},
+         "pointer, customers, customer, remember, ads, app, expect)"},
         {"start Till\nexpect",
          "till.scn:2: expect needs one of: text, active, prefs, file, log, no, count, near, timescale, fill, "
          "number, prompt, colour, shot, stock, customer, angle, scene, slider, music, car-limit, remembered, "
-         "same-text"},
+         "same-text, ad"},
         {"start Till\nexpect size Bar 2",
          "till.scn:2: unknown expect 'size' (one of: text, active, prefs, "
          "file, log, no, count, near, timescale, fill, number, prompt, colour, shot, stock, customer, "
-         "angle, scene, slider, music, car-limit, remembered, same-text)"},
+         "angle, scene, slider, music, car-limit, remembered, same-text, ad)"},
         {"start Till\nexpect colour Bar red", "till.scn:2: Bar colour #ff0000ff, saw #ffffffff"},
         {"start Till\nexpect colour Bar pink",
          "till.scn:2: expect colour needs red, green, white, #rrggbb or #rrggbbaa, got 'pink'"},

@@ -1,0 +1,3 @@
+#include "ads/BundleIdList.h"
+
+Ref<BundleIdList> BundleIdList::instance;
