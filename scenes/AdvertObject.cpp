@@ -48,8 +48,9 @@ GameObject& BuildAdvertObject(UiBuilder& ui) {
     if (config.childDirected) manager.isChildDirected = *config.childDirected;
     if (config.openAds) manager.shouldUseOpenAds = *config.openAds;
 
-    Text& status = ui.Label("IdState", root, Place{{0.0f, 0.0f}, {20, 270}, {1400, 40}}, "", 24.0f,
-                            palette::kCaption, Text::Align::Left);
+    // Along the bottom edge, clear of the menu's buttons and of the rectangle at the bottom left.
+    Text& status = ui.Label("IdState", root, Place{{0.5f, 0.0f}, {0, 8}, {1200, 40}}, "", 24.0f,
+                            palette::kCaption, Text::Align::Center);
     dispatcher.IdState = status;
     status.gameObject().SetActive(manager.isTestingActive);
 

@@ -124,7 +124,7 @@ void BuildCoreSystems(GameplayContext& ctx) {
     gold.onClick.AddListener(rewards, [r] { r->AddGold(true); });
     cash.onClick.AddListener(rewards, [r] { r->AddCash(true); });
     Button& watchAgain = ui.MakeButton("WatchAgainButton", storeBody,
-                                       Place{{0.5f, 0.5f}, {0, -250}, {400, 100}}, "Watch again", {});
+                                       Place{{0.5f, 0.5f}, {0, 10}, {400, 100}}, "Watch again", {});
     BindWatchAgain(watchAgain.gameObject());
 
     // The settings panel's sound switches; the helper sits on the panel so it reads them at each show.
