@@ -141,6 +141,8 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.locale = options.locale;
     scenario.network = options.network.value_or(NetworkMode::On);
     const ScenarioResult result = RunScenario(*text, scenario, content.registerScenes);
+    for (const std::string& line : result.reports)
+        Say(out, line);
     Say(result.exitCode == 0 ? out : err, result.message);
     return result.exitCode;
 }

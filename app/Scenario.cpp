@@ -159,6 +159,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.dt = options.dt;
         session.locale = options.locale;
         session.network = options.network;
+        session.fileName = options.fileName;
         // Lines logged before this run (another test's, say) must not satisfy its expect log.
         Debug::ClearCaptured();
         for (const Step& step : steps) {
@@ -174,6 +175,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         }
         session.Stop();
         result.expectations = session.expectations;
+        result.reports = session.reports;
     }
     Prefs::Reset();
     Application::SetPersistentDataPath(previousDataPath);

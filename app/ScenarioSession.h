@@ -3,6 +3,7 @@
 // Commands (ScenarioCommands.cpp) act on it; failures are thrown as ScenarioError.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // it stays across a restart (it is the device's, not the game's).
     NetworkMode network = NetworkMode::On;
     std::map<std::string, int> setUpPrefs;  // written into preferences.json by start
+    // The scenario's file, for the command that plays a failed autoplay again.
+    std::string fileName = "scenario";
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -79,7 +82,12 @@ public:
     std::vector<GameObject*> FindTagged(std::string_view tag);
 
     int expectations = 0;
+    // Lines a command hands the person running the scenario (an autoplay's summary), in order.
+    std::vector<std::string> reports;
     ScenarioPointer pointer;  // released at every start
+    // Set: called after every frame a command plays, which then plays its frames one at a time (the
+    // autoplay's checks and its stop condition; what it throws ends the command).
+    std::function<void()> afterFrame;
 
 private:
     void Boot();
