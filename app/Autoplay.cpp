@@ -197,7 +197,7 @@ std::string Autoplay::TextOf(const std::string& name) {
 
 // A tap on a shown, usable button, as a finger gives it (it lands on whatever is on top there).
 bool Autoplay::Tap(const std::string& name) {
-    if (std::getenv("AP_TRACE")) fmt::print(stderr, "{:.1f} tap {}\n", s_.runtime()->time, name);
+    if (settings_.trace) fmt::print(stderr, "{:.1f} tap {}\n", s_.runtime()->time, name);
     const GameObject* o = nullptr;
     try {
         o = s_.FindUnique(name);
@@ -255,10 +255,11 @@ void Autoplay::WalkTo(const GameObject& targetObject, float arrive) {
         const glm::vec3 goal = AimPoint(*target);
         const glm::vec3 at = body->transform().position();
         if (Flat(at, goal) <= arrive) break;
-        if (rt.time > end || rt.frameCount - firstFrame > frameLimit || blocked > 4) {
+        if (rt.time > end || rt.frameCount - firstFrame > frameLimit || blocked > 8) {
             stopWalking();
             throw ScenarioError(
-                fmt::format("autoplay: blocked on the way to {}, {:.1f} away", name, Flat(at, goal)));
+                fmt::format("autoplay: blocked on the way to {}, {:.1f} away at ({:.1f}, {:.1f}, {:.1f})",
+                            name, Flat(at, goal), at.x, at.y, at.z));
         }
         if (rt.frameCount - plannedAt >= 15) {
             plannedAt = rt.frameCount;
@@ -282,11 +283,15 @@ void Autoplay::WalkTo(const GameObject& targetObject, float arrive) {
             last = body->transform().position();
             movedAt = rt.time;
         } else if (rt.time - movedAt > 0.8) {
-            // Against something: a step back and aside, then a fresh plan.
+            // Against something the mesh does not know (a loose crate, a door leaf, a panel's stand):
+            // back off in a fresh direction, longer each time, then plan again.
             ++blocked;
-            rt.input.axes[InputAxis::Vertical] = -0.6f;
-            rt.input.axes[InputAxis::Horizontal] = Chance(0.5) ? 1.0f : -1.0f;
-            Wait(0.4);
+            const float yaw = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(rng_);
+            const glm::vec3 away = at + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 3.0f;
+            LookAtPoint(s_, kCommand, glm::vec3(away.x, at.y + 1.5f, away.z));
+            rt.input.axes[InputAxis::Vertical] = 1.0f;
+            rt.input.axes[InputAxis::Horizontal] = 0.0f;
+            Wait(0.3 * blocked);
             movedAt = rt.time;
             plannedAt = -1000;
         }
@@ -296,7 +301,7 @@ void Autoplay::WalkTo(const GameObject& targetObject, float arrive) {
 }
 
 void Autoplay::Interact(GameObject& target) {
-    if (std::getenv("AP_TRACE")) fmt::print(stderr, "{:.1f} interact {}\n", s_.runtime()->time, target.name);
+    if (settings_.trace) fmt::print(stderr, "{:.1f} interact {}\n", s_.runtime()->time, target.name);
     WalkTo(target, kInteractFrom);
     InteractAs(s_, "autoplay interact " + target.name, target);
 }
@@ -316,7 +321,7 @@ bool Autoplay::TryInteract(GameObject& target) {
             Interact(*alive);
             return true;
         } catch (const ScenarioError& e) {
-            if (std::getenv("AP_TRACE")) fmt::print(stderr, "  failed: {}\n", e.what());
+            if (settings_.trace) fmt::print(stderr, "  failed: {}\n", e.what());
             if (Runtime* rt = s_.runtime()) rt->input.axes[InputAxis::Vertical] = 0.0f;
         }
     }
@@ -350,7 +355,7 @@ void Autoplay::Tick() {
             Wait(0.25);  // the splash, a load
         }
     } catch (const ScenarioError& e) {
-        if (std::getenv("AP_TRACE")) fmt::print(stderr, "{:.1f} failed: {}\n", rt.time, e.what());
+        if (settings_.trace) fmt::print(stderr, "{:.1f} failed: {}\n", rt.time, e.what());
         s_.game(kCommand);  // a game that has quit ends the play here
         Runtime& r = s_.game(kCommand);
         r.input.axes[InputAxis::Vertical] = 0.0f;

@@ -31,6 +31,8 @@ struct AutoplaySettings {
     std::uint64_t seed = 0;  // the player's own choices
     // The command that plays the same game again, for a failed check's line.
     std::string reproduce;
+    // Each goal's step and each failed one as a line on stderr (ROADSTOP_AUTOPLAY_TRACE set).
+    bool trace = false;
     // The advert provider's screen while one is present, else null. Set by the advert layer: the player
     // then closes every full-screen card once it can be closed, counts the adverts shown and now and
     // then watches a rewarded advert from the store.

@@ -66,6 +66,7 @@ void ScenarioSession::Boot() {
     if (!runtime_->HasScene(scene_))
         throw ScenarioError(
             fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene_), KnownScenes(*runtime_)));
+    if (beforeLoad) beforeLoad(*runtime_);
     runtime_->LoadSceneNow(scene_);
 }
 
@@ -94,7 +95,7 @@ void ScenarioSession::RunFrames(std::string_view command, long long count) {
         return;
     }
     for (long long i = 0; i < count; ++i) {
-        AfterFrames(RunFor(game(command), dt, RunLimits{1, std::nullopt}));
+        AfterFrames(OneFrame(game(command)));
         if (quit_) return;
         afterFrame();
     }
@@ -117,7 +118,7 @@ void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) 
                 end = RunEnd::Stalled;
                 break;
             }
-            end = RunFor(rt, dt, RunLimits{1, std::nullopt});
+            end = OneFrame(rt);
             if (end == RunEnd::Quit) break;
             afterFrame();
         }
@@ -127,6 +128,13 @@ void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) 
                         fmt::format("{:.6g} s in {} frames at time scale {:.7g} (while paused, use frames N)",
                                     rt.time - before, rt.frameCount - framesBefore, rt.timeScale));
     AfterFrames(end);
+}
+
+RunEnd ScenarioSession::OneFrame(Runtime& rt) {
+    if (!stepFrame) return RunFor(rt, dt, RunLimits{1, std::nullopt});
+    if (rt.quitRequested()) return RunEnd::Quit;
+    stepFrame();
+    return rt.quitRequested() ? RunEnd::Quit : RunEnd::Reached;
 }
 
 void ScenarioSession::SetNetwork(NetworkMode mode) {

@@ -88,10 +88,17 @@ public:
     // Set: called after every frame a command plays, which then plays its frames one at a time (the
     // autoplay's checks and its stop condition; what it throws ends the command).
     std::function<void()> afterFrame;
+    // Set: plays one frame in place of the fixed-step run (a window's frame, which also draws it); only
+    // with afterFrame set.
+    std::function<bool()> stepFrame;
+    // Set: called with each new runtime before its scene loads (a window attaches to it).
+    std::function<void(Runtime&)> beforeLoad;
+    bool quitRequested() const { return quit_; }
 
 private:
     void Boot();
     void AfterFrames(RunEnd end);
+    RunEnd OneFrame(Runtime& rt);
 
     std::filesystem::path dataDir_;
     SceneRegistrar registerScenes_;
