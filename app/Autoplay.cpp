@@ -45,6 +45,7 @@ constexpr float kInteractFrom = 1.3f;    // where a walk to something to use sto
 constexpr int kLowFuel = 20;
 constexpr int kFuelOrderTens = 5;  // litres ordered: five steps of ten
 constexpr int kEnergyPrice = 200;
+constexpr int kRestockReserve = 900;  // cash kept back from a restock, for fuel and energy
 
 struct Fuel {
     const char* display;  // the car's wish and the pump's button caption
@@ -493,7 +494,7 @@ bool Autoplay::ServeCar() {
 
     // Now and then the wrong fuel, as a hurried attendant picks it.
     std::size_t chosen = fuel;
-    if (!tutorial && Chance(0.08)) chosen = (fuel + 1 + rng_() % 2) % kFuels.size();
+    if (!tutorial && Chance(0.05)) chosen = (fuel + 1 + rng_() % 2) % kFuels.size();
     Tap(kFuels[chosen].button);
     const std::string want = std::to_string(litres);
     PointerPressAs(s_, "autoplay fill", "FillButton");
@@ -595,8 +596,8 @@ bool Autoplay::Restock() {
     if (rt.time < restockAfter_) return false;
     const GameManager* hub = GameManager::instance.get();
     const InventorySystem* stock = hub ? hub->inventorySystem.get() : nullptr;
-    if (!stock) return false;
-    restockAfter_ = rt.time + 45.0;
+    if (!stock || Prefs::GetInt(PrefKey::kCash, 0) < kRestockReserve) return false;
+    restockAfter_ = rt.time + 120.0;
     if (!Tap("OpenMarketButton") || !WaitFor(1.0, [&] { return Shown("MarketScreen"); })) return false;
     // The products the market lists with nothing in stock, a few at a time.
     std::vector<std::string> soldOut;
@@ -605,7 +606,7 @@ bool Autoplay::Restock() {
         if (!o->GetComponent<Button>()) continue;
         if (TextOf(o->name + "/MarketItemStock") == "0") soldOut.push_back(o->name);
     }
-    if (soldOut.size() > 3) soldOut.resize(3);
+    if (soldOut.size() > 2) soldOut.resize(2);
     for (const std::string& item : soldOut)
         Tap(item);
     if (!soldOut.empty() && Tap("CheckOutButton")) {

@@ -162,11 +162,14 @@ void PlayChecks::CheckLock(Runtime& runtime) {
         tradeWindow_ = Named(runtime, "TradeWindow");
         meterPanel_ = Named(runtime, "MeterPanel");
         unlockedScreen_ = Named(runtime, "LevelUnlockedScreen");
+        firstPersonShot_ = Named(runtime, "FirstPersonShot");
     }
     const CameraBrain* brain = CameraBrain::current();
-    const bool open = Shown(tradeWindow_) || Shown(meterPanel_) || Shown(unlockedScreen_) ||
-                      (brain && brain->activeCamera()) ||
-                      (hub && hub->tradeManager && !hub->tradeManager->idle());
+    const bool open =
+        Shown(tradeWindow_) || Shown(meterPanel_) || Shown(unlockedScreen_) ||
+        // A shot other than the player's own eye: a trade's, the unlock show's, a cut-scene's.
+        (brain && brain->activeCamera() && &brain->activeCamera()->gameObject() != firstPersonShot_.get()) ||
+        (hub && hub->tradeManager && !hub->tradeManager->idle());
     if (!ui->held() || open) {
         lockedFreeSince_ = -1.0;
         return;

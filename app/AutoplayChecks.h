@@ -60,5 +60,5 @@ private:
     double nextTimers_ = 0.0;
     // What opens or holds the lock, found again for each load of the gameplay scene.
     Ref<GameManager> lockHub_;
-    Ref<GameObject> tradeWindow_, meterPanel_, unlockedScreen_;
+    Ref<GameObject> tradeWindow_, meterPanel_, unlockedScreen_, firstPersonShot_;
 };
