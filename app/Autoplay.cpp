@@ -470,6 +470,7 @@ bool Autoplay::ServeCar() {
     if (!car) return false;
     Ref<CarCustomer> carRef(*car);
     const std::string name = car->gameObject().name;
+    if (settings_.trace) fmt::print(stderr, "{:.1f} serve {}\n", rt.time, name);
     const std::string wish = TextOf(name + "/DemandBubble/DemandBack/DemandBand/DemandFuel");
     const long long litres =
         LeadingNumber(TextOf(name + "/DemandBubble/DemandBack/DemandLitres")).value_or(0);

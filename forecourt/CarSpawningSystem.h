@@ -29,6 +29,8 @@ public:
 
     static constexpr float kFirstSpawn = 15.0f, kSpawnPeriod = 40.0f;
     static constexpr float kRushFirst = 2.0f, kRushPeriod = 3.0f;
+    // A call finds the last car still this close to the spawn point: it sends none (no room yet).
+    static constexpr float kSpawnClearance = 6.0f;
 
     // The car limit for an experience level.
     static int LimitForLevel(int levelNum);
