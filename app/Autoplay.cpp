@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -114,6 +115,7 @@ bool Autoplay::Chance(double p) {
 bool Autoplay::Play(double seconds, const std::function<bool()>& done) {
     Runtime& rt = s_.game(kCommand);
     stopAt_ = rt.time + seconds;
+    began_ = std::chrono::steady_clock::now();
     done_ = done;
     if (done_ && done_()) return true;
     s_.afterFrame = [this] {
@@ -127,6 +129,13 @@ bool Autoplay::Play(double seconds, const std::function<bool()>& done) {
             const bool card = ads->screen().card != AdCard::None;
             if (card && !cardShown_) ++tally_.adverts;
             cardShown_ = card;
+        }
+        if (settings_.trace) {
+            const int level = Prefs::GetInt(PrefKey::kLevel, 0);
+            if (level != tracedLevel_)
+                fmt::print(stderr, "{:.1f} shop level {} ({:.2f} s of wall time)\n", r->time, level,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count());
+            tracedLevel_ = level;
         }
         if (done_ && done_()) throw Stop{true, {}};
         if (r->time >= stopAt_) throw Stop{false, {}};
@@ -198,7 +207,6 @@ std::string Autoplay::TextOf(const std::string& name) {
 
 // A tap on a shown, usable button, as a finger gives it (it lands on whatever is on top there).
 bool Autoplay::Tap(const std::string& name) {
-    if (settings_.trace) fmt::print(stderr, "{:.1f} tap {}\n", s_.runtime()->time, name);
     const GameObject* o = nullptr;
     try {
         o = s_.FindUnique(name);
@@ -207,6 +215,7 @@ bool Autoplay::Tap(const std::string& name) {
     }
     if (!o || !o->activeInHierarchy()) return false;
     if (const Button* b = o->GetComponent<Button>(); b && !b->interactable) return false;
+    if (settings_.trace) fmt::print(stderr, "{:.1f} tap {}\n", s_.runtime()->time, name);
     const std::string command = "autoplay tap " + name;
     if (s_.pointer.held) PointerReleaseAs(s_, command);
     PointerPressAs(s_, command, name);
@@ -369,7 +378,7 @@ void Autoplay::Tick() {
 void Autoplay::Gameplay() {
     Runtime& rt = s_.game(kCommand);
     if (nextQuit_ == 0.0) {
-        nextQuit_ = rt.time + std::uniform_real_distribution<double>(1200.0, 2400.0)(rng_);
+        nextQuit_ = rt.time + std::uniform_real_distribution<double>(200.0, 500.0)(rng_);
         nextScrub_ = rt.time + std::uniform_real_distribution<double>(120.0, 600.0)(rng_);
         nextShopToggle_ = rt.time + std::uniform_real_distribution<double>(600.0, 1500.0)(rng_);
     }
@@ -650,7 +659,7 @@ bool Autoplay::QuitAndReplay() {
     if (rt.time < nextQuit_) return false;
     nextQuit_ = rt.time + std::uniform_real_distribution<double>(1800.0, 3000.0)(rng_);
     if (!Tap("PauseButton")) return false;
-    Tap("QuitButton");
+    if (WaitFor(1.0, [&] { return Shown("QuitButton"); })) Tap("QuitButton");
     return true;
 }
 
@@ -680,7 +689,13 @@ bool Autoplay::LitterChore() {
     const glm::vec3 at = Body() ? Body()->transform().position() : glm::vec3(0.0f);
     std::sort(lying.begin(), lying.end(),
               [&](GameObject* a, GameObject* b) { return Flat(AimPoint(*a), at) < Flat(AimPoint(*b), at); });
-    if (!TryInteract(*lying.front())) Wait(0.5);
+    if (!TryInteract(*lying.front())) {
+        // Another piece lying beside it is offered instead: that one will do as well.
+        if (Shown("InteractionButton") && TextOf("InteractionButtonLabel") == "Pick the Garbage")
+            PressUseKey(s_, kCommand);
+        else
+            Wait(0.5);
+    }
     (void)rt;
     return true;
 }

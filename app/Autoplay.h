@@ -15,6 +15,7 @@
 // again. A goal that fails (blocked, timed out, the thing gone) is dropped for another.
 //
 // While it plays, PlayChecks (app/AutoplayChecks.h) checks the game's rules after every frame.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ private:
     double stopAt_ = 0.0;
     std::function<bool()> done_;
     bool cardShown_ = false;
+    int tracedLevel_ = -1;
+    std::chrono::steady_clock::time_point began_;
     bool bigShown_ = false;
     double nextQuit_ = 0.0;
     double nextScrub_ = 0.0;

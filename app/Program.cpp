@@ -189,12 +189,14 @@ int PlayAutoplayWindowed(const Options& options, const ProgramContent& content, 
     WindowRequest request;
     request.fixedStep = options.dt;
     request.finishFrames = options.finishFrames;
-    request.drive = [&](const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame) {
+    request.drive = [&](const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame,
+                        const std::function<void()>& detach) {
         exitCode = RunAutoplay(
             options, content, dataDir,
             [&](ScenarioSession& s) {
                 s.beforeLoad = attach;
                 s.stepFrame = frame;
+                s.afterShutdown = detach;
             },
             out, err);
     };

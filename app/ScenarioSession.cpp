@@ -79,6 +79,7 @@ void ScenarioSession::Restart() {
 void ScenarioSession::Stop() {
     if (!runtime_) return;
     runtime_->Shutdown();
+    if (afterShutdown) afterShutdown();
     runtime_.reset();
 }
 

@@ -93,6 +93,8 @@ public:
     std::function<bool()> stepFrame;
     // Set: called with each new runtime before its scene loads (a window attaches to it).
     std::function<void(Runtime&)> beforeLoad;
+    // Set: called after each runtime's Shutdown, before it is destroyed (a window lets go of it).
+    std::function<void()> afterShutdown;
     bool quitRequested() const { return quit_; }
 
 private:

@@ -36,8 +36,11 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
                               outcome.error = error;
                           }
                           return true;
+                      },
+                      [&]() {
+                          if (attached) window.Detach();
+                          attached = nullptr;
                       });
-        if (attached) window.Detach();
         return outcome;
     }
 
