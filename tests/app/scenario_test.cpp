@@ -199,7 +199,7 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
-         "network, start, frames, wait, click, restart, walk-to, look-at, interact, serve, axis, hold, "
+         "network, start, frames, wait, autoplay, click, restart, walk-to, look-at, interact, serve, axis, hold, "
          "press, "
          "pointer, customers, customer, expect)"},
         {"start Till\nexpect",
