@@ -150,6 +150,11 @@ int RunAutoplay(const Options& options, const ProgramContent& content, const std
     std::optional<Autoplay> player;
     try {
         session.Start(options.scene.value_or(content.firstScene));
+    } catch (const ScenarioError& e) {
+        session.Stop();
+        return Refuse(err, e.what());  // an unknown scene
+    }
+    try {
         AutoplaySettings settings;
         settings.seed = options.seed;
         settings.reproduce = AutoplayReproduce(options);
