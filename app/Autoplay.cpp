@@ -399,7 +399,7 @@ void Autoplay::Gameplay() {
     tutorialSince_ = -1.0;
     if (ServeCar() || ServeCustomer() || RefillEnergy() || BuyFuel() || Restock()) return;
     if (ToggleShop(rt.time >= shopClosedUntil_)) return;
-    if (LitterChore() || ScrubPanel() || QuitAndReplay()) return;
+    if (LitterChore() || ScrubPanel() || QuitAndReplay() || VisitStore()) return;
     Idle();
 }
 
@@ -568,9 +568,9 @@ bool Autoplay::ServeCustomer() {
     for (Customer* c : Each<Customer>(rt)) {
         const CustomerAgent* agent = c->ai.get();
         if (!c->isReady || c->isAngry || c->served() || (agent && agent->leaving())) continue;
-        if (c == ignored_) continue;
+        if (c == ignored_.get()) continue;
         if (!ignored_ && Chance(0.05)) {
-            ignored_ = c;  // this one is left to run out of patience
+            ignored_ = Ref<Customer>(*c);  // this one is left to run out of patience
             continue;
         }
         if (!waiting || c->waitCounter < waiting->waitCounter) waiting = c;
@@ -711,6 +711,10 @@ bool Autoplay::ScrubPanel() {
         GameObject* stand = s_.FindUnique(fmt::format("SolarPanelStand{}", i));
         GameObject* target = s_.FindUnique(panel);
         if (!stand || !target) return false;
+        if (settings_.trace) fmt::print(stderr, "{:.1f} scrub {} ({})\n", rt.time, panel, dirt);
+        // Round the shop's east side by the litter place there: the mesh's way from the forecourt
+        // ends inside the shop, short of the panels.
+        if (GameObject* by = s_.FindUnique("GarbagePlace6"); by && !InShop()) WalkTo(*by, 1.5f);
         WalkTo(*stand, 1.0f);
         Wait(0.1);
         if (Shown("SolarHelpPanel")) {
@@ -728,9 +732,20 @@ bool Autoplay::ScrubPanel() {
         }
         PointerDragAs(s_, "autoplay scrub", 4.0, strokes);
         PointerReleaseAs(s_, "autoplay scrub");
+        if (settings_.trace)
+            fmt::print(stderr, "{:.1f} scrubbed {} ({})\n", rt.time, panel, TextOf(panel + "Dirt"));
         return true;
     }
     return false;
+}
+
+// Now and then, while an advert provider is there, the store: its panel's handler picks a reward,
+// which asks for a rewarded advert.
+bool Autoplay::VisitStore() {
+    Runtime& rt = s_.game(kCommand);
+    if (!settings_.adScreen || !settings_.adScreen() || rt.time < nextStore_) return false;
+    nextStore_ = rt.time + std::uniform_real_distribution<double>(300.0, 900.0)(rng_);
+    return Tap("StoreButton");
 }
 
 void Autoplay::Idle() {

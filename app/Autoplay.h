@@ -22,7 +22,10 @@
 #include <random>
 #include <string>
 
+#include "platform/Ref.h"
+
 class AdScreen;
+class Customer;
 class GameObject;
 class PlayChecks;
 class Runtime;
@@ -81,6 +84,7 @@ private:
     bool ScrubPanel();
     bool ToggleShop(bool open);
     bool QuitAndReplay();
+    bool VisitStore();
     void Trade();
     void Idle();
 
@@ -109,12 +113,12 @@ private:
     bool bigShown_ = false;
     double nextQuit_ = 0.0;
     double nextScrub_ = 0.0;
+    double nextStore_ = 0.0;
     double nextShopToggle_ = 0.0;
     double shopClosedUntil_ = 0.0;
     double restockAfter_ = 0.0;
     double fuelAfter_ = 0.0;
     double tutorialSince_ = -1.0;
     bool skipTutorial_ = false;
-    const void* ignored_ = nullptr;  // the customer left to run out of patience
-    const void* rejected_ = nullptr;
+    Ref<Customer> ignored_;  // the customer left to run out of patience
 };
