@@ -98,6 +98,12 @@ std::vector<T*> Each(Runtime& rt) {
 
 }  // namespace
 
+AdScreen* AutoplayAdScreen(Runtime& runtime) {
+    // ADVERT HOOK: return the advert provider's AdScreen of `runtime` here once the advert layer is in.
+    (void)runtime;
+    return nullptr;
+}
+
 Autoplay::Autoplay(ScenarioSession& session, AutoplaySettings settings)
     : s_(session),
       settings_(std::move(settings)),
@@ -354,7 +360,12 @@ void Autoplay::Tick() {
     Runtime& rt = s_.game(kCommand);
     const std::string scene = rt.activeScene().name();
     try {
-        if (CloseAdvertCard()) return;
+        // A full-screen advert covers everything: closed once it can be, waited out until then.
+        if (AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr;
+            ads && ads->screen().card != AdCard::None) {
+            if (!CloseAdvertCard()) Wait(0.25);
+            return;
+        }
         if (scene == "Consent") {
             if (!Tap("ConsentYesButton")) Wait(0.2);
         } else if (scene == "MainMenu") {

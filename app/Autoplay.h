@@ -31,15 +31,21 @@ class PlayChecks;
 class Runtime;
 class ScenarioSession;
 
+// The advert provider's screen in `runtime`, or null while there is none. The hook for the advert
+// layer: until it is connected this answers null, and the player never sees an advert card (it still
+// closes the in-house panel "Big" and counts it). Connected, it returns the provider's AdScreen
+// (platform/ads/AdScreen.h), whose CloseCard the player presses (Autoplay::CloseAdvertCard).
+AdScreen* AutoplayAdScreen(Runtime& runtime);
+
 struct AutoplaySettings {
     std::uint64_t seed = 0;  // the player's own choices
     // The command that plays the same game again, for a failed check's line.
     std::string reproduce;
     // Each goal's step and each failed one as a line on stderr (ROADSTOP_AUTOPLAY_TRACE set).
     bool trace = false;
-    // The advert provider's screen while one is present, else null. Set by the advert layer: the player
-    // then closes every full-screen card once it can be closed, counts the adverts shown and now and
-    // then watches a rewarded advert from the store.
+    // The advert provider's screen while one is present, else null (the program and the scenario
+    // command pass AutoplayAdScreen). With one, the player closes every full-screen card once it can
+    // be closed, counts the adverts shown and now and then watches a rewarded advert from the store.
     std::function<AdScreen*()> adScreen;
 };
 

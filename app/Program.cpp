@@ -159,6 +159,9 @@ int RunAutoplay(const Options& options, const ProgramContent& content, const std
         settings.seed = options.seed;
         settings.reproduce = AutoplayReproduce(options);
         settings.trace = std::getenv("ROADSTOP_AUTOPLAY_TRACE") != nullptr;
+        settings.adScreen = [&session] {
+            return session.runtime() ? AutoplayAdScreen(*session.runtime()) : nullptr;
+        };
         player.emplace(session, std::move(settings));
         if (options.seconds)
             player->Play(*options.seconds);

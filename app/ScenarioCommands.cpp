@@ -242,6 +242,7 @@ ScenarioAction AutoplayFor(const ScenarioArgs& a) {
         AutoplaySettings settings;
         settings.seed = s.seed;
         settings.trace = std::getenv("ROADSTOP_AUTOPLAY_TRACE") != nullptr;
+        settings.adScreen = [&s] { return s.runtime() ? AutoplayAdScreen(*s.runtime()) : nullptr; };
         settings.reproduce = fmt::format("seed {}; reproduce: roadstop --headless --seed {} --scenario {}",
                                          s.seed, s.seed, s.fileName);
         Autoplay player(s, std::move(settings));
