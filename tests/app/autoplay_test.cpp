@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestFolder.h"
+#include "app/Autoplay.h"
 #include "app/AutoplayChecks.h"
 #include "app/Scenario.h"
 #include "app/ScenarioSession.h"
@@ -16,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/ads/AdScreen.h"
 #include "scenes/Scenes.h"
 #include "shop/Customer.h"
 #include "shop/CustomerAgent.h"
@@ -63,6 +65,55 @@ TEST(Autoplay, UntilStopsOnceTheExpectationHoldsAndFailsWithTheSummaryWhenTimeRu
               std::string::npos)
         << missed.message;
     EXPECT_NE(missed.message.find("(autoplay: game "), std::string::npos) << missed.message;
+}
+
+// What the advert layer's provider shows, as far as the player sees it: one card, closable after a
+// while, counted when it closes.
+class FakeAdScreen : public AdScreen {
+public:
+    AdScreenState state;
+    int closed = 0;
+    int closedEarly = 0;
+    const AdScreenState& screen() const override { return state; }
+    void TapBanner() override {}
+    void TapRect() override {}
+    void CloseCard() override {
+        if (!state.closable) {
+            ++closedEarly;
+            return;
+        }
+        state.card = AdCard::None;
+        state.closable = false;
+        ++closed;
+    }
+};
+
+TEST(Autoplay, AnAdvertCardIsWaitedOutThenClosedAndCounted) {
+    TestFolder folder;
+    const std::filesystem::path previous = Application::persistentDataPath();
+    std::string error;
+    ASSERT_TRUE(PrepareDataFolder(folder.path(), error)) << error;
+    {
+        ScenarioSession session(folder.path(), RegisterGameScenes);
+        session.setUpPrefs = {{"FIRST_TIME", 1}, {"TutorialFinish", 1}, {"C_LEVEL", 1}};
+        session.Start("Gameplay");
+        FakeAdScreen ads;
+        ads.state.card = AdCard::Interstitial;
+        AutoplaySettings settings;
+        settings.adScreen = [&ads] { return &ads; };
+        Autoplay player(session, std::move(settings));
+        player.Play(1.0);
+        EXPECT_EQ(ads.state.card, AdCard::Interstitial) << "the card is not closable yet";
+        ads.state.closable = true;
+        player.Play(1.0);
+        EXPECT_EQ(ads.closed, 1);
+        EXPECT_EQ(ads.closedEarly, 0);
+        EXPECT_EQ(player.tally().adverts, 1);
+        EXPECT_NE(player.Summary().find("adverts 1"), std::string::npos) << player.Summary();
+        session.Stop();
+    }
+    Prefs::Reset();
+    Application::SetPersistentDataPath(previous);
 }
 
 // A returning level-1 player's game on a fresh data folder, played by frames with the checks after
