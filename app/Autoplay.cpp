@@ -25,6 +25,7 @@
 #include "platform/Runtime.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/UI.h"
 #include "shop/Customer.h"
 #include "shop/CustomerAgent.h"
@@ -506,8 +507,10 @@ bool Autoplay::ServeCar() {
     if (!(pick && pick->inHand()) && !TryInteract(*nozzle)) return false;
     if (!carRef) return true;
     if (GameObject* flap = s_.FindUnique(name + "/FuelFlapHinge/FuelFlap")) {
+        // A flap already open (its own collider off, the filler's on) is not there to be used again.
         OpenTank* tank = flap->GetComponent<OpenTank>();
-        if (tank && tank->IsReady() && !TryInteract(*flap)) return false;
+        const BoxCollider* closed = flap->GetComponent<BoxCollider>();
+        if (tank && tank->IsReady() && closed && closed->enabled() && !TryInteract(*flap)) return false;
     }
     GameObject* filler = s_.FindUnique(name + "/FuelFiller");
     if (!filler || !TryInteract(*filler)) return false;
@@ -529,6 +532,11 @@ bool Autoplay::ServeCar() {
         if (rt.time - changedAt > 2.0) break;  // out of that fuel
     }
     PointerReleaseAs(s_, "autoplay fill");
+    if (!tutorial && Chance(0.04)) {
+        // Closed before the sale is settled, as a player called away does: the car waits on.
+        Tap("MeterCloseButton");
+        return true;
+    }
     if (seen == "0" || seen.empty()) {
         // Nothing in the tank to sell: send the car on rather than keep it waiting.
         if (!Tap("WaveOnButton")) Tap("MeterCloseButton");
@@ -601,7 +609,9 @@ void Autoplay::Trade() {
         // Out of stock, or not cash enough: the one answer there is.
     } else {
         if (Chance(0.15) && Prefs::GetInt(PrefKey::kGold, 0) >= 2 && Tap(side + "NegotiateButton")) Wait(0.1);
-        if (Chance(0.06)) {
+        if (Chance(0.04)) {
+            Tap("TradeCloseButton");  // backed out: the customer waits on
+        } else if (Chance(0.06)) {
             Tap(side + "RejectButton");
         } else if (Tap(side + "AcceptButton")) {
             ++tally_.customers;
