@@ -129,6 +129,14 @@ const std::array kFlags = {
              o.quiet = true;
              return std::string();
          }},
+    Flag{"--autoplay", "",
+         "the autoplay player plays from the first scene (the network on unless --network says otherwise) "
+         "until shop level 5 or 7200 game seconds, or for exactly --seconds S, checking the game's rules as "
+         "it goes; prints one summary line",
+         [](Options& o, std::string_view) {
+             o.autoplay = true;
+             return std::string();
+         }},
     Flag{"--finish-frames", "", "in a window, wait for each frame to be drawn before the next (for timings)",
          [](Options& o, std::string_view) {
              o.finishFrames = true;
@@ -160,6 +168,10 @@ std::string CheckCombination(const Options& o) {
     if (o.screenshot && o.scenario) return "--screenshot draws in the window: leave out --scenario";
     if (o.shots && o.headless) return "--shots draws in the window: leave out --headless";
     if (o.shots && o.scenario) return "--shots draws in the window: leave out --scenario";
+    if (o.autoplay && o.scenario) return "--autoplay and --scenario both play the game: choose one";
+    if (o.autoplay && o.frames) return "--autoplay plays game time: use --seconds, not --frames";
+    if (o.autoplay && o.screenshot) return "--autoplay takes no screenshot: leave out --screenshot";
+    if (o.autoplay && !o.loadAsync.empty()) return "--autoplay loads its own scenes: leave out --load-async";
     if (!o.scenario) return {};
     if (o.frames) return "--scenario plays its own frames: leave out --frames";
     if (o.seconds) return "--scenario plays its own frames: leave out --seconds";

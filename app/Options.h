@@ -18,6 +18,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool quiet = false;
+    bool autoplay = false;      // the autoplay player plays (app/Autoplay.h)
     bool finishFrames = false;  // window runs: each frame waits until it is drawn (for timings)
     std::optional<std::filesystem::path> dataDir;  // none: Application::DefaultDataPath()
     // 0 is a seed like any other: an unseeded run still replays the same game.

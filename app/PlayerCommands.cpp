@@ -80,9 +80,8 @@ void Walk(ScenarioSession& s, const std::string& command, GameObject& target, fl
     s.RunFrames(command, 1);
 }
 
-void Look(ScenarioSession& s, const std::string& command, GameObject& target) {
+void LookPoint(ScenarioSession& s, const std::string& command, const glm::vec3& aim) {
     Transform& body = PlayerBody(s, command);
-    const glm::vec3 aim = AimPoint(target);
     FaceFlat(body, aim);
     // The pitch pivot (the controller's camera target) tilts the view up or down to the aim point.
     if (auto* fpc = body.gameObject().GetComponent<FirstPersonController>(); fpc && fpc->cameraTarget) {
@@ -91,6 +90,10 @@ void Look(ScenarioSession& s, const std::string& command, GameObject& target) {
         const float pitch = -glm::degrees(std::atan2(d.y, Flat(aim, pivot.position())));
         pivot.SetLocalEulerAngles(glm::vec3(pitch, 0.0f, 0.0f));
     }
+}
+
+void Look(ScenarioSession& s, const std::string& command, GameObject& target) {
+    LookPoint(s, command, AimPoint(target));
 }
 
 Interactor* Probe(ScenarioSession& s, const std::string& command) {
@@ -248,6 +251,17 @@ ScenarioAction PressKey(const ScenarioArgs& a) {
         rt.input.Tap(key);
         s.RunFrames(command, 1);
     };
+}
+
+void LookAtPoint(ScenarioSession& s, const std::string& command, const glm::vec3& point) {
+    LookPoint(s, command, point);
+}
+
+void PressUseKey(ScenarioSession& s, const std::string& command) {
+    Runtime& rt = s.game(command);
+    KeyGoesDown(KeyCode::E);
+    rt.input.Tap(KeyCode::E);
+    s.RunFrames(command, 1);
 }
 
 ScenarioAction ExpectPrompt(const ScenarioArgs& a) {

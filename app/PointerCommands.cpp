@@ -175,6 +175,32 @@ ScenarioAction PointerRelease(const ScenarioArgs& a) {
     return [](ScenarioSession& s) { Release(s, "pointer release"); };
 }
 
+void Drag(ScenarioSession& s, const std::string& command, double seconds, const std::vector<Target>& path) {
+    s.game(command);
+    if (!s.pointer.held)
+        FailExpectation(command + ": a pressed pointer", "it is not pressed (pointer press first)");
+    std::vector<glm::vec2> points{s.pointer.at};
+    for (const Target& target : path)
+        points.push_back(Resolve(s, command, target));
+    std::vector<float> lengths{0.0f};
+    for (std::size_t i = 1; i < points.size(); ++i)
+        lengths.push_back(lengths.back() + glm::length(points[i] - points[i - 1]));
+    // A finger keeps its pace whatever the game's time scale does: the drag lasts its seconds in
+    // frames of the fixed step, and moves at one speed along the whole path.
+    const long long frames = std::max(1LL, static_cast<long long>(std::ceil(seconds / s.dt)));
+    std::size_t leg = 1;
+    for (long long frame = 1; frame <= frames; ++frame) {
+        const float along = lengths.back() * static_cast<float>(frame) / static_cast<float>(frames);
+        while (leg + 1 < points.size() && lengths[leg] < along)
+            ++leg;
+        const float span = lengths[leg] - lengths[leg - 1];
+        const float t = span > 0.0f ? std::clamp((along - lengths[leg - 1]) / span, 0.0f, 1.0f) : 1.0f;
+        MoveTo(s, s.game(command),
+               frame == frames ? points.back() : glm::mix(points[leg - 1], points[leg], t));
+        s.RunFrames(command, 1);
+    }
+}
+
 ScenarioAction PointerDrag(const ScenarioArgs& a) {
     if (a.size() < 2) a.Require(2);
     const double seconds =
@@ -182,29 +208,7 @@ ScenarioAction PointerDrag(const ScenarioArgs& a) {
     std::vector<Target> path = Targets(a, 1);
     return [seconds, path = std::move(path)](ScenarioSession& s) {
         const std::string command = fmt::format("pointer drag {:g}", seconds);
-        s.game(command);
-        if (!s.pointer.held)
-            FailExpectation(command + ": a pressed pointer", "it is not pressed (pointer press first)");
-        std::vector<glm::vec2> points{s.pointer.at};
-        for (const Target& target : path)
-            points.push_back(Resolve(s, command, target));
-        std::vector<float> lengths{0.0f};
-        for (std::size_t i = 1; i < points.size(); ++i)
-            lengths.push_back(lengths.back() + glm::length(points[i] - points[i - 1]));
-        // A finger keeps its pace whatever the game's time scale does: the drag lasts its seconds in
-        // frames of the fixed step, and moves at one speed along the whole path.
-        const long long frames = std::max(1LL, static_cast<long long>(std::ceil(seconds / s.dt)));
-        std::size_t leg = 1;
-        for (long long frame = 1; frame <= frames; ++frame) {
-            const float along = lengths.back() * static_cast<float>(frame) / static_cast<float>(frames);
-            while (leg + 1 < points.size() && lengths[leg] < along)
-                ++leg;
-            const float span = lengths[leg] - lengths[leg - 1];
-            const float t = span > 0.0f ? std::clamp((along - lengths[leg - 1]) / span, 0.0f, 1.0f) : 1.0f;
-            MoveTo(s, s.game(command),
-                   frame == frames ? points.back() : glm::mix(points[leg - 1], points[leg], t));
-            s.RunFrames(command, 1);
-        }
+        Drag(s, command, seconds, path);
     };
 }
 
@@ -219,4 +223,21 @@ constexpr std::array kPointerKinds = {
 
 std::span<const ScenarioCommand> PointerKinds() {
     return kPointerKinds;
+}
+
+void PointerPressAs(ScenarioSession& s, const std::string& command, const std::string& name,
+                    glm::vec2 point) {
+    Press(s, command, Target{name, point});
+}
+
+void PointerReleaseAs(ScenarioSession& s, const std::string& command) {
+    Release(s, command);
+}
+
+void PointerDragAs(ScenarioSession& s, const std::string& command, double seconds,
+                   const std::vector<glm::vec2>& points) {
+    std::vector<Target> path;
+    for (const glm::vec2& p : points)
+        path.push_back(Target{{}, p});
+    Drag(s, command, seconds, path);
 }

@@ -2,17 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/LoadSequence.h"
 #include "app/Options.h"
 #include "app/Parsing.h"
 #include "app/Scenario.h"
+#include "app/ScenarioSession.h"
 #include "app/SceneShots.h"
+#include "core/PrefKeys.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -142,6 +147,109 @@ int PlayWindowed(const Options& options, const ProgramContent& content, std::ost
     return 0;
 }
 
+constexpr double kAutoplaySeconds = 7200.0;
+constexpr int kAutoplayTopLevel = 5;
+
+// The command that plays the same autoplay again: the same seed and limit, from a copy of the data
+// folder as it was when this one began.
+std::string AutoplayReproduce(const Options& options) {
+    std::string line = fmt::format("seed {}; reproduce: roadstop --headless --autoplay --seed {}",
+                                   options.seed, options.seed);
+    if (options.seconds) line += fmt::format(" --seconds {:g}", *options.seconds);
+    if (options.scene) line += " --scene " + *options.scene;
+    line += " --data-dir <a copy of the data folder as this run began>";
+    return line;
+}
+
+// The autoplay player on the game, headless or (with `stepFrame`) in the window. Plays for --seconds,
+// or until the top shop level or kAutoplaySeconds; one summary line on `out`, or the failed check's
+// line on `err` (exit 1).
+int RunAutoplay(const Options& options, const ProgramContent& content, const std::filesystem::path& dataDir,
+                const std::function<void(ScenarioSession&)>& prepare, std::ostream& out, std::ostream& err) {
+    ScenarioSession session(dataDir, content.registerScenes);
+    session.seed = options.seed;
+    session.dt = options.dt;
+    session.locale = options.locale;
+    session.network = options.network.value_or(NetworkMode::On);
+    // The autoplay meets the adverts a player meets, unless told otherwise.
+    SimAdConfig simulated;
+    simulated.enabled = true;
+    session.ads = options.ads.value_or(simulated);
+    if (prepare) prepare(session);
+    std::optional<Autoplay> player;
+    try {
+        session.Start(options.scene.value_or(content.firstScene));
+    } catch (const ScenarioError& e) {
+        session.Stop();
+        return Refuse(err, e.what());  // an unknown scene
+    }
+    try {
+        AutoplaySettings settings;
+        settings.seed = options.seed;
+        settings.reproduce = AutoplayReproduce(options);
+        settings.trace = std::getenv("ROADSTOP_AUTOPLAY_TRACE") != nullptr;
+        settings.adScreen = [&session] {
+            return session.runtime() ? AutoplayAdScreen(*session.runtime()) : nullptr;
+        };
+        player.emplace(session, std::move(settings));
+        if (options.seconds)
+            player->Play(*options.seconds);
+        else
+            player->Play(kAutoplaySeconds,
+                         [] { return Prefs::GetInt(PrefKey::kLevel, 0) >= kAutoplayTopLevel; });
+    } catch (const ScenarioError& e) {
+        // The game quitting (the window closed) ends the play; anything else is a failed check.
+        if (!session.runtime() || !session.quitRequested()) {
+            Say(err, std::string("roadstop: ") + e.what());
+            session.Stop();
+            return 1;
+        }
+    }
+    const std::string summary = player ? player->Summary() : std::string("autoplay: did not start");
+    session.Stop();
+    Say(out, summary);
+    return 0;
+}
+
+int PlayAutoplay(const Options& options, const ProgramContent& content, std::ostream& out,
+                 std::ostream& err) {
+    const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
+    if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    return RunAutoplay(options, content, dataDir, nullptr, out, err);
+}
+
+int PlayAutoplayWindowed(const Options& options, const ProgramContent& content, std::ostream& out,
+                         std::ostream& err) {
+    const std::filesystem::path dataDir = options.dataDir.value_or(Application::DefaultDataPath());
+    if (std::string error; !PrepareDataFolder(dataDir, error)) return Refuse(err, error);
+    int exitCode = 0;
+    WindowRequest request;
+    request.fixedStep = options.dt;
+    request.finishFrames = options.finishFrames;
+    request.adverts = [](Runtime& r) -> AdScreen* { return &r.Get<AdService>().adScreen(); };
+    request.drive = [&](const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame,
+                        const std::function<void()>& detach) {
+        exitCode = RunAutoplay(
+            options, content, dataDir,
+            [&](ScenarioSession& s) {
+                s.beforeLoad = attach;
+                s.stepFrame = frame;
+                s.afterShutdown = detach;
+            },
+            out, err);
+    };
+    const WindowOutcome outcome = content.window(request);
+    if (!outcome.opened) {
+        Say(err, "roadstop: " + outcome.error + "; running headless");
+        return PlayAutoplay(options, content, out, err);
+    }
+    if (outcome.exitCode != 0) {
+        Say(err, "roadstop: " + outcome.error);
+        return outcome.exitCode;
+    }
+    return exitCode;
+}
+
 int PlayScenario(const Options& options, const ProgramContent& content, std::ostream& out,
                  std::ostream& err) {
     const std::filesystem::path& file = *options.scenario;
@@ -167,6 +275,8 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     scenario.network = options.network.value_or(NetworkMode::On);
     scenario.ads = options.ads;
     const ScenarioResult result = RunScenario(*text, scenario, content.registerScenes);
+    for (const std::string& line : result.reports)
+        Say(out, line);
     Say(result.exitCode == 0 ? out : err, result.message);
     return result.exitCode;
 }
@@ -187,6 +297,12 @@ int RunProgram(std::span<const std::string_view> args, const ProgramContent& con
         return 0;
     }
     if (options.quiet) Debug::SetConsoleEcho(false);
+    if (options.autoplay && (options.headless || !content.window)) {
+        if (!options.headless)
+            err << "roadstop: the window is not available in this build; running headless\n";
+        return PlayAutoplay(options, content, out, err);
+    }
+    if (options.autoplay) return PlayAutoplayWindowed(options, content, out, err);
     if (!options.headless && !options.scenario && content.window)
         return PlayWindowed(options, content, out, err);
     if (!options.headless) err << "roadstop: the window is not available in this build; running headless\n";

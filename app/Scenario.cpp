@@ -160,6 +160,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.locale = options.locale;
         session.network = options.network;
         if (options.ads) session.ads = *options.ads;
+        session.fileName = options.fileName;
         // Lines logged before this run (another test's, say) must not satisfy its expect log.
         Debug::ClearCaptured();
         // The log expectations look at every line of the run, however long it plays.
@@ -178,6 +179,7 @@ ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options
         session.Stop();
         Debug::SetLineCounting(false);
         result.expectations = session.expectations;
+        result.reports = session.reports;
     }
     Prefs::Reset();
     Application::SetPersistentDataPath(previousDataPath);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Startup.h"
 #include "platform/ads/SimAdProvider.h"
@@ -32,6 +33,8 @@ struct ScenarioResult {
     // "scenario passed: N expectations", or "FILE:LINE: <what was expected>, saw <what was seen>".
     std::string message;
     int expectations = 0;  // held before the end or the failure
+    // Lines for the person running it, printed before the message (each autoplay's summary).
+    std::vector<std::string> reports;
 };
 
 // Plays `text` from a fresh game start. The whole text is checked for bad lines before anything

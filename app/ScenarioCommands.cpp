@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/AdCommands.h"
+#include "app/Autoplay.h"
 #include "app/CustomerCommands.h"
 #include "app/FlowCommands.h"
 #include "app/Parsing.h"
@@ -219,6 +220,53 @@ ScenarioAction WaitUntil(const ScenarioArgs& a, double seconds) {
                                                 last));
             s.RunFrames(command, 1);
         }
+    };
+}
+
+// `autoplay S [until EXPECTATION]`: the autoplay player plays S game seconds (or until the expectation
+// holds, which fails when the time runs out first), with the game's rules checked after every frame.
+ScenarioAction AutoplayFor(const ScenarioArgs& a) {
+    const double seconds =
+        a.Number(0, 0.0, kMaxGameSeconds, true, "a number of game seconds above 0, at most 1000000000");
+    ScenarioAction check;
+    std::string command = fmt::format("autoplay {:g}", seconds);
+    if (a.size() >= 2) {
+        if (!a.IsKeyword(1, "until")) a.Bad(1, "until EXPECTATION");
+        if (a.size() == 2) throw ScenarioError("autoplay S until needs an expectation, e.g. prefs C_LEVEL 5");
+        std::vector<ScenarioToken> words;
+        for (std::size_t i = 2; i < a.size(); ++i)
+            words.push_back(a.token(i));
+        command += " until";
+        check = CompileExpectation(command, words);
+    }
+    return [seconds, command, check = std::move(check)](ScenarioSession& s) {
+        s.game(command);
+        AutoplaySettings settings;
+        settings.seed = s.seed;
+        settings.trace = std::getenv("ROADSTOP_AUTOPLAY_TRACE") != nullptr;
+        settings.adScreen = [&s] { return s.runtime() ? AutoplayAdScreen(*s.runtime()) : nullptr; };
+        settings.reproduce = fmt::format("seed {}; reproduce: roadstop --headless --seed {} --scenario {}",
+                                         s.seed, s.seed, s.fileName);
+        Autoplay player(s, std::move(settings));
+        std::string last;
+        auto holds = [&] {
+            if (!check) return false;
+            try {
+                const int before = s.expectations;
+                check(s);
+                s.expectations = before;
+                return true;
+            } catch (const ScenarioError& e) {
+                last = e.what();
+                return false;
+            }
+        };
+        const bool reached = player.Play(seconds, holds);
+        s.reports.push_back(player.Summary());
+        if (check && !reached)
+            throw ScenarioError(fmt::format("{} gave up after {:g} s of game time: {} ({})", command, seconds,
+                                            last, player.Summary()));
+        if (check) ++s.expectations;
     };
 }
 
@@ -628,6 +676,7 @@ constexpr std::array kCommands = {
     ScenarioCommand{"start", "SCENE", ScenarioPhase::Start, Start},
     ScenarioCommand{"frames", "N", ScenarioPhase::Game, Frames},
     ScenarioCommand{"wait", "S|S until EXPECTATION", ScenarioPhase::Game, Wait},
+    ScenarioCommand{"autoplay", "S|S until EXPECTATION", ScenarioPhase::Game, AutoplayFor},
     ScenarioCommand{"click", "NAME", ScenarioPhase::Game, Click},
     ScenarioCommand{"choose", "NAME \"TEXT\" BUTTON [\"TEXT\" BUTTON]...", ScenarioPhase::Game, Choose},
     ScenarioCommand{"restart", "", ScenarioPhase::Game, Restart},

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Parsing.h"
 #include "platform/Application.h"
 #include "platform/Prefs.h"
@@ -66,6 +69,7 @@ void ScenarioSession::Boot() {
     if (!runtime_->HasScene(scene_))
         throw ScenarioError(
             fmt::format("unknown scene '{}' (scenes: {})", ClipForMessage(scene_), KnownScenes(*runtime_)));
+    if (beforeLoad) beforeLoad(*runtime_);
     runtime_->LoadSceneNow(scene_);
 }
 
@@ -78,6 +82,7 @@ void ScenarioSession::Restart() {
 void ScenarioSession::Stop() {
     if (!runtime_) return;
     runtime_->Shutdown();
+    if (afterShutdown) afterShutdown();
     runtime_.reset();
 }
 
@@ -89,19 +94,51 @@ Runtime& ScenarioSession::game(std::string_view command) {
 }
 
 void ScenarioSession::RunFrames(std::string_view command, long long count) {
-    AfterFrames(RunFor(game(command), dt, RunLimits{count, std::nullopt}));
+    if (!afterFrame) {
+        AfterFrames(RunFor(game(command), dt, RunLimits{count, std::nullopt}));
+        return;
+    }
+    for (long long i = 0; i < count; ++i) {
+        AfterFrames(OneFrame(game(command)));
+        if (quit_) return;
+        afterFrame();
+    }
 }
 
 void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) {
     Runtime& rt = game(command);
     const double before = rt.time;
     const long long framesBefore = rt.frameCount;
-    const RunEnd end = RunFor(rt, dt, RunLimits{std::nullopt, seconds});
+    RunEnd end = RunEnd::Reached;
+    if (!afterFrame) {
+        end = RunFor(rt, dt, RunLimits{std::nullopt, seconds});
+    } else {
+        // Frame by frame, with RunFor's own rule for when the time has passed and when it stalls.
+        const long long stallAfter =
+            kStallFactor * std::max(1LL, static_cast<long long>(std::ceil(seconds / dt))) + 1;
+        const double slack = 1e-3 * dt + 1e-6 * seconds;
+        while (rt.time - before < seconds - slack) {
+            if (rt.frameCount - framesBefore >= stallAfter) {
+                end = RunEnd::Stalled;
+                break;
+            }
+            end = OneFrame(rt);
+            if (end == RunEnd::Quit) break;
+            afterFrame();
+        }
+    }
     if (end == RunEnd::Stalled)
         FailExpectation(fmt::format("{}: {:g} s of game time to pass", command, seconds),
                         fmt::format("{:.6g} s in {} frames at time scale {:.7g} (while paused, use frames N)",
                                     rt.time - before, rt.frameCount - framesBefore, rt.timeScale));
     AfterFrames(end);
+}
+
+RunEnd ScenarioSession::OneFrame(Runtime& rt) {
+    if (!stepFrame) return RunFor(rt, dt, RunLimits{1, std::nullopt});
+    if (rt.quitRequested()) return RunEnd::Quit;
+    stepFrame();
+    return rt.quitRequested() ? RunEnd::Quit : RunEnd::Reached;
 }
 
 void ScenarioSession::SetNetwork(NetworkMode mode) {

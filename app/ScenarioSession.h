@@ -3,6 +3,7 @@
 // Commands (ScenarioCommands.cpp) act on it; failures are thrown as ScenarioError.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     // The adverts, set up with `ads off|sim ARGS` (off unless set).
     SimAdConfig ads;
     std::map<std::string, int> setUpPrefs;  // written into preferences.json by start
+    // The scenario's file, for the command that plays a failed autoplay again.
+    std::string fileName = "scenario";
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -86,11 +89,25 @@ public:
     // What `remember KEY...` noted (none: the key was missing), for `expect remembered`; kept across
     // a restart, so a second launch can be held to the first one's values.
     std::map<std::string, std::optional<int>> remembered;
+    // Lines a command hands the person running the scenario (an autoplay's summary), in order.
+    std::vector<std::string> reports;
     ScenarioPointer pointer;  // released at every start
+    // Set: called after every frame a command plays, which then plays its frames one at a time (the
+    // autoplay's checks and its stop condition; what it throws ends the command).
+    std::function<void()> afterFrame;
+    // Set: plays one frame in place of the fixed-step run (a window's frame, which also draws it); only
+    // with afterFrame set.
+    std::function<bool()> stepFrame;
+    // Set: called with each new runtime before its scene loads (a window attaches to it).
+    std::function<void(Runtime&)> beforeLoad;
+    // Set: called after each runtime's Shutdown, before it is destroyed (a window lets go of it).
+    std::function<void()> afterShutdown;
+    bool quitRequested() const { return quit_; }
 
 private:
     void Boot();
     void AfterFrames(RunEnd end);
+    RunEnd OneFrame(Runtime& rt);
 
     std::filesystem::path dataDir_;
     SceneRegistrar registerScenes_;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/AudioController.h"
+#include "core/ChangeRecord.h"
 #include "core/GameManager.h"
 #include "core/UIBinding.h"
 #include "platform/Format.h"
@@ -64,6 +65,7 @@ void SaveManager::ShowCashPopup(const std::string& text, bool gain) {
 
 void SaveManager::StoreCash(long long total) {
     const int clamped = ClampToInt(total);
+    ChangeRecord::Cash(static_cast<long long>(clamped) - Prefs::GetInt(CASH_KEY, 0));
     Prefs::SetInt(CASH_KEY, clamped);
     Prefs::Save();
     // The hub's first AddCash may come before the sound player exists; then it is silent.
@@ -92,6 +94,7 @@ void SaveManager::MinusCash(float amount) {
 
 void SaveManager::AddGold(int amount) {
     const int total = ClampToInt(static_cast<long long>(Prefs::GetInt(GOLD_KEY, 0)) + amount);
+    ChangeRecord::Gold(static_cast<long long>(total) - Prefs::GetInt(GOLD_KEY, 0));
     Prefs::SetInt(GOLD_KEY, total);
     Prefs::Save();
     goldUpdater.Invoke(total);

@@ -53,6 +53,11 @@ void CarSpawningSystem::RandomSpawner() {
         return;
     }
     if (spawnees.empty()) return;
+    // Both schedules can come due in one frame, and a queue can reach back to the spawn point: a car
+    // made on top of one still standing there would drive on inside it and reach the bay with it.
+    if (const Transform* at = spawnPoint.get();
+        at && car && glm::distance(car->transform().position(), at->position()) < kSpawnClearance)
+        return;
     randomInt = Random::Range(0, static_cast<int>(spawnees.size()));
     const Template& tpl = spawnees[static_cast<std::size_t>(randomInt)];
     if (!tpl) return;

@@ -21,6 +21,33 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     outcome.opened = true;
     if (!note.empty()) std::cerr << "roadstop: " << note << "\n";
 
+    if (request.drive) {
+        Runtime* attached = nullptr;
+        request.drive(
+            [&](Runtime& r) {
+                window.Attach(*(attached = &r));
+                if (request.adverts) window.SetAdScreen(request.adverts(r));
+            },
+            [&]() {
+                if (!attached) return false;
+                if (!window.PumpEvents()) {
+                    attached->RequestQuit();
+                    return false;
+                }
+                std::string error;
+                if (!window.Frame(request.fixedStep, nullptr, error)) {
+                    outcome.exitCode = 1;
+                    outcome.error = error;
+                }
+                return true;
+            },
+            [&]() {
+                if (attached) window.Detach();
+                attached = nullptr;
+            });
+        return outcome;
+    }
+
     Runtime* runtime = request.boot ? request.boot() : nullptr;
     if (!runtime) {
         outcome.exitCode = 2;

@@ -37,6 +37,14 @@ struct WindowRequest {
     // asked once the window is attached, before `start`; unset or null: no adverts.
     std::function<AdScreen*(Runtime&)> adverts;
     std::function<void(Runtime&)> start;
+    // Set: the caller plays the frames itself (the autoplay player) and `boot` and `start` are not
+    // used. It gets `attach`, to call with its runtime once that is made and before a scene loads;
+    // `frame`, which pumps the window's events, steps the game by `fixedStep`, draws it and returns
+    // true, or asks the game to quit and returns false once the window has been closed; and
+    // `detach`, to call after the runtime's Shutdown and before it is destroyed.
+    std::function<void(const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame,
+                       const std::function<void()>& detach)>
+        drive;
 };
 
 struct WindowOutcome {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/ChangeRecord.h"
 #include "core/GameManager.h"
 #include "core/GameTables.h"
 #include "core/PrefKeys.h"
@@ -203,12 +204,17 @@ void InventorySystem::Add(Product& product, int amount) {
     bool found = false;
     for (ProductData& r : inventory) {
         if (r.SameProduct(product.data)) {
+            const int before = r.amount;
             r.amount = Clamped(static_cast<long long>(r.amount) + amount);
+            ChangeRecord::Stock(r.productType, r.productID, static_cast<long long>(r.amount) - before);
             found = true;
             break;
         }
     }
-    if (!found) inventory.push_back(ProductData{product.data.productID, product.data.productType, amount});
+    if (!found) {
+        inventory.push_back(ProductData{product.data.productID, product.data.productType, amount});
+        ChangeRecord::Stock(product.data.productType, product.data.productID, amount);
+    }
     PostInit();
     ActivateCounters();
 }
@@ -216,6 +222,7 @@ void InventorySystem::Add(Product& product, int amount) {
 void InventorySystem::Remove(Product& product) {
     for (auto it = inventory.begin(); it != inventory.end(); ++it) {
         if (!it->SameProduct(product.data)) continue;
+        ChangeRecord::Stock(it->productType, it->productID, it->amount > 1 ? -1 : -it->amount);
         if (it->amount > 1)
             it->amount -= 1;
         else

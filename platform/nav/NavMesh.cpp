@@ -409,7 +409,15 @@ bool NavMesh::PathComplete(const glm::vec3& from, const glm::vec3& to) const {
     return FindPath(from, to, complete) >= 0.0f && complete;
 }
 
-float NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete) const {
+std::vector<glm::vec3> NavMesh::PathCorners(const glm::vec3& from, const glm::vec3& to) const {
+    std::vector<glm::vec3> corners;
+    bool complete = false;
+    FindPath(from, to, complete, &corners);
+    return corners;
+}
+
+float NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete,
+                        std::vector<glm::vec3>* corners) const {
     complete = false;
     if (!dt_->query) return -1.0f;
     dtPolyRef a = 0, b = 0;
@@ -429,6 +437,9 @@ float NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, bool& comple
     float length = 0.0f;
     for (int i = 1; i < n; ++i)
         length += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
+    if (corners)
+        for (int i = 0; i < n; ++i)
+            corners->emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     return length;
 }
 

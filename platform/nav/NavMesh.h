@@ -61,6 +61,10 @@ public:
     float PathLength(const glm::vec3& from, const glm::vec3& to) const;
     // Whether a walkable path leads from one point all the way to the other (not just near it).
     bool PathComplete(const glm::vec3& from, const glm::vec3& to) const;
+    // The corners of the shortest walkable path, `from`'s point on the mesh first and the point
+    // nearest `to` that can be reached last; empty when no path starts there. For a walker steering by
+    // hand (the autoplay player) along what the crowd would walk.
+    std::vector<glm::vec3> PathCorners(const glm::vec3& from, const glm::vec3& to) const;
 
     // Agents and obstacles join the crowd as they join their runtime lists (Registry.h).
     void Joined(NavMeshAgent& a) override;
@@ -91,7 +95,8 @@ private:
     void UpdateRemaining(NavMeshAgent& a);
     void Clear();
     // Length of the path (negative when none); `complete` says whether it reaches the target's polygon.
-    float FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete) const;
+    float FindPath(const glm::vec3& from, const glm::vec3& to, bool& complete,
+                   std::vector<glm::vec3>* corners = nullptr) const;
 
     Runtime& runtime_;
     std::unique_ptr<Detour> dt_;

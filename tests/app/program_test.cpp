@@ -2,6 +2,8 @@
 // the summary of a headless run.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -167,6 +169,16 @@ TEST_F(AppProgram, PlainHeadlessRunPlaysTenGameSecondsInTheStartUpOrder) {
     EXPECT_EQ(Prefs::GetInt("currentxp"), 600);
 }
 
+TEST_F(AppProgram, AutoplayEndsInOneSummaryLine) {
+    ASSERT_EQ(Run({"--autoplay", "--headless", "--data-dir", DataDir(), "--seconds", "2"}), 0) << err_.str();
+    // The test's scene has no station: nothing to serve, and its own preferences for the totals.
+    EXPECT_TRUE(
+        std::regex_match(out_.str(), std::regex("autoplay: game 2\\.00 s, cars 0, customers 0, shop level "
+                                                "-?[0-9]+, cash -?[0-9]+, gold -?[0-9]+, stock 0 units, "
+                                                "adverts 0\n")))
+        << out_.str();
+}
+
 TEST_F(AppProgram, StopsAtTheFirstLimitOrAQuit) {
     const std::string dir = DataDir();
     struct Case {
@@ -234,6 +246,12 @@ TEST_F(AppProgram, RefusalsAreOneLineOnStderrAndExitTwo) {
          "roadstop: unknown scene 'Nowhere' (scenes: Closing, Shop)\n"},
         {{"--headless", "--scenario", missing},
          "roadstop: cannot read scenario '" + missing + "': No such file or directory\n"},
+        {{"--autoplay", "--scenario", missing},
+         "roadstop: --autoplay and --scenario both play the game: choose one\n"},
+        {{"--autoplay", "--headless", "--frames", "3"},
+         "roadstop: --autoplay plays game time: use --seconds, not --frames\n"},
+        {{"--autoplay", "--headless", "--data-dir", dir, "--scene", "Nowhere"},
+         "roadstop: unknown scene 'Nowhere' (scenes: Closing, Shop)\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.args), 2);

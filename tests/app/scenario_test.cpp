@@ -204,7 +204,8 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         // lines that are not a scenario
         {"start Till\nfly away",
          "till.scn:2: unknown command 'fly' (commands: seed, dt, prefs, file, locale, "
-         "network, start, frames, wait, click, choose, restart, walk-to, look-at, interact, serve, axis, "
+         "network, start, frames, wait, autoplay, click, choose, restart, walk-to, look-at, interact, serve, "
+         "axis, "
          "hold, "
          "press, "
          "pointer, customers, customer, remember, ads, app, expect)"},
@@ -378,6 +379,15 @@ TEST_F(ScenarioRun, WaitsUntilAnExpectationHoldsAndReadsAngles) {
               "till.scn:2: wait S until needs an expectation, e.g. active NAME true");
     EXPECT_EQ(Run("start Till\nwait 1 until text Clock").message,
               "till.scn:2: usage: wait 1 until text NAME \"TEXT\" (got 1 argument)");
+    // The autoplay's line is checked as wait's is, before anything runs.
+    EXPECT_EQ(Run("start Till\nautoplay 0").message,
+              "till.scn:2: autoplay needs a number of game seconds above 0, at most 1000000000, got '0'");
+    EXPECT_EQ(Run("start Till\nautoplay 10 while text Clock \"2\"").message,
+              "till.scn:2: autoplay needs until EXPECTATION, got 'while'");
+    EXPECT_EQ(Run("start Till\nautoplay 10 until").message,
+              "till.scn:2: autoplay S until needs an expectation, e.g. prefs C_LEVEL 5");
+    EXPECT_EQ(Run("start Till\nautoplay 10 until size Bar").message,
+              "till.scn:2: autoplay 10 until: no expectation 'size'");
 }
 
 TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {

@@ -125,6 +125,31 @@ TEST_F(ForecourtParts, TheTutorialsCarGoneUnservedBringsOneMoreAtTheNextCall) {
     EXPECT_EQ(made, 2) << "still a single car at a time";
 }
 
+// The two schedules can come due in the same frame: the second call finds the first car still on the
+// spawn point and sends none, so no two cars are ever made one inside the other.
+TEST_F(ForecourtParts, NoCarIsMadeWhileTheLastOneStillStandsOnTheSpawnPoint) {
+    Prefs::SetInt(PrefKey::kTutorialFinish, 1);
+    Prefs::SetInt(PrefKey::kLevelXp, 6);
+    auto& spawner = CreateGameObject("Spawner").AddComponent<CarSpawningSystem>();
+    spawner.spawnees.push_back(Marker("Car"));
+    GameObject& point = CreateGameObject("SpawnPoint");
+    point.transform().SetPosition({40.0f, 0.0f, -20.0f});
+    spawner.spawnPoint = point.transform();
+    rt.RunGameSeconds(0.1, kStep);
+    spawner.RandomSpawner();
+    spawner.RandomSpawner();
+    EXPECT_EQ(made, 1);
+    spawner.lastCar()->transform().SetPosition(
+        {40.0f, 0.0f, -20.0f + CarSpawningSystem::kSpawnClearance - 0.5f});
+    spawner.RandomSpawner();
+    EXPECT_EQ(made, 1) << "the car has not yet moved off the spawn point";
+    spawner.lastCar()->transform().SetPosition(
+        {40.0f, 0.0f, -20.0f + CarSpawningSystem::kSpawnClearance + 0.5f});
+    spawner.RandomSpawner();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(spawner.count, 2);
+}
+
 TEST_F(ForecourtParts, EmptyTemplateListsSpawnNothing) {
     Prefs::SetInt(PrefKey::kTutorialFinish, 1);
     auto& o = CreateGameObject("Spawner");

@@ -62,6 +62,29 @@ TEST_F(NavTest, AgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {
     EXPECT_LT(glm::length(agent.velocity()), 0.05f) << "stopped";
 }
 
+// The corners a walker steering by hand follows: from the start round the wall's open end to the goal,
+// every leg clear of the wall, and as long as the path the crowd would take.
+TEST_F(NavTest, PathCornersLeadRoundTheWallFromStartToGoal) {
+    Yard();
+    const glm::vec3 from(-4, 0, -4), to(-4, 0, 4);
+    const std::vector<glm::vec3> corners = NavMesh::Get().PathCorners(from, to);
+    ASSERT_GE(corners.size(), 3u) << "a bend round the wall's end";
+    EXPECT_LT(glm::distance(glm::vec2(corners.front().x, corners.front().z), glm::vec2(from.x, from.z)),
+              0.3f);
+    EXPECT_LT(glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(to.x, to.z)), 0.3f);
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += glm::distance(corners[i - 1], corners[i]);
+        const bool crosses = (corners[i - 1].z < 0) != (corners[i].z < 0);
+        if (crosses) {
+            EXPECT_GT(std::min(corners[i - 1].x, corners[i].x), 5.5f) << "leg " << i << " cuts the wall";
+        }
+    }
+    EXPECT_NEAR(length, NavMesh::Get().PathLength(from, to), 1e-3f);
+    // Nowhere to start from: no corners.
+    EXPECT_TRUE(NavMesh::Get().PathCorners({100, 0, 100}, to).empty());
+}
+
 TEST_F(NavTest, StoppedAgentHoldsAndOutsideVelocitySetsThePace) {
     Yard();
     NavMeshAgent& agent = Agent({-4, 0, 4});
