@@ -22,6 +22,8 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     if (!note.empty()) std::cerr << "roadstop: " << note << "\n";
 
     if (request.drive) {
+        // The driving player sets the game's input itself.
+        window.LetDevicesPlay(false);
         Runtime* attached = nullptr;
         request.drive(
             [&](Runtime& r) {

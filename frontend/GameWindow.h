@@ -59,6 +59,10 @@ public:
     // The adverts to draw over everything and to hand their taps to; null (the start): none. Not owned:
     // the provider is the runtime's, so Detach forgets it.
     void SetAdScreen(AdScreen* screen);
+    // Whether the keyboard, mouse, pads and touches play the game (the default). Off while another
+    // player drives the runtime's input (the autoplay): the window still draws, still closes, and a
+    // person watching can still close an advert's card, but nothing of theirs reaches the game.
+    void LetDevicesPlay(bool play) { devicesPlay_ = play; }
     const AdOverlay& adverts() const { return adverts_; }
     // Whether the sound is held (the application is paused).
     bool soundPaused() const { return audio_.paused(); }
@@ -124,4 +128,5 @@ private:
     float smoothedMs_ = 0.0f;
     float uiMs_ = 0.0f;  // the UI stage of the last frame
     Uint64 lastCounter_ = 0;
+    bool devicesPlay_ = true;
 };
