@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "platform/AssetError.h"
 #include "platform/JsonText.h"
 #include "platform/Storage.h"
 
@@ -102,13 +103,13 @@ std::vector<Client> LevelManager::LoadTargets(const std::filesystem::path& file)
     std::string why;
     const std::optional<std::string> text = Storage::ReadFile(file, &why);
     if (!text)
-        throw std::runtime_error(name + ": cannot be read (" + why +
-                                 "); the level targets are part of the game's assets");
+        throw AssetError(name + ": cannot be read (" + why +
+                         "); the level targets are part of the game's assets");
     return ParseTargets(*text, name);
 }
 
 std::vector<Client> LevelManager::ParseTargets(std::string_view text, const std::string& fileName) {
-    auto fail = [&fileName](const std::string& what) { return std::runtime_error(fileName + ": " + what); };
+    auto fail = [&fileName](const std::string& what) { return AssetError(fileName + ": " + what); };
     JsonFault fault;
     const std::optional<nlohmann::json> parsed = JsonText::Parse(text, fault);
     if (!parsed) throw fail((fault.field.empty() ? "" : fault.field + ": ") + fault.reason);

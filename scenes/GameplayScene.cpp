@@ -15,7 +15,8 @@ void BuildGameplayScene(Scene& scene) {
     BuildGameplayScene(scene, Catalogue::DefaultFile());
 }
 
-void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
+void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue,
+                        const std::filesystem::path& flyOver) {
     UiBuilder ui(scene);
 
     GameObject& environment = scene.CreateObject("Enviorment");
@@ -42,5 +43,6 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
                         controlButtons, gameplay, escape};
     ctx.catalogueFile = catalogue;
+    ctx.flyOverFile = flyOver;
     BuildGameplayParts(ctx);
 }
