@@ -40,8 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!Finite(key.position) || !Finite(key.rotation) || !Finite(key.lookAt))
                 Finding("a track of a good cut-scene samples to a pose that is not finite");
         }
-        for (std::size_t k = 1; k < track.markers.size(); ++k)
-            if (track.markers[k].time < track.markers[k - 1].time) Finding("markers out of time order");
+        // What the director counts on: every time on the cut-scene's clock, keys and markers in order.
+        const auto onClock = [&](float t) { return t >= 0.0f && t <= asset->duration; };
+        for (std::size_t k = 0; k < track.keys.size(); ++k) {
+            if (!onClock(track.keys[k].time)) Finding("a key off the cut-scene's clock");
+            if (k > 0 && track.keys[k].time < track.keys[k - 1].time) Finding("keys out of time order");
+        }
+        for (std::size_t k = 0; k < track.markers.size(); ++k) {
+            if (!onClock(track.markers[k].time)) Finding("a marker off the cut-scene's clock");
+            if (k > 0 && track.markers[k].time < track.markers[k - 1].time)
+                Finding("markers out of time order");
+        }
+        for (const TimelineInterval& interval : track.intervals)
+            if (!onClock(interval.start) || !onClock(interval.end) || !(interval.end > interval.start))
+                Finding("an interval off the clock or ending before it starts");
     }
     return 0;
 }
