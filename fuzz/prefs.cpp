@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,7 +24,12 @@ namespace {
 constexpr std::string_view kBackup = "{\n  \"FIRST_TIME\": 1,\n  \"fuzz.backup\": 7\n}\n";
 
 // A folder of this process's own, on a memory file system where there is one: every input is written,
-// read and saved there.
+// read and saved there. Removed when the run ends.
+fs::path& FolderPath() {
+    static fs::path folder;
+    return folder;
+}
+
 fs::path Folder() {
     static const fs::path folder = [] {
         std::error_code ec;
@@ -31,6 +37,11 @@ fs::path Folder() {
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path f = base / ("roadstop-fuzz-prefs-" + std::to_string(getpid()));
         fs::create_directories(f);
+        FolderPath() = f;
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(FolderPath(), ignored);
+        });
         return f;
     }();
     return folder;
