@@ -19,6 +19,7 @@
 #include "app/SceneShots.h"
 #include "core/PrefKeys.h"
 #include "platform/Application.h"
+#include "platform/AssetError.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
@@ -281,9 +282,7 @@ int PlayScenario(const Options& options, const ProgramContent& content, std::ost
     return result.exitCode;
 }
 
-}  // namespace
-
-int RunProgram(std::span<const std::string_view> args, const ProgramContent& content, std::ostream& out,
+int RunOptions(std::span<const std::string_view> args, const ProgramContent& content, std::ostream& out,
                std::ostream& err) {
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.ok()) return Refuse(err, parsed.error);
@@ -307,6 +306,18 @@ int RunProgram(std::span<const std::string_view> args, const ProgramContent& con
         return PlayWindowed(options, content, out, err);
     if (!options.headless) err << "roadstop: the window is not available in this build; running headless\n";
     return options.scenario ? PlayScenario(options, content, out, err) : PlayGame(options, content, out, err);
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string_view> args, const ProgramContent& content, std::ostream& out,
+               std::ostream& err) {
+    try {
+        return RunOptions(args, content, out, err);
+    } catch (const AssetError& e) {
+        // A data file of the game it cannot start without: one line names it.
+        return Refuse(err, ClipForMessage(e.what(), 5 * kEchoLimit));
+    }
 }
 
 int RoadstopMain(int argc, char** argv, WindowRunner window) {

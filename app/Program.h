@@ -1,6 +1,7 @@
 #pragma once
 // The roadstop program: parses the command line and runs the game (or a scenario). Returns the exit
-// code: 0 done, 1 a scenario failed, 2 a bad command line, scene or file (one line on stderr).
+// code: 0 done, 1 a scenario failed, 2 a bad command line, scene or file, or a damaged asset the game
+// cannot start without (AssetError; one line on stderr).
 #include <iosfwd>
 #include <span>
 #include <string>

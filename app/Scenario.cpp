@@ -121,6 +121,15 @@ private:
 
 }  // namespace
 
+std::optional<ScenarioFault> CheckScenario(std::string_view text) {
+    try {
+        Compile(SplitScenario(text));
+    } catch (const ScenarioLineError& e) {
+        return ScenarioFault{e.line, e.what()};
+    }
+    return std::nullopt;
+}
+
 ScenarioResult RunScenario(std::string_view text, const ScenarioOptions& options,
                            const SceneRegistrar& registerScenes) {
     ScenarioResult result;

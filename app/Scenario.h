@@ -37,6 +37,15 @@ struct ScenarioResult {
     std::vector<std::string> reports;
 };
 
+struct ScenarioFault {
+    int line = 0;
+    std::string what;
+};
+
+// Reads and checks every line of `text` as RunScenario does before it plays anything, and plays
+// nothing: the first bad line, or nothing when every line is good.
+std::optional<ScenarioFault> CheckScenario(std::string_view text);
+
 // Plays `text` from a fresh game start. The whole text is checked for bad lines before anything
 // runs. Afterwards the game is shut down (preferences flushed), the preferences store is reset and the
 // data path restored, so one run leaves nothing behind for the next.

@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/UIBinding.h"
+#include "platform/AssetError.h"
 #include "platform/JsonText.h"
 #include "platform/Storage.h"
 
@@ -99,12 +100,18 @@ std::filesystem::path LevelManager::DefaultTargetsFile() {
 
 std::vector<Client> LevelManager::LoadTargets(const std::filesystem::path& file) {
     const std::string name = file.string();
-    auto fail = [&name](const std::string& what) { return std::runtime_error(name + ": " + what); };
     std::string why;
     const std::optional<std::string> text = Storage::ReadFile(file, &why);
-    if (!text) throw fail("cannot be read (" + why + "); the level targets are part of the game's assets");
+    if (!text)
+        throw AssetError(name + ": cannot be read (" + why +
+                         "); the level targets are part of the game's assets");
+    return ParseTargets(*text, name);
+}
+
+std::vector<Client> LevelManager::ParseTargets(std::string_view text, const std::string& fileName) {
+    auto fail = [&fileName](const std::string& what) { return AssetError(fileName + ": " + what); };
     JsonFault fault;
-    const std::optional<nlohmann::json> parsed = JsonText::Parse(*text, fault);
+    const std::optional<nlohmann::json> parsed = JsonText::Parse(text, fault);
     if (!parsed) throw fail((fault.field.empty() ? "" : fault.field + ": ") + fault.reason);
     try {
         return ReadTargets(*parsed, fail);

@@ -9,9 +9,12 @@
 // counted trade also uses energy (EnegySystem).
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Client.h"
+#include "platform/AssetError.h"
 #include "platform/Behaviour.h"
 
 class LevelManager : public Behaviour {
@@ -28,8 +31,10 @@ public:
     int TargetOf(int level) const;
 
     // Reads the level targets file ({"targets": [{"parkedCustomer": N}, ...]}, one record per shop
-    // level, first level first). Throws std::runtime_error naming the file and the faulty field.
+    // level, first level first). Throws AssetError naming the file and the faulty field.
     static std::vector<Client> LoadTargets(const std::filesystem::path& file);
+    // The same for text already read; `fileName` names it in errors.
+    static std::vector<Client> ParseTargets(std::string_view text, const std::string& fileName);
     // The targets file shipped in the game's assets.
     static std::filesystem::path DefaultTargetsFile();
 

@@ -74,7 +74,7 @@ void Tank::Update() {
 Routine Tank::FadeOut() {
     for (float f = 1.0f; f >= -0.05f; f -= kPulseStep) {
         if (Material* m = Highlight()) m->color.a = f;
-        co_await WaitSeconds(kPulseStep);
+        co_await WaitSeconds{kPulseStep};
     }
     if (Material* m = Highlight()) m->color.a = 1.0f;
 }

@@ -18,7 +18,8 @@ void BuildGameplayScene(Scene& scene) {
     BuildGameplayScene(scene, Catalogue::DefaultFile());
 }
 
-void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
+void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue,
+                        const std::filesystem::path& flyOver) {
     UiBuilder ui(scene);
     // The advert banner's band across the top stays free: the display's groups lie below it.
     ui.topInset = kBannerCanvasHeight;
@@ -48,6 +49,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& catalogue) {
     GameplayContext ctx{scene,          ui,       hub,   wallet, binding, environment, hud, controls,
                         controlButtons, gameplay, escape};
     ctx.catalogueFile = catalogue;
+    ctx.flyOverFile = flyOver;
     BuildGameplayParts(ctx);
 
     hud.AddComponent<BannerGate>().mode = BannerGate::Mode::LoadAtStart;

@@ -1,6 +1,5 @@
 #include "stock/Catalogue.h"
 
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
@@ -20,6 +19,14 @@ namespace {
 
 using nlohmann::json;
 
+// The value of a hex digit, or -1.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // The catalogue's reads of an object's member, on the shared reader's checks.
 struct Reader : DataReader {
     explicit Reader(std::string file) : DataReader(std::move(file), &RaiseAs<CatalogueError>) {}
@@ -37,12 +44,16 @@ struct Reader : DataReader {
     }
     Color Colour(const json& object, const std::string& field, const char* key) const {
         const std::string text = String(object, field, key);
-        unsigned r = 0, g = 0, b = 0;
-        char extra = 0;
-        if (text.size() != 7 || text[0] != '#' ||
-            std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &extra) != 3)
-            Fail(Join(field, key), "expected a colour written #rrggbb");
-        return Color::Rgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+        // Six hex digits exactly: sscanf's %x would also take a sign, a space or "0x" ("#ffff-f").
+        int rgb[3] = {0, 0, 0};
+        bool ok = text.size() == 7 && text[0] == '#';
+        for (std::size_t i = 0; ok && i < 3; ++i) {
+            const int high = HexDigit(text[1 + 2 * i]), low = HexDigit(text[2 + 2 * i]);
+            ok = high >= 0 && low >= 0;
+            rgb[i] = high * 16 + low;
+        }
+        if (!ok) Fail(Join(field, key), "expected a colour written #rrggbb");
+        return Color::Rgb(rgb[0], rgb[1], rgb[2]);
     }
 };
 

@@ -19,12 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AssetError.h"
 #include "stock/Product.h"
 #include "stock/ProductData.h"
 
-class CatalogueError : public std::runtime_error {
+class CatalogueError : public AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    using AssetError::AssetError;
 };
 
 class Catalogue {

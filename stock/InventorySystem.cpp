@@ -32,8 +32,8 @@ int Clamped(long long v) {
 
 // Reads the inventory file's array of records as the parser walks it, without building a tree.
 // A missing member reads as 0 and unknown members (whatever their value) are ignored; a known member
-// that is not a 32-bit whole number, an element that is not an object, or anything but an array at
-// the top means the file is damaged.
+// that is not a 32-bit whole number, an amount below 0 (the game never counts below 0 units), an
+// element that is not an object, or anything but an array at the top means the file is damaged.
 class RecordReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit RecordReader(std::vector<ProductData>& out) : out_(out) {}
@@ -90,6 +90,7 @@ private:
     bool Whole(long long v) {
         if (depth_ == 2 && field_) {
             if (v > INT_MAX || v < INT_MIN) return false;
+            if (field_ == &current_.amount && v < 0) return false;
             *field_ = static_cast<int>(v);
             field_ = nullptr;
             return true;

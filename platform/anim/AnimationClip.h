@@ -42,9 +42,11 @@
 
 #include <glm/glm.hpp>
 
-class AnimationDataError : public std::runtime_error {
+#include "platform/AssetError.h"
+
+class AnimationDataError : public AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    using AssetError::AssetError;
 };
 
 struct Keyframe {

@@ -13,6 +13,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/timeline/PlayableDirector.h"
 #include "player/PlayerInputs.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/gameplay/GameplayContext.h"
 
 #ifndef ROADSTOP_ASSETS_DIR
@@ -81,8 +82,8 @@ void BuildFlyOver(GameplayContext& ctx) {
     PlayableDirector& director = managerObject.AddComponent<PlayableDirector>();
     TimelineManager& manager = managerObject.AddComponent<TimelineManager>();
     manager.playableDirector = director;
-    manager.timelineAssets.push_back(
-        TimelineAsset::Load(std::filesystem::path(ROADSTOP_ASSETS_DIR) / "cutscenes" / "flyover.json"));
+    // A cut-scene that cannot be read is one line in the log and no fly-over: the game starts without.
+    manager.timelineAssets.push_back(TimelineAsset::Load(ctx.flyOverFile));
     managerObject.AddComponent<FlyOverStart>().manager = manager;
     ctx.cutScenes.Make({&manager});
 
@@ -121,4 +122,8 @@ void BuildFlyOver(GameplayContext& ctx) {
         if (h) h->Release();
     });
     relay.SetActive(false);
+}
+
+std::filesystem::path DefaultFlyOverFile() {
+    return std::filesystem::path(ROADSTOP_ASSETS_DIR) / "cutscenes" / "flyover.json";
 }

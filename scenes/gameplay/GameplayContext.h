@@ -148,6 +148,7 @@ struct GameplayContext {
     EscapeCloser& escape;       // each part lists its panels and their close buttons here
 
     std::filesystem::path catalogueFile;  // the goods the shop deals in
+    std::filesystem::path flyOverFile;    // the opening fly-over
 
     Handed<DisplayParts, Handover::Display> display;
     Handed<Goods, Handover::Goods> goods;

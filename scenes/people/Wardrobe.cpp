@@ -1,5 +1,6 @@
 #include "scenes/people/Wardrobe.h"
 
+#include "platform/AssetError.h"
 #include "platform/DataReader.h"
 #include "platform/Storage.h"
 
@@ -57,7 +58,7 @@ constexpr StyleTable<MiscStyle, 9> kMisc{{{"none", MiscStyle::None},
 class Reader : public DataReader {
 public:
     Reader(const std::string& text, std::string name)
-        : DataReader(std::move(name), &RaiseAs<std::runtime_error>, " ") {
+        : DataReader(std::move(name), &RaiseAs<AssetError>, " ") {
         try {
             root_ = json::parse(text);
         } catch (const json::exception& e) {
@@ -71,8 +72,8 @@ public:
         std::string why;
         std::optional<std::string> text = Storage::ReadFile(file, &why);
         if (!text)
-            throw std::runtime_error(file.string() + ": cannot be read (" + why +
-                                     "); it is part of the game's assets");
+            throw AssetError(file.string() + ": cannot be read (" + why +
+                             "); it is part of the game's assets");
         return std::move(*text);
     }
 

@@ -10,12 +10,13 @@
 //     (the styles are listed below; "trim" is optional: a shirt's tie, a jacket's shirt front, a
 //     jumper's bands, a dress's belt, a shoe's sole)
 //   customer_names.json    {"male": ["Tom", ...], "female": ["Anna", ...]}
-// A file that cannot be read or holds anything unexpected throws std::runtime_error naming the file and
+// A file that cannot be read or holds anything unexpected throws AssetError naming the file and
 // the field ("customer_presets.json: female[2].top.style must be one of ... (found \"gown\")").
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/AssetError.h"
 #include "platform/Color.h"
 
 enum class HairStyle { Short, Buzz, Quiff, Bald, Bob, Ponytail, Long, Bun };

@@ -52,6 +52,11 @@ TEST(CatalogueTest, FaultsNameTheFileAndTheField) {
          "categories[0].products[0].icon.shape: unknown shape \"star\""},
         {one(R"({"id":1,"name":"Cola","price":3,"icon":{"shape":"can","body":"blue","accent":"#ffffff"}})"),
          "categories[0].products[0].icon.body: expected a colour"},
+        // Only hex digits: no sign, space or 0x between them (a negative component would follow).
+        {one(R"({"id":1,"name":"Cola","price":3,"icon":{"shape":"can","body":"#102030","accent":"#ffff-f"}})"),
+         "categories[0].products[0].icon.accent: expected a colour"},
+        {one(R"({"id":1,"name":"Cola","price":3,"icon":{"shape":"can","body":"# f 0x1","accent":"#ffffff"}})"),
+         "categories[0].products[0].icon.body: expected a colour"},
         {one(good, R"(,"startingStock":[{"productID":2,"productType":0,"amount":1}])"),
          "shop.json: startingStock[0]: no product 2 in category 0"},
         {one(good, R"(,"startingStock":[{"productID":1,"productType":0,"amount":-1}])"),

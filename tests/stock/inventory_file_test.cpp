@@ -90,6 +90,7 @@ TEST_F(InventoryFileTest, ADamagedFileIsMovedAsideAndStartUpCompletesOnTheStarti
         R"({"productID":1,"productType":0,"amount":5})",
         R"([{"productID":"1"}])",
         R"([{"amount":2147483648}])",
+        R"([{"productID":11},{"productID":11,"amount":-72}])",  // no count is below 0
         R"([{"amount":1.5}])",
         R"([[1,0,5]])",
         R"([{"productID":1,"productType":0,"amount":1e400}])",
