@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
         double cpuMs;        // per frame, all threads
         double allocations;  // median per frame
     };
+    StageTimes stages;
+    stages.Reserve(static_cast<std::size_t>(frames) + 30);
+    StageTimes* record = nullptr;  // the gameplay loop's stages, each frame
     auto measure = [&](auto&& frame) {
         for (int i = 0; i < 30; ++i)
             frame();  // warm-up: first uploads, font atlas, caches
@@ -73,14 +76,12 @@ int main(int argc, char** argv) {
             const double median = Median(ms);
             for (std::size_t i = 0; i < ms.size(); ++i)
                 if (ms[i] > 2.0 * median || allocations[i] > 30)
-                    std::cerr << fmt::format("frame {}: {:.2f} ms ({:.1f}x the median), {:.0f} allocations\n",
-                                             i, ms[i], ms[i] / median, allocations[i]);
+                    std::cerr << fmt::format(
+                        "frame {}: {:.2f} ms ({:.1f}x the median), {:.0f} allocations{}\n", i, ms[i],
+                        ms[i] / median, allocations[i], record ? record->Frame(i + 30) : std::string());
         }
         return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
     };
-    StageTimes stages;
-    stages.Reserve(static_cast<std::size_t>(frames) + 30);
-    StageTimes* record = nullptr;  // the gameplay loop's stages, each frame
     auto gameFrame = [&] {
         window.PumpEvents();
         window.Frame(1.0f / 60.0f, nullptr, error);

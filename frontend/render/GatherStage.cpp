@@ -90,7 +90,10 @@ void Renderer::GatherMeshes(FrameContext& f) {
             ++it;
         }
     }
-    if (stillDirty) still_.Rebuild(f.towardSun, view.position, gpu_);
+    if (stillDirty) {
+        still_.Rebuild(f.towardSun, view.position, gpu_);
+        ++stats_.stillRebuilds;
+    }
     // The still map changes with the sun's view and with the still batch; the copy of it kept here to
     // tell what stands in its shadow is made again with it, when something moving first asks.
     f.stillKey = Hash(kHashStart, glm::value_ptr(f.lightViewProj), sizeof(glm::mat4));

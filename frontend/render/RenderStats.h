@@ -10,6 +10,7 @@ struct RenderStats {
     int movingCasters = 0;  // moving things that cast into the sun's map (where it reaches, out of the
                             // still shadow)
     int castersDrawn = 0;   // ... drawn into it this frame: each once, none when last frame's map is kept
+    int stillRebuilds = 0;  // still batches built again this frame
     // Milliseconds per stage: the frame context and gathering (with the still batch's rebuilds), the
     // sun's map, the opaque surfaces and the sky, the see-through surfaces and sprites.
     float gatherMs = 0.0f, shadowMs = 0.0f, opaqueMs = 0.0f, blendedMs = 0.0f;
