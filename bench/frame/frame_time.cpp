@@ -12,11 +12,19 @@
 // With BENCH_SLOW_FRAMES set, every frame of a loop over twice its median or with over 30 allocations
 // is listed with its time and allocations.
 //
-//   frame_time_bench [--frames N] [--width W] [--height H]     (bench/frame_time.sh runs it headless)
+// The gameplay loop's frame times are also given as p50, p99 and max, with the frames over three times
+// the median counted. --warmup sets the frames run before each loop is measured (30: the first uploads
+// and caches; a newcomer's opening flight over the station takes about 660). --shots keeps a picture of
+// every 100th measured gameplay frame in DIR (frame-0100.png, ...), to compare two builds pixel for
+// pixel; writing it slows that frame.
+//
+//   frame_time_bench [--frames N] [--warmup N] [--width W] [--height H] [--shots DIR]
+//   (bench/frame_time.sh runs it headless)
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,11 +39,14 @@
 #include "platform/Runtime.h"
 
 int main(int argc, char** argv) {
-    int frames = 600, width = 1280, height = 720;
+    int frames = 600, width = 1280, height = 720, warmup = 30;
+    std::filesystem::path shots;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--width")) width = std::max(64, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--height")) height = std::max(64, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--warmup")) warmup = std::max(0, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
     }
     BenchWindow bench("frame_time");
     WindowSettings settings;
@@ -53,13 +64,15 @@ int main(int argc, char** argv) {
         double medianMs;
         double cpuMs;        // per frame, all threads
         double allocations;  // median per frame
+        double p99Ms, maxMs;
+        int over3;  // frames over three times the median
     };
     StageTimes stages;
-    stages.Reserve(static_cast<std::size_t>(frames) + 30);
+    stages.Reserve(static_cast<std::size_t>(frames + warmup));
     StageTimes* record = nullptr;  // the gameplay loop's stages, each frame
     auto measure = [&](auto&& frame) {
-        for (int i = 0; i < 30; ++i)
-            frame();  // warm-up: first uploads, font atlas, caches
+        for (int i = 0; i < warmup; ++i)
+            frame(-1);  // warm-up: first uploads, font atlas, caches
         const double cpuStart = CpuMs();
         std::vector<double> ms, allocations;
         ms.reserve(static_cast<std::size_t>(frames));
@@ -67,7 +80,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames; ++i) {
             const long long before = HeapAllocations();
             const auto start = Clock::now();
-            frame();
+            frame(i);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             allocations.push_back(static_cast<double>(HeapAllocations() - before));
         }
@@ -80,11 +93,22 @@ int main(int argc, char** argv) {
                         "frame {}: {:.2f} ms ({:.1f}x the median), {:.0f} allocations{}\n", i, ms[i],
                         ms[i] / median, allocations[i], record ? record->Frame(i + 30) : std::string());
         }
-        return Result{Median(ms), (CpuMs() - cpuStart) / frames, Median(allocations)};
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = Median(ms);
+        const auto over3 = std::count_if(ms.begin(), ms.end(), [&](double t) { return t > 3.0 * median; });
+        return Result{median,
+                      (CpuMs() - cpuStart) / frames,
+                      Median(allocations),
+                      sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)],
+                      sorted.back(),
+                      static_cast<int>(over3)};
     };
-    auto gameFrame = [&] {
+    auto gameFrame = [&](int measured) {
         window.PumpEvents();
-        window.Frame(1.0f / 60.0f, nullptr, error);
+        const std::filesystem::path shot = shots / fmt::format("frame-{:04}.png", measured);
+        const bool keep = !shots.empty() && measured > 0 && measured % 100 == 0;
+        window.Frame(1.0f / 60.0f, keep ? &shot : nullptr, error);
         window.Finish();
         if (record) record->Add(window);
     };
@@ -102,11 +126,11 @@ int main(int argc, char** argv) {
         const bool on = block % 2 == 0;
         window.renderer().SetShadowFiltering(on);
         for (int i = 0; i < 3; ++i)
-            gameFrame();  // the rebuilt shaders' first draws
+            gameFrame(-1);  // the rebuilt shaders' first draws
         const double cpuStart = CpuMs();
         for (int i = 0; i < kBlock; ++i) {
             const auto start = Clock::now();
-            gameFrame();
+            gameFrame(-1);
             (on ? filtered : plain)
                 .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
@@ -114,7 +138,7 @@ int main(int argc, char** argv) {
     }
     window.renderer().SetShadowFiltering(true);
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
-    const Result bare = measure([&] {
+    const Result bare = measure([&](int) {
         window.PumpEvents();
         window.ClearAndSwap();
         window.Finish();
@@ -128,6 +152,10 @@ int main(int argc, char** argv) {
         "gameplay scene      median {:.3f} ms/frame, {:.3f} ms processor time  ({} world draws, {} "
         "triangles)\n",
         game.medianMs, game.cpuMs, stats.drawCalls, stats.triangles);
+    std::cout << fmt::format(
+        "gameplay pacing     p50 {:.3f}, p99 {:.3f}, max {:.3f} ms: p99/p50 {:.2f}, {} frames over 3x the "
+        "median\n",
+        game.medianMs, game.p99Ms, game.maxMs, game.p99Ms / game.medianMs, game.over3);
     std::cout << fmt::format("stages              {} (median per gameplay frame)\n", stages.Medians());
     std::cout << fmt::format(
         "moving casters      {:.2f} cast into the sun's map, {:.2f} drawn into it (mean a frame)\n",
