@@ -60,7 +60,7 @@ bool Renderer::Init(std::string& error) {
     for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &figures_.stream})
         s->Create();
     still_.Create();
-    // Two sun shadow maps: the still station's, and the one the moving casters are added to.
+    // The sun's shadow maps: the still station's, what stands still over it, what moves over that.
     if (!sunMaps_.Create()) shadows = false;
     ready_ = true;
     return true;

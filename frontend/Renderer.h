@@ -143,13 +143,13 @@ private:
     std::array<float, 9> skyKey_{};
     // What moves, what is seen through, the line strips: gathered again every frame.
     Stream opaque_, blended_, lines_;
-    render::StillBatch still_;
+    render::StillSurfaces still_;
     render::FigureStream figures_;
 
     // Something moving casts into the sun's map only where it stands this far behind the still
     // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
     static constexpr float kShadeMargin = 0.25f;
-    StillShade shade_;  // the still batch's casters drawn into a map of their own on this side
+    StillShade shade_;  // the station's batch's casters drawn into a map of their own on this side
     std::uint64_t shadeKey_ = 0;
     // What a frame gathers to draw, kept from frame to frame so gathering allocates nothing.
     struct DrawItem {

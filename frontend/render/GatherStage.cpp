@@ -33,14 +33,13 @@ void Renderer::Gather(FrameContext& f) {
 StillShade& Renderer::Shade(const FrameContext& f) {
     if (f.stillKey != shadeKey_) {
         shadeKey_ = f.stillKey;
-        shade_.Build(f.lightViewProj, sunMaps_.size, still_.casters);
+        shade_.Build(f.lightViewProj, sunMaps_.size, still_.station.casters);
     }
     return shade_;
 }
 
 void Renderer::GatherMeshes(FrameContext& f) {
     const CameraPose& view = f.view;
-    bool stillDirty = f.castShadows && f.towardSun != still_.sun;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
         if (!r->mesh || !r->material || r->skin) continue;  // a figure's piece is drawn by its skin
         const render::GpuResources::GpuMesh* g = gpu_.MeshFor(r->mesh, false);
@@ -48,21 +47,9 @@ void Renderer::GatherMeshes(FrameContext& f) {
         const Material& mat = *r->material;
         const bool textured = !mat.textures().empty() &&
                               (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask));
-        bool inBatch = false;
-        if (!textured && !mat.drawsBlended()) {
-            StillBatch::Tracked& t = still_.tracked[r];
-            const std::uint32_t rgba = PackColor(mat.color);
-            if (t.mesh != r->mesh || t.model != model || t.rgba != rgba || t.unlit != mat.unlit ||
-                t.casts != r->castShadows) {
-                if (t.inBatch) stillDirty = true;
-                t = StillBatch::Tracked{r->mesh, model, rgba, mat.unlit, r->castShadows, 0, false, frame_};
-            } else if (t.stillFrames < StillBatch::kSettleFrames &&
-                       ++t.stillFrames == StillBatch::kSettleFrames) {
-                stillDirty = true;
-            }
-            t.seen = frame_;
-            inBatch = t.stillFrames >= StillBatch::kSettleFrames;
-        }
+        const bool inBatch =
+            !textured && !mat.drawsBlended() &&
+            still_.Track(r, r->mesh, model, PackColor(mat.color), mat.unlit, r->castShadows, frame_);
         if (inBatch) continue;  // the still batch culls its members itself
         const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, model);
         const glm::vec3& center = bounds.center;
@@ -81,23 +68,14 @@ void Renderer::GatherMeshes(FrameContext& f) {
             opaques_.push_back({r, model, depth, center, radius, false});
         }
     }
-    // Renderers hidden or gone since last frame leave the batch.
-    for (auto it = still_.tracked.begin(); it != still_.tracked.end();) {
-        if (it->second.seen != frame_) {
-            if (it->second.inBatch) stillDirty = true;
-            it = still_.tracked.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (stillDirty) {
-        still_.Rebuild(f.towardSun, view.position, gpu_);
-        ++stats_.stillRebuilds;
-    }
-    // The still map changes with the sun's view and with the still batch; the copy of it kept here to
-    // tell what stands in its shadow is made again with it, when something moving first asks.
+    // Renderers hidden or gone since last frame leave their batch; those that settled join theirs.
+    const int built = still_.Settle(frame_, f.castShadows, f.towardSun, view.position, gpu_);
+    stats_.stationRebuilds = still_.stationRebuilds;
+    stats_.settledRebuilds = built - still_.stationRebuilds;
+    // The still map changes with the sun's view and with the station's batch; the copy of it kept here
+    // to tell what stands in its shadow is made again with it, when something moving first asks.
     f.stillKey = Hash(kHashStart, glm::value_ptr(f.lightViewProj), sizeof(glm::mat4));
-    f.stillKey = Hash(f.stillKey, &still_.generation, sizeof still_.generation);
+    f.stillKey = Hash(f.stillKey, &still_.station.generation, sizeof still_.station.generation);
     // Something moving casts into the sun's map only where the map reaches it, and where it stands this
     // far behind the still station's shadow or less (nobody sees a customer's shadow under the shop's
     // roof).

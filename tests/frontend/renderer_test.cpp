@@ -467,3 +467,66 @@ TEST_F(RendererTest, AMovingCasterIsDrawnIntoTheSunsMapOnceAFrameAndOnlyWhereThe
         m.show(false);
     }
 }
+
+// What comes after its scene (a spawned car, litter) settles into a small still batch of its own: the
+// station's batch, tens of thousands of corners, is not built again when such a thing settles, moves off
+// or goes. A surface that came with its scene and moves after it settled leaves the station's batch
+// once; from then on it settles into the small one. Each is drawn where it is throughout.
+TEST_F(RendererTest, WhatComesAfterItsSceneOrMovesSettlesWithoutTheStationsBatchBuiltAgain) {
+    const glm::vec3 litterSpot{0.0f, -1.5f, 9.7f};
+    int station = 0, settled = 0;
+    auto frames = [&](int n) {
+        station = settled = 0;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            station += window.stats().stationRebuilds;
+            settled += window.stats().settledRebuilds;
+        }
+    };
+    frames(40);  // the boxes settle into the station's batch together
+    GameObject* litter = nullptr;
+    auto addLitter = [&] {
+        litter = &runtime->activeScene().CreateObject("Litter");
+        litter->transform().SetPosition({0.0f, -1.5f, 10.0f});
+        auto material = Material::Create(kBlue);
+        material->unlit = true;
+        litter->AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.6f)), material);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int stationRebuilds, settledRebuilds;
+        bool litterShown, leftShown;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}, 0, 0, false, true},
+        {"litter arrives and settles", addLitter, 0, 1, true, true},
+        {"the litter moves off and settles again",
+         [&] {
+             litter->transform().SetPosition({0.0f, -1.5f, 10.5f});
+         },
+         0, 2, true, true},
+        {"the litter goes", [&] { runtime->DestroyImmediate(*litter); }, 0, 1, false, true},
+        {"a station box moves and settles again",
+         [&] {
+             left->transform().SetPosition({-2.0f, 0.5f, 10.0f});
+         },
+         1, 1, false, true},
+        {"... and again",
+         [&] {
+             left->transform().SetPosition({-2.0f, 0.0f, 10.0f});
+         },
+         0, 2, false, true},
+        {"... and goes", [&] { left->SetActive(false); }, 0, 1, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frames(40);
+        EXPECT_EQ(station, s.stationRebuilds);
+        EXPECT_EQ(settled, s.settledRebuilds);
+        EXPECT_EQ(Is(ColourAt(litterSpot), kBlue), s.litterShown);
+        EXPECT_EQ(Is(ColourAt({-2.0f, 0.0f, 9.25f}), kRed), s.leftShown);
+        EXPECT_TRUE(Is(ColourAt({2.0f, 0.0f, 9.25f}), kRed)) << "the box nobody touched";
+    }
+}
