@@ -121,6 +121,8 @@ private:
     // The sun's map: drawing into `fbo` with the depth program, and back to the screen.
     void BeginSunMap(const FrameContext& f, GLuint fbo, bool clear);
     void EndSunMap();
+    // The casters gathered this frame that stand still (or those that move), into the map being drawn.
+    void DrawMovingCasters(const FrameContext& f, bool standing);
     // The opaque stage's draws: the frame's uniforms, the program in use, plain-coloured streams, one
     // textured surface, the sky.
     void SetUpLit(const FrameContext& f, Program& p);
@@ -149,6 +151,11 @@ private:
     // Something moving casts into the sun's map only where it stands this far behind the still
     // station's shadow or less (nobody sees a customer's shadow under the shop's roof).
     static constexpr float kShadeMargin = 0.25f;
+    // Something moving that has stood still for this many frames casts into the sun's map of what
+    // stands still, drawn again only when one of those changes, and leaves the one drawn again each
+    // frame something moves (one frame is not enough: a caster that moves every other frame would have
+    // both drawn again every frame).
+    static constexpr int kStandFrames = 3;
     StillShade shade_;  // the station's batch's casters drawn into a map of their own on this side
     std::uint64_t shadeKey_ = 0;
     // What a frame gathers to draw, kept from frame to frame so gathering allocates nothing.
@@ -158,11 +165,15 @@ private:
         float depth;
         glm::vec3 center;  // its bounding sphere in the world
         float radius;
-        bool casts;  // drawn into the sun's map this frame
+        bool casts;               // drawn into the sun's map this frame,
+        bool standing;            // ... into the map of what stands still (it has for kStandFrames)
+        std::uint64_t placement;  // changes whenever it does (StillBatch::Tracked::placement)
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
-    std::vector<std::uint32_t> shadowFaces_;
-    std::size_t opaqueViewIndices_ = 0;
+    std::vector<std::uint32_t> shadowFaces_, standingFaces_;
+    // The moving stream's indices: the faces seen, then the faces cast into the sun's map by what
+    // stands still, then by what moves.
+    std::size_t opaqueViewIndices_ = 0, opaqueStandingIndices_ = 0;
     RenderStats stats_;
     long long frame_ = 0;
     bool ready_ = false;

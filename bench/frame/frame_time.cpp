@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         double allocations;  // median per frame
         double p99Ms, maxMs;
         int over3;  // frames over three times the median
+        // The frames that built the station's still batch again, and those that built only the small
+        // one: how many, and their median time.
+        int stationFrames = 0, settledFrames = 0;
+        double stationMs = 0.0, settledMs = 0.0;
     };
     StageTimes stages;
     stages.Reserve(static_cast<std::size_t>(frames + warmup));
@@ -97,12 +101,27 @@ int main(int argc, char** argv) {
         std::sort(sorted.begin(), sorted.end());
         const double median = Median(ms);
         const auto over3 = std::count_if(ms.begin(), ms.end(), [&](double t) { return t > 3.0 * median; });
-        return Result{median,
-                      (CpuMs() - cpuStart) / frames,
-                      Median(allocations),
-                      sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)],
-                      sorted.back(),
-                      static_cast<int>(over3)};
+        Result r{median,
+                 (CpuMs() - cpuStart) / frames,
+                 Median(allocations),
+                 sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)],
+                 sorted.back(),
+                 static_cast<int>(over3)};
+        if (record) {
+            std::vector<double> station, settled;
+            for (std::size_t i = 0; i < ms.size(); ++i) {
+                const std::size_t k = i + static_cast<std::size_t>(warmup);
+                if (k < record->station.size() && record->station[k])
+                    station.push_back(ms[i]);
+                else if (k < record->settled.size() && record->settled[k])
+                    settled.push_back(ms[i]);
+            }
+            r.stationFrames = static_cast<int>(station.size());
+            r.settledFrames = static_cast<int>(settled.size());
+            r.stationMs = Median(station);
+            r.settledMs = Median(settled);
+        }
+        return r;
     };
     auto gameFrame = [&](int measured) {
         window.PumpEvents();
@@ -156,6 +175,10 @@ int main(int argc, char** argv) {
         "gameplay pacing     p50 {:.3f}, p99 {:.3f}, max {:.3f} ms: p99/p50 {:.2f}, {} frames over 3x the "
         "median\n",
         game.medianMs, game.p99Ms, game.maxMs, game.p99Ms / game.medianMs, game.over3);
+    std::cout << fmt::format(
+        "still batch rebuilds {} frames with the station's, median {:.3f} ms; {} with the small one's alone, "
+        "median {:.3f} ms\n",
+        game.stationFrames, game.stationMs, game.settledFrames, game.settledMs);
     std::cout << fmt::format("stages              {} (median per gameplay frame)\n", stages.Medians());
     std::cout << fmt::format(
         "moving casters      {:.2f} cast into the sun's map, {:.2f} drawn into it (mean a frame)\n",

@@ -47,10 +47,15 @@ void Renderer::GatherMeshes(FrameContext& f) {
         const Material& mat = *r->material;
         const bool textured = !mat.textures().empty() &&
                               (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask));
-        const bool inBatch =
-            !textured && !mat.drawsBlended() &&
-            still_.Track(r, r->mesh, model, PackColor(mat.color), mat.unlit, r->castShadows, frame_);
-        if (inBatch) continue;  // the still batch culls its members itself
+        bool standing = false;
+        std::uint64_t placement = 0;
+        if (!mat.drawsBlended()) {
+            const StillBatch::Tracked& t = still_.Track(r, r->mesh, model, PackColor(mat.color), mat.unlit,
+                                                        r->castShadows, !textured, frame_);
+            if (t.inBatch) continue;  // the still batch culls its members itself
+            standing = t.stillFrames >= kStandFrames;
+            placement = t.placement;
+        }
         const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, model);
         const glm::vec3& center = bounds.center;
         const float radius = bounds.radius;
@@ -61,11 +66,11 @@ void Renderer::GatherMeshes(FrameContext& f) {
         ++stats_.renderers;
         const float depth = glm::dot(center - view.position, view.forward());
         if (textured) {
-            singles_.push_back({r, model, depth, center, radius, false});
+            singles_.push_back({r, model, depth, center, radius, false, standing, placement});
         } else if (mat.drawsBlended()) {
-            blends_.push_back({r, model, depth, center, radius, false});
+            blends_.push_back({r, model, depth, center, radius, false, false, 0});
         } else {
-            opaques_.push_back({r, model, depth, center, radius, false});
+            opaques_.push_back({r, model, depth, center, radius, false, standing, placement});
         }
     }
     // Renderers hidden or gone since last frame leave their batch; those that settled join theirs.
@@ -106,14 +111,20 @@ void Renderer::FillStreams(FrameContext& f) {
     else
         figures_.placing.Start([this] { figures_.Place(); });
     f.figuresReady = false;
-    std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
-    shadowFaces.clear();
+    shadowFaces_.clear();
+    standingFaces_.clear();
     for (const DrawItem& o : opaques_)
         AppendMesh(opaque_.vertices, opaque_.indices, *o.renderer->mesh, o.model, *o.renderer->material,
-                   f.towardSun, &view.position, o.casts ? &shadowFaces : nullptr);
-    // The shadow map's faces ride at the end of the same index buffer.
+                   f.towardSun, &view.position,
+                   !o.casts     ? nullptr
+                   : o.standing ? &standingFaces_
+                                : &shadowFaces_);
+    // The sun's maps' faces ride at the end of the same index buffer: those of what stands still, then
+    // those of what moves.
     opaqueViewIndices_ = opaque_.indices.size();
-    opaque_.indices.insert(opaque_.indices.end(), shadowFaces.begin(), shadowFaces.end());
+    opaque_.indices.insert(opaque_.indices.end(), standingFaces_.begin(), standingFaces_.end());
+    opaqueStandingIndices_ = opaque_.indices.size();
+    opaque_.indices.insert(opaque_.indices.end(), shadowFaces_.begin(), shadowFaces_.end());
     std::sort(blends_.begin(), blends_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     for (const DrawItem& b : blends_)

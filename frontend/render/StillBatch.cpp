@@ -132,8 +132,9 @@ void StillBatch::Destroy() {
     visibleGeneration = ~0ull;
 }
 
-bool StillSurfaces::Track(const void* renderer, const MeshRef& mesh, const glm::mat4& model,
-                          std::uint32_t rgba, bool unlit, bool casts, long long frame) {
+const StillBatch::Tracked& StillSurfaces::Track(const void* renderer, const MeshRef& mesh,
+                                                const glm::mat4& model, std::uint32_t rgba, bool unlit,
+                                                bool casts, bool batches, long long frame) {
     const auto [it, added] = tracked_.try_emplace(renderer);
     StillBatch::Tracked& t = it->second;
     if (added) {
@@ -141,7 +142,7 @@ bool StillSurfaces::Track(const void* renderer, const MeshRef& mesh, const glm::
         ++arrivals_;
     }
     if (added || t.mesh != mesh || t.model != model || t.rgba != rgba || t.unlit != unlit ||
-        t.casts != casts) {
+        t.casts != casts || t.batches != batches) {
         if (t.inBatch) (t.station ? stationDirty_ : settledDirty_) = true;
         // What moves or changes after it joined the station's batch will do so again: from now on it
         // settles into the small batch.
@@ -151,15 +152,18 @@ bool StillSurfaces::Track(const void* renderer, const MeshRef& mesh, const glm::
         t.rgba = rgba;
         t.unlit = unlit;
         t.casts = casts;
+        t.batches = batches;
         t.stillFrames = 0;
         t.inBatch = t.station = false;
-    } else if (t.stillFrames < StillBatch::kSettleFrames && ++t.stillFrames == StillBatch::kSettleFrames) {
+        t.placement = ++placements_;
+    } else if (t.stillFrames < StillBatch::kSettleFrames && ++t.stillFrames == StillBatch::kSettleFrames &&
+               t.batches) {
         t.inBatch = true;
         t.station = t.withScene;
         (t.station ? stationDirty_ : settledDirty_) = true;
     }
     t.seen = frame;
-    return t.inBatch;
+    return t;
 }
 
 int StillSurfaces::Settle(long long frame, bool sunLights, const glm::vec3& towardSun, const glm::vec3& eye,

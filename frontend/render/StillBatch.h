@@ -44,8 +44,10 @@ public:
         bool inBatch = false;    // drawn from a batch now,
         bool station = false;    // ... the station's
         bool withScene = false;  // came with its scene, and has not left the station's batch since
+        bool batches = true;     // plain-coloured: may join a batch (a textured one is only watched)
         long long seen = 0;
-        long long arrived = 0;  // the frame it was first seen in
+        long long arrived = 0;        // the frame it was first seen in
+        std::uint64_t placement = 0;  // a number of its own for each time it changed
     };
     // A member of the batch: its bounds and where its triangles sit in the batch's indices.
     struct Entry {
@@ -91,10 +93,12 @@ private:
 // The two still batches and what they know of every plain opaque renderer.
 class StillSurfaces {
 public:
-    // Called for each plain opaque renderer every frame, with what it draws: true when one of the
-    // batches draws it this frame.
-    bool Track(const void* renderer, const MeshRef& mesh, const glm::mat4& model, std::uint32_t rgba,
-               bool unlit, bool casts, long long frame);
+    // Called for each opaque renderer every frame, with what it draws; `batches` when it is
+    // plain-coloured and may join a batch. What the batches know of it now: `inBatch` when one of them
+    // draws it this frame, `stillFrames` how long it has looked the same (up to kSettleFrames).
+    const StillBatch::Tracked& Track(const void* renderer, const MeshRef& mesh, const glm::mat4& model,
+                                     std::uint32_t rgba, bool unlit, bool casts, bool batches,
+                                     long long frame);
     // After every renderer of the frame was tracked: lets those not seen this frame go, tells whether
     // this frame's arrivals came with a scene (at least as many as were there before), and builds again
     // the batches whose members changed, and with `sunLights` those built for another way to the sun.
@@ -111,6 +115,7 @@ private:
     std::unordered_map<const void*, StillBatch::Tracked> tracked_;  // by renderer
     std::vector<const StillBatch::Tracked*> members_;
     std::size_t arrivals_ = 0;
+    std::uint64_t placements_ = 0;
     bool stationDirty_ = false, settledDirty_ = false;
 };
 
