@@ -72,6 +72,10 @@ public:
     void Draw(const CameraPose& view, int width, int height);
     // Clears the framebuffer to the sky's horizon colour and nothing else (the benchmark's bare loop).
     void Clear(int width, int height);
+    // Clears the framebuffer and shades every pixel of it once with the lit program, seen from `view`:
+    // one plain face across the whole view, lit by the sun with its map looked up, and fogged (the frame
+    // benchmark's measure of a frame that shades the screen once and does nothing else).
+    void DrawLitPass(const CameraPose& view, int width, int height);
 
     // The device texture of a CPU texture, uploaded now if its pixels changed since (0 for none).
     GLuint TextureFor(const TextureRef& texture) { return gpu_.TextureFor(texture); }
@@ -141,7 +145,7 @@ private:
     Program flatLit_;     // the lit program with the shade taken from each face's last corner (figures)
     Program shadedFlat_;  // ... for figures wholly in the still station's shadow: no sun, no look-up
     Program* current_ = nullptr;  // the program in use in the opaque and blended stages
-    Stream sky_;
+    Stream sky_, litPass_;
     std::array<float, 9> skyKey_{};
     // What moves, what is seen through, the line strips: gathered again every frame.
     Stream opaque_, blended_, lines_;
