@@ -4,10 +4,12 @@
 // fogged toward the horizon under a sky gradient. Called by the game window in the render phase of the
 // frame, after the camera brain has chosen the view.
 //
-// Plain-coloured opaque surfaces (almost all of the station) are kept in one vertex buffer in world
-// space: once a surface has stood still for a moment it joins that still batch, which is built and
-// uploaded only when one of its members moves, changes or goes away, and drawn in as few ranges as the
-// visible members allow. Moving surfaces (a carried crate, cars) are gathered into a stream of their
+// Plain-coloured opaque surfaces (almost all of the station) are kept in vertex buffers in world space:
+// once a surface has stood still for a moment it joins a still batch, which is built and uploaded only
+// when one of its members moves, changes or goes away, and drawn in as few ranges as the visible
+// members allow. What came with its scene joins the station's batch; what was spawned, shown again or
+// moved after it joined (a car at the road's end, litter, a door) joins a small one of its own, so
+// that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried crate, cars) are gathered into a stream of their
 // own every frame, and so are plain see-through ones, sorted back to front; only textured surfaces and
 // sprites cost a draw call each. On a software rasteriser, gathering and uploading the station every
 // frame cost more than drawing it.
@@ -15,9 +17,11 @@
 // Jointed figures (RigidSkin.h: the customers) have a stream of their own, flat-shaded: only the faces
 // turned to the eye are placed, by their joints, on a thread of their own (BackgroundJob.h) while the
 // still station is drawn, and they are drawn after it; a figure standing wholly in the still station's
-// shadow is drawn without the sun. The sun's map is drawn for the still batch only when it changes;
-// what moves is drawn over a copy of it only where the still shadow does not already cover it
-// (StillShade.h), so with customers under the shop's roof there is no shadow pass at all.
+// shadow is drawn without the sun. The sun's map is drawn for the station's batch only when it changes;
+// the small batch and whatever has stood still for a few frames over a copy of it, when one of those
+// changes; what moves over a copy of that, each frame it moves, and only where the station's shadow does
+// not already cover it (StillShade.h), so with customers under the shop's roof there is no shadow pass
+// at all (SunMaps.h).
 //
 // A frame is a list of stages, each a function in a file of its own under render/ and timed into the
 // frame's statistics (RenderStats.h, shown by F3): the frame context gathered once (FrameContext.h),
