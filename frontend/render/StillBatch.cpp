@@ -144,9 +144,9 @@ const StillBatch::Tracked& StillSurfaces::Track(const void* renderer, const Mesh
     if (added || t.mesh != mesh || t.model != model || t.rgba != rgba || t.unlit != unlit ||
         t.casts != casts || t.batches != batches) {
         if (t.inBatch) (t.station ? stationDirty_ : settledDirty_) = true;
-        // What moves or changes after it joined the station's batch will do so again: from now on it
-        // settles into the small batch.
-        if (t.inBatch && t.station) t.withScene = false;
+        // What moves or changes once its scene has settled (a door swinging open, a crate carried) will
+        // do so again: from now on it settles into the small batch.
+        if (!added && frame - t.arrived > StillBatch::kSettleFrames) t.withScene = false;
         t.mesh = mesh;
         t.model = model;
         t.rgba = rgba;

@@ -8,11 +8,12 @@
 // There are two (StillSurfaces): the station's, of the surfaces that came with their scene and have not
 // changed since they joined it (tens of thousands of corners, built once a scene), and a small one of
 // everything else that stands still for a while: what was spawned (a car at the end of the road, one
-// parked at the bay, a piece of litter), shown again after it was hidden, or moved after it had joined
-// the station's (a door). Such things come and go every few seconds; building the station's batch again
-// each time they do cost a frame three times its length. A surface that leaves the station's batch
-// joins the small one from then on. The gather stage tracks the renderers (StillSurfaces::Track) and
-// settles the batches once a frame (StillSurfaces::Settle); the opaque stage Culls and draws each.
+// parked at the bay, a piece of litter), shown again after it was hidden, or moved once its scene had
+// settled (a door). Such things come and go every few seconds; building the station's batch again each
+// time they do cost a frame three times its length. A surface that moves or changes after its scene's
+// first kSettleFrames settles into the small one from then on. The gather stage tracks the renderers
+// (StillSurfaces::Track) and settles the batches once a frame (StillSurfaces::Settle); the opaque stage Culls
+// and draws each.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -43,7 +44,7 @@ public:
         int stillFrames = 0;
         bool inBatch = false;    // drawn from a batch now,
         bool station = false;    // ... the station's
-        bool withScene = false;  // came with its scene, and has not left the station's batch since
+        bool withScene = false;  // came with its scene, and has not changed since the scene settled
         bool batches = true;     // plain-coloured: may join a batch (a textured one is only watched)
         long long seen = 0;
         long long arrived = 0;        // the frame it was first seen in
