@@ -10,7 +10,9 @@
 // alternating blocks, for the filter's cost.
 //
 // With BENCH_SLOW_FRAMES set, every frame of a loop over twice its median or with over 30 allocations
-// is listed with its time and allocations.
+// is listed with its time and allocations. With BENCH_ALLOCATION_CALLERS=K, 120 more gameplay frames
+// are run after the measured ones with every allocation's callers taken, and the K most frequent
+// chains of callers printed with their allocations a frame.
 //
 // The gameplay loop's frame times are also given as p50, p99 and max, with the frames over three times
 // the median counted. --warmup sets the frames run before each loop is measured (30: the first uploads
@@ -33,6 +35,7 @@
 #include <unistd.h>
 
 #include "bench/alloc/CountingNew.h"
+#include "bench/frame/AllocationCallers.h"
 #include "bench/frame/BenchWindow.h"
 #include "bench/frame/StageTimes.h"
 #include "frontend/GameWindow.h"
@@ -134,6 +137,14 @@ int main(int argc, char** argv) {
     record = &stages;
     const Result game = measure(gameFrame);
     record = nullptr;
+    if (const char* top = std::getenv("BENCH_ALLOCATION_CALLERS")) {
+        // 120 more gameplay frames with each allocation's callers taken.
+        allocation_callers::Start(200000);
+        for (int i = 0; i < 120; ++i)
+            gameFrame(-1);
+        allocation_callers::Stop();
+        allocation_callers::Report(120, static_cast<std::size_t>(std::max(1, std::atoi(top))));
+    }
     const RenderStats stats = window.stats();
     // The shadow filter's cost: gameplay frames with the sun's map filtered (two look-ups, a bias
     // scaled by each face's slope) and with one plain look-up, in alternating blocks so that other work
