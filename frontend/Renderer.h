@@ -9,10 +9,10 @@
 // when one of its members moves, changes or goes away, and drawn in as few ranges as the visible
 // members allow. What came with its scene joins the station's batch; what was spawned, shown again or
 // moved after it joined (a car at the road's end, litter, a door) joins a small one of its own, so
-// that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried crate, cars) are gathered into a stream of their
-// own every frame, and so are plain see-through ones, sorted back to front; only textured surfaces and
-// sprites cost a draw call each. On a software rasteriser, gathering and uploading the station every
-// frame cost more than drawing it.
+// that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried
+// crate, cars) are gathered into a stream of their own every frame, and so are plain see-through ones, sorted
+// back to front; only textured surfaces and sprites cost a draw call each. On a software rasteriser,
+// gathering and uploading the station every frame cost more than drawing it.
 //
 // Jointed figures (RigidSkin.h: the customers) have a stream of their own, flat-shaded: only the faces
 // turned to the eye are placed, by their joints, on a thread of their own (BackgroundJob.h) while the
@@ -60,6 +60,7 @@
 #include "platform/render/Texture2D.h"
 
 class MeshRenderer;
+class SpriteRenderer;
 
 class Renderer {
 public:
@@ -178,6 +179,12 @@ private:
         std::uint64_t placement;  // changes whenever it does (StillBatch::Tracked::placement)
     };
     std::vector<DrawItem> singles_, opaques_, blends_;
+    struct SpriteDraw {
+        SpriteRenderer* sprite;
+        float depth;
+    };
+    std::vector<SpriteDraw> sprites_;
+    std::vector<glm::vec3> linePoints_;  // a line strip's points in the world
     std::vector<std::uint32_t> shadowFaces_, standingFaces_;
     // The moving stream's indices: the faces seen, then the faces cast into the sun's map by what
     // stands still, then by what moves.

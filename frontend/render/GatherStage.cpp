@@ -141,7 +141,11 @@ void Renderer::FillStreams(FrameContext& f) {
 void Renderer::GatherLines(const FrameContext& f) {
     const CameraPose& view = f.view;
     for (LineRenderer* line : Runtime::Current().registry<LineRenderer>().all()) {
-        const std::vector<glm::vec3> pts = line->WorldPositions();
+        // Its points in the world, into room kept from frame to frame.
+        std::vector<glm::vec3>& pts = linePoints_;
+        pts.clear();
+        for (const glm::vec3& p : line->positions())
+            pts.push_back(line->useWorldSpace ? p : line->transform().TransformPoint(p));
         if (pts.size() < 2) continue;
         Color tint = line->material ? line->material->color : Color::White();
         const auto base = static_cast<std::uint32_t>(lines_.vertices.size());
