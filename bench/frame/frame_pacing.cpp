@@ -20,7 +20,9 @@
 // new: ours, not the GL driver's); at the end the resident memory of the process and the heap our code
 // holds.
 //
-// --shots DIR keeps a picture of each view, from its first turn.
+// --shots DIR keeps a picture of each view, from its first turn. With BENCH_ALLOCATION_CALLERS=K, 120
+// more frames of the forecourt follow with every allocation's callers taken, the K most frequent chains
+// printed.
 //
 //   frame_pacing_bench [--frames N] [--width W] [--height H] [--shots DIR]
 //   (bench/frame_pacing.sh runs it headless)
@@ -39,6 +41,7 @@
 
 #include "bench/BusyForecourt.h"
 #include "bench/alloc/CountingNew.h"
+#include "bench/frame/AllocationCallers.h"
 #include "bench/frame/BenchWindow.h"
 #include "frontend/GameWindow.h"
 #include "platform/camera/VirtualCamera.h"
@@ -203,6 +206,16 @@ int main(int argc, char** argv) {
         b->SetEnabled(true);
     const double resident = ResidentMiB();
     const double heap = static_cast<double>(HeapBytesInUse()) / (1024.0 * 1024.0);
+    if (const char* top = std::getenv("BENCH_ALLOCATION_CALLERS")) {
+        look(forecourtEye, bay, 60.0f);
+        allocation_callers::Start(200000);
+        for (int i = 0; i < 120; ++i) {
+            moment.Between();
+            frame();
+        }
+        allocation_callers::Stop();
+        allocation_callers::Report(120, static_cast<std::size_t>(std::max(1, std::atoi(top))));
+    }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     const int customers = busy::Customers(rt);
     bench.Close();
