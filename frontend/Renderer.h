@@ -8,8 +8,8 @@
 // once a surface has stood still for a moment it joins a still batch, which is built and uploaded only
 // when one of its members moves, changes or goes away, and drawn in as few ranges as the visible
 // members allow. What came with its scene joins the station's batch; what was spawned, shown again or
-// moved after it joined (a car at the road's end, litter, a door) joins a small one of its own, so
-// that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried
+// moved once its scene had settled (a car at the road's end, litter, a door) joins a small one of its
+// own, so that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried
 // crate, cars) are gathered into a stream of their own every frame, and so are plain see-through ones, sorted
 // back to front; only textured surfaces and sprites cost a draw call each. On a software rasteriser,
 // gathering and uploading the station every frame cost more than drawing it.
