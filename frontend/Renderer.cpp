@@ -52,15 +52,44 @@ void Renderer::Clear(int width, int height) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Renderer::DrawLitPass(const CameraPose& view, int width, int height) {
+    stats_ = {};
+    if (!ready_) return;
+    FrameContext f{view, width, height};
+    BeginFrame(f);
+    Clear(width, height);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    SetUpLit(f, lit_);
+    current_ = &lit_;
+    BindPlain(lit_);
+    // The view's four corners halfway into its depth, facing the eye.
+    const glm::mat4 toWorld = glm::inverse(f.viewProj);
+    litPass_.Clear();
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        const glm::vec4 p = toWorld * glm::vec4(corner, 0.5f, 1.0f);
+        Vertex v;
+        v.position = glm::vec3(p) / p.w;
+        v.normal = -view.forward();
+        v.uv = glm::vec2(0.0f);
+        v.color[0] = v.color[1] = v.color[2] = v.color[3] = 255;
+        litPass_.vertices.push_back(v);
+    }
+    litPass_.indices = {0, 1, 2, 0, 2, 3};
+    litPass_.Upload();
+    litPass_.Draw(stats_, 6);
+}
+
 bool Renderer::Init(std::string& error) {
     if (!BuildLitPrograms(error) || !depth_.Build(shaders::kDepthVert, shaders::kDepthFrag, error) ||
         !skyProgram_.Build(shaders::kSkyVert, shaders::kSkyFrag, error))
         return false;
     gpu_.Create();
-    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &figures_.stream})
+    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &litPass_, &figures_.stream})
         s->Create();
     still_.Create();
-    // Two sun shadow maps: the still station's, and the one the moving casters are added to.
+    // The sun's shadow maps: the still station's, what stands still over it, what moves over that.
     if (!sunMaps_.Create()) shadows = false;
     ready_ = true;
     return true;
@@ -70,7 +99,7 @@ void Renderer::Shutdown() {
     if (!ready_) return;
     figures_.placing.Wait();
     gpu_.Destroy();
-    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &figures_.stream})
+    for (Stream* s : {&opaque_, &blended_, &lines_, &sky_, &litPass_, &figures_.stream})
         s->Destroy();
     still_.Destroy();
     figures_.skins.clear();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
+
 #ifdef BENCH_COUNT_EVERY_ALLOCATION
 // glibc's own allocator under its internal names: the replacements below count, then hand over.
 extern "C" {
@@ -19,6 +21,15 @@ void __libc_free(void*);
 
 namespace {
 std::atomic<long long> gAllocations{0};
+std::atomic<long long> gLiveBytes{0};
+void* Held(void* p) {
+    if (p) gLiveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+void Release(void* p) {
+    if (p) gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 std::atomic<AllocationHook> gHook{nullptr};
 thread_local bool tInHook = false;
 void Count() {
@@ -37,6 +48,10 @@ void SetAllocationHook(AllocationHook hook) {
 
 long long HeapAllocations() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+long long HeapBytesInUse() {
+    return gLiveBytes.load(std::memory_order_relaxed);
 }
 
 #ifdef BENCH_COUNT_EVERY_ALLOCATION
@@ -80,7 +95,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 
 void* operator new(std::size_t size) {
     COUNT_NEW();
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = Held(std::malloc(size ? size : 1))) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
@@ -88,21 +103,21 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     COUNT_NEW();
-    return std::malloc(size ? size : 1);
+    return Held(std::malloc(size ? size : 1));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     COUNT_NEW();
-    return std::malloc(size ? size : 1);
+    return Held(std::malloc(size ? size : 1));
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }

@@ -11,3 +11,6 @@ long long HeapAllocations();
 // inside the allocator: it must not allocate (an allocation it makes is counted but not hooked again).
 using AllocationHook = void (*)();
 void SetAllocationHook(AllocationHook hook);
+
+// Bytes held now by what operator new handed out (our C++ code's heap, not a C library's mallocs).
+long long HeapBytesInUse();

@@ -31,11 +31,8 @@ void Renderer::Blended(FrameContext& f) {
 
 void Renderer::DrawSprites(const FrameContext& f) {
     const glm::mat3 identity3(1.0f);
-    struct SpriteDraw {
-        SpriteRenderer* sprite;
-        float depth;
-    };
-    std::vector<SpriteDraw> sprites;
+    std::vector<SpriteDraw>& sprites = sprites_;  // kept from frame to frame: drawing allocates nothing
+    sprites.clear();
     for (SpriteRenderer* s : Runtime::Current().registry<SpriteRenderer>().all())
         sprites.push_back({s, glm::dot(s->transform().position() - f.view.position, f.view.forward())});
     std::sort(sprites.begin(), sprites.end(),

@@ -3,7 +3,7 @@
 // built, kept until it has not been drawn for a while; this frame's figures and their joints' matrices,
 // gathered by the renderer's gather stage; and the stream they are placed into on a thread of their own
 // (`placing`) while the still station is drawn: the faces seen (those in the still shadow first), then
-// those the sun's map takes. Owned by the renderer.
+// those the sun's map takes, first from the figures that stand still. Owned by the renderer.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -31,6 +31,14 @@ public:
         std::uint64_t shadeKey = 0;
         glm::vec3 shadeCentre{0.0f};
         float shadeRadius = -1.0f, shadeBehind = -1.0f;
+        // The figure as it was drawn last (its joints' placement, the version of it, whether it cast),
+        // and how many frames in a row it has been drawn the same.
+        std::vector<glm::mat4> lastJoints;
+        const SkinLook* lastLook = nullptr;
+        std::uint64_t lastVersion = 0;
+        bool lastCasts = false;
+        int stillFrames = 0;
+        std::uint64_t placement = 0;  // a number of its own for each time it was drawn otherwise
     };
     // A figure drawn this frame: the version of it for its distance, where its joints' matrices start.
     struct Item {
@@ -38,6 +46,8 @@ public:
         std::size_t firstJoint, jointCount;
         float depth;
         bool casts, inShade;
+        bool standing;  // casts into the map of what stands still (drawn the same for a while)
+        std::uint64_t placement;
     };
 
     // The job `placing` runs: every figure of `items` into `stream`, seen from `eye`.
@@ -48,13 +58,15 @@ public:
     std::vector<glm::mat4> joints;
     glm::vec3 eye{0.0f}, sun{0.0f};
     Stream stream;
-    std::size_t viewIndices = 0;    // the figures' faces seen,
-    std::size_t shadedIndices = 0;  // ... those in the still shadow first
+    std::uint64_t placements = 0;     // the last SkinCache::placement given
+    std::size_t viewIndices = 0;      // the figures' faces seen,
+    std::size_t shadedIndices = 0;    // ... those in the still shadow first; then those cast into the
+    std::size_t standingIndices = 0;  // sun's map by the standing figures, up to here, then by the others
 
 private:
     std::vector<std::uint32_t> placed_;  // a figure's vertices' places in the stream (or none yet)
     std::vector<std::uint32_t> kept_;    // ... and the faces of it kept
-    std::vector<std::uint32_t> shadowFaces_;
+    std::vector<std::uint32_t> shadowFaces_, standingFaces_;
 
 public:
     // Last, so it stops before anything its job touches goes.

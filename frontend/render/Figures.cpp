@@ -153,8 +153,24 @@ void Renderer::GatherFigures(FrameContext& f) {
         const bool casts = skin->castShadows && f.castShadows && !(behind > kShadeMargin) &&
                            SphereVisible(f.sunPlanes, bounds.center, bounds.radius);
         stats_.movingCasters += casts ? 1 : 0;
-        figures_.items.push_back({coarse ? &cache.coarse : &cache.full, firstJoint, skin->joints.size(),
-                                  glm::dot(bounds.center - view.position, view.forward()), casts, inShade});
+        // Drawn just as last frame (the same joints' placement, version of it and casting), for how long.
+        const SkinLook* look = coarse ? &cache.coarse : &cache.full;
+        const glm::mat4* placed = &figures_.joints[firstJoint];
+        const std::size_t jointCount = skin->joints.size();
+        const bool same = look == cache.lastLook && cache.version == cache.lastVersion &&
+                          casts == cache.lastCasts && cache.lastJoints.size() == jointCount &&
+                          std::equal(placed, placed + jointCount, cache.lastJoints.begin());
+        cache.stillFrames = same ? std::min(cache.stillFrames + 1, kStandFrames) : 0;
+        if (!same) {
+            cache.lastJoints.assign(placed, placed + jointCount);
+            cache.lastLook = look;
+            cache.lastVersion = cache.version;
+            cache.lastCasts = casts;
+            cache.placement = ++figures_.placements;
+        }
+        figures_.items.push_back({look, firstJoint, skin->joints.size(),
+                                  glm::dot(bounds.center - view.position, view.forward()), casts, inShade,
+                                  cache.stillFrames >= kStandFrames, cache.placement});
     }
     // Those in the shade first (drawn without the sun), each lot nearest first.
     std::sort(figures_.items.begin(), figures_.items.end(),
@@ -168,13 +184,19 @@ namespace render {
 void FigureStream::Place() {
     stream.Clear();
     shadowFaces_.clear();
+    standingFaces_.clear();
     shadedIndices = 0;
     for (const FigureStream::Item& k : items) {
         AppendSkin(stream.vertices, stream.indices, *k.look, &joints[k.firstJoint], k.jointCount, sun, eye,
-                   k.casts ? &shadowFaces_ : nullptr, placed_, kept_);
+                   !k.casts     ? nullptr
+                   : k.standing ? &standingFaces_
+                                : &shadowFaces_,
+                   placed_, kept_);
         if (k.inShade) shadedIndices = stream.indices.size();
     }
     viewIndices = stream.indices.size();
+    stream.indices.insert(stream.indices.end(), standingFaces_.begin(), standingFaces_.end());
+    standingIndices = stream.indices.size();
     stream.indices.insert(stream.indices.end(), shadowFaces_.begin(), shadowFaces_.end());
 }
 

@@ -33,14 +33,13 @@ void Renderer::Gather(FrameContext& f) {
 StillShade& Renderer::Shade(const FrameContext& f) {
     if (f.stillKey != shadeKey_) {
         shadeKey_ = f.stillKey;
-        shade_.Build(f.lightViewProj, sunMaps_.size, still_.casters);
+        shade_.Build(f.lightViewProj, sunMaps_.size, still_.station.casters);
     }
     return shade_;
 }
 
 void Renderer::GatherMeshes(FrameContext& f) {
     const CameraPose& view = f.view;
-    bool stillDirty = f.castShadows && f.towardSun != still_.sun;
     for (MeshRenderer* r : Runtime::Current().registry<MeshRenderer>().all()) {
         if (!r->mesh || !r->material || r->skin) continue;  // a figure's piece is drawn by its skin
         const render::GpuResources::GpuMesh* g = gpu_.MeshFor(r->mesh, false);
@@ -48,22 +47,15 @@ void Renderer::GatherMeshes(FrameContext& f) {
         const Material& mat = *r->material;
         const bool textured = !mat.textures().empty() &&
                               (mat.HasTexture(Material::kMainTex) || mat.HasTexture(Material::kDirtMask));
-        bool inBatch = false;
-        if (!textured && !mat.drawsBlended()) {
-            StillBatch::Tracked& t = still_.tracked[r];
-            const std::uint32_t rgba = PackColor(mat.color);
-            if (t.mesh != r->mesh || t.model != model || t.rgba != rgba || t.unlit != mat.unlit ||
-                t.casts != r->castShadows) {
-                if (t.inBatch) stillDirty = true;
-                t = StillBatch::Tracked{r->mesh, model, rgba, mat.unlit, r->castShadows, 0, false, frame_};
-            } else if (t.stillFrames < StillBatch::kSettleFrames &&
-                       ++t.stillFrames == StillBatch::kSettleFrames) {
-                stillDirty = true;
-            }
-            t.seen = frame_;
-            inBatch = t.stillFrames >= StillBatch::kSettleFrames;
+        bool standing = false;
+        std::uint64_t placement = 0;
+        if (!mat.drawsBlended()) {
+            const StillBatch::Tracked& t = still_.Track(r, r->mesh, model, PackColor(mat.color), mat.unlit,
+                                                        r->castShadows, !textured, frame_);
+            if (t.inBatch) continue;  // the still batch culls its members itself
+            standing = t.stillFrames >= kStandFrames;
+            placement = t.placement;
         }
-        if (inBatch) continue;  // the still batch culls its members itself
         const Sphere bounds = BoundingSphere(g->boundsMin, g->boundsMax, model);
         const glm::vec3& center = bounds.center;
         const float radius = bounds.radius;
@@ -74,27 +66,21 @@ void Renderer::GatherMeshes(FrameContext& f) {
         ++stats_.renderers;
         const float depth = glm::dot(center - view.position, view.forward());
         if (textured) {
-            singles_.push_back({r, model, depth, center, radius, false});
+            singles_.push_back({r, model, depth, center, radius, false, standing, placement});
         } else if (mat.drawsBlended()) {
-            blends_.push_back({r, model, depth, center, radius, false});
+            blends_.push_back({r, model, depth, center, radius, false, false, 0});
         } else {
-            opaques_.push_back({r, model, depth, center, radius, false});
+            opaques_.push_back({r, model, depth, center, radius, false, standing, placement});
         }
     }
-    // Renderers hidden or gone since last frame leave the batch.
-    for (auto it = still_.tracked.begin(); it != still_.tracked.end();) {
-        if (it->second.seen != frame_) {
-            if (it->second.inBatch) stillDirty = true;
-            it = still_.tracked.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (stillDirty) still_.Rebuild(f.towardSun, view.position, gpu_);
-    // The still map changes with the sun's view and with the still batch; the copy of it kept here to
-    // tell what stands in its shadow is made again with it, when something moving first asks.
+    // Renderers hidden or gone since last frame leave their batch; those that settled join theirs.
+    const int built = still_.Settle(frame_, f.castShadows, f.towardSun, view.position, gpu_);
+    stats_.stationRebuilds = still_.stationRebuilds;
+    stats_.settledRebuilds = built - still_.stationRebuilds;
+    // The still map changes with the sun's view and with the station's batch; the copy of it kept here
+    // to tell what stands in its shadow is made again with it, when something moving first asks.
     f.stillKey = Hash(kHashStart, glm::value_ptr(f.lightViewProj), sizeof(glm::mat4));
-    f.stillKey = Hash(f.stillKey, &still_.generation, sizeof still_.generation);
+    f.stillKey = Hash(f.stillKey, &still_.station.generation, sizeof still_.station.generation);
     // Something moving casts into the sun's map only where the map reaches it, and where it stands this
     // far behind the still station's shadow or less (nobody sees a customer's shadow under the shop's
     // roof).
@@ -125,14 +111,20 @@ void Renderer::FillStreams(FrameContext& f) {
     else
         figures_.placing.Start([this] { figures_.Place(); });
     f.figuresReady = false;
-    std::vector<std::uint32_t>& shadowFaces = shadowFaces_;
-    shadowFaces.clear();
+    shadowFaces_.clear();
+    standingFaces_.clear();
     for (const DrawItem& o : opaques_)
         AppendMesh(opaque_.vertices, opaque_.indices, *o.renderer->mesh, o.model, *o.renderer->material,
-                   f.towardSun, &view.position, o.casts ? &shadowFaces : nullptr);
-    // The shadow map's faces ride at the end of the same index buffer.
+                   f.towardSun, &view.position,
+                   !o.casts     ? nullptr
+                   : o.standing ? &standingFaces_
+                                : &shadowFaces_);
+    // The sun's maps' faces ride at the end of the same index buffer: those of what stands still, then
+    // those of what moves.
     opaqueViewIndices_ = opaque_.indices.size();
-    opaque_.indices.insert(opaque_.indices.end(), shadowFaces.begin(), shadowFaces.end());
+    opaque_.indices.insert(opaque_.indices.end(), standingFaces_.begin(), standingFaces_.end());
+    opaqueStandingIndices_ = opaque_.indices.size();
+    opaque_.indices.insert(opaque_.indices.end(), shadowFaces_.begin(), shadowFaces_.end());
     std::sort(blends_.begin(), blends_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     for (const DrawItem& b : blends_)
@@ -149,7 +141,11 @@ void Renderer::FillStreams(FrameContext& f) {
 void Renderer::GatherLines(const FrameContext& f) {
     const CameraPose& view = f.view;
     for (LineRenderer* line : Runtime::Current().registry<LineRenderer>().all()) {
-        const std::vector<glm::vec3> pts = line->WorldPositions();
+        // Its points in the world, into room kept from frame to frame.
+        std::vector<glm::vec3>& pts = linePoints_;
+        pts.clear();
+        for (const glm::vec3& p : line->positions())
+            pts.push_back(line->useWorldSpace ? p : line->transform().TransformPoint(p));
         if (pts.size() < 2) continue;
         Color tint = line->material ? line->material->color : Color::White();
         const auto base = static_cast<std::uint32_t>(lines_.vertices.size());

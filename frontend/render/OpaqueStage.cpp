@@ -45,20 +45,22 @@ void Renderer::Opaque(FrameContext& f) {
     // What moves, then the still station, then the people, flat-shaded.
     BindPlain(lit_);
     opaque_.Draw(stats_, static_cast<GLsizei>(opaqueViewIndices_));
-    // The still batch: casters come first in it and the ground last, so what stands on the ground hides
-    // it from the shading.
-    still_.Cull(f.viewProj, f.view.position);
-    still_.stream.Draw(stats_, static_cast<GLsizei>(still_.visibleSunlit), 0);
-    if (still_.visible.size() > still_.visibleSunlit) {
-        // The faces turned from the sun: the same frame, without the shadow look-up.
-        Use(sunless_);
-        gl::UniformMatrix4fv(sunless_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-        gl::UniformMatrix3fv(sunless_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
-        gl::Uniform4f(sunless_.Uniform("uColor"), 1, 1, 1, 1);
-        gl::Uniform1f(sunless_.Uniform("uUnlit"), 0.0f);
-        still_.stream.Draw(stats_, static_cast<GLsizei>(still_.visible.size() - still_.visibleSunlit),
-                           still_.visibleSunlit);
-        Use(lit_);
+    // The still batches, the station's and then the small one: casters come first in each and the
+    // ground last, so what stands on the ground hides it from the shading.
+    for (StillBatch* batch : {&still_.station, &still_.settled}) {
+        batch->Cull(f.viewProj, f.view.position);
+        batch->stream.Draw(stats_, static_cast<GLsizei>(batch->visibleSunlit), 0);
+        if (batch->visible.size() > batch->visibleSunlit) {
+            // The faces turned from the sun: the same frame, without the shadow look-up.
+            Use(sunless_);
+            gl::UniformMatrix4fv(sunless_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+            gl::UniformMatrix3fv(sunless_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity3));
+            gl::Uniform4f(sunless_.Uniform("uColor"), 1, 1, 1, 1);
+            gl::Uniform1f(sunless_.Uniform("uUnlit"), 0.0f);
+            batch->stream.Draw(stats_, static_cast<GLsizei>(batch->visible.size() - batch->visibleSunlit),
+                               batch->visibleSunlit);
+            Use(lit_);
+        }
     }
     lines_.Draw(stats_, static_cast<GLsizei>(lines_.indices.size()));
     for (const DrawItem& s : singles_)

@@ -29,7 +29,8 @@ bool MakeMap(int size, GLuint& texture, GLuint& fbo) {
 }  // namespace
 
 bool SunMaps::Create() {
-    const bool ok = MakeMap(size, map, fbo) && MakeMap(size, stillMap, stillFbo);
+    const bool ok = MakeMap(size, map, fbo) && MakeMap(size, standingMap, standingFbo) &&
+                    MakeMap(size, stillMap, stillFbo);
     sampled = stillMap;
     return ok;
 }
@@ -37,15 +38,17 @@ bool SunMaps::Create() {
 void SunMaps::Destroy() {
     gl::DeleteTextures(1, &map);
     gl::DeleteFramebuffers(1, &fbo);
+    gl::DeleteTextures(1, &standingMap);
+    gl::DeleteFramebuffers(1, &standingFbo);
     gl::DeleteTextures(1, &stillMap);
     gl::DeleteFramebuffers(1, &stillFbo);
-    map = fbo = stillMap = stillFbo = sampled = 0;
+    map = fbo = standingMap = standingFbo = stillMap = stillFbo = sampled = 0;
     Forget();
 }
 
 std::vector<float> SunMaps::ReadSampled() const {
     std::vector<float> depth(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0f);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sampled == map ? fbo : stillFbo);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(sampled));
     gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl::ReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -467,3 +467,122 @@ TEST_F(RendererTest, AMovingCasterIsDrawnIntoTheSunsMapOnceAFrameAndOnlyWhereThe
         m.show(false);
     }
 }
+
+// What comes after its scene (a spawned car, litter) settles into a small still batch of its own: the
+// station's batch, tens of thousands of corners, is not built again when such a thing settles, moves off
+// or goes. A surface that came with its scene and moves after it settled leaves the station's batch
+// once; from then on it settles into the small one. Each is drawn where it is throughout.
+TEST_F(RendererTest, WhatComesAfterItsSceneOrMovesSettlesWithoutTheStationsBatchBuiltAgain) {
+    const glm::vec3 litterSpot{0.0f, -1.5f, 9.7f};
+    int station = 0, settled = 0;
+    auto frames = [&](int n) {
+        station = settled = 0;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            station += window.stats().stationRebuilds;
+            settled += window.stats().settledRebuilds;
+        }
+    };
+    frames(40);  // the boxes settle into the station's batch together
+    GameObject* litter = nullptr;
+    auto addLitter = [&] {
+        litter = &runtime->activeScene().CreateObject("Litter");
+        litter->transform().SetPosition({0.0f, -1.5f, 10.0f});
+        auto material = Material::Create(kBlue);
+        material->unlit = true;
+        litter->AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.6f)), material);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int stationRebuilds, settledRebuilds;
+        bool litterShown, leftShown;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}, 0, 0, false, true},
+        {"litter arrives and settles", addLitter, 0, 1, true, true},
+        {"the litter moves off and settles again",
+         [&] {
+             litter->transform().SetPosition({0.0f, -1.5f, 10.5f});
+         },
+         0, 2, true, true},
+        {"the litter goes", [&] { runtime->DestroyImmediate(*litter); }, 0, 1, false, true},
+        {"a station box moves and settles again",
+         [&] {
+             left->transform().SetPosition({-2.0f, 0.5f, 10.0f});
+         },
+         1, 1, false, true},
+        {"... and again",
+         [&] {
+             left->transform().SetPosition({-2.0f, 0.0f, 10.0f});
+         },
+         0, 2, false, true},
+        {"... and goes", [&] { left->SetActive(false); }, 0, 1, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frames(40);
+        EXPECT_EQ(station, s.stationRebuilds);
+        EXPECT_EQ(settled, s.settledRebuilds);
+        EXPECT_EQ(Is(ColourAt(litterSpot), kBlue), s.litterShown);
+        EXPECT_EQ(Is(ColourAt({-2.0f, 0.0f, 9.25f}), kRed), s.leftShown);
+        EXPECT_TRUE(Is(ColourAt({2.0f, 0.0f, 9.25f}), kRed)) << "the box nobody touched";
+    }
+}
+
+// A caster that stands still is kept in a sun's map of its own, drawn again only when one of those in it
+// changes: while another caster moves, only the moving one is drawn into the sun's map each frame, and
+// the map looked up is the one the shadow stage draws afresh for the same scene. A plain box, a textured
+// one (drawn on its own) and a jointed figure alike, each standing beside a moving box.
+TEST_F(RendererTest, ACasterStandingStillIsNotDrawnAgainWhileAnotherMoves) {
+    left->SetActive(false);
+    right->SetActive(false);
+    AddSun({90.0f, 0.0f, 0.0f});  // straight down
+    const Color grey = Color::Rgb(200, 200, 200);
+    GameObject& mover = AddBox("Mover", {1.5f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
+    GameObject& box = AddBox("Box", {-1.5f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
+    GameObject& board = AddBox("Board", {-1.5f, -0.5f, 10.0f}, glm::vec3(0.6f), grey);
+    board.GetComponent<MeshRenderer>()->material->SetTexture(Material::kMainTex, Texture2D::Create(4, 4));
+    GameObject* joint = nullptr;
+    RigidSkin& skin = AddFigure({-1.5f, -0.5f, 10.0f}, joint);
+    GameObject& body = runtime->activeScene().CreateObject("Body", &joint->transform());
+    ASSERT_TRUE(
+        skin.Adopt(body.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(0.6f)), Material::Create(grey)), 0));
+    Renderer& renderer = window.renderer();
+    struct Stander {
+        const char* what;
+        Transform& transform;
+        std::function<void(bool)> show;
+    };
+    for (const Stander& s :
+         {Stander{"a box", box.transform(), [&](bool on) { box.SetActive(on); }},
+          Stander{"a textured box", board.transform(), [&](bool on) { board.SetActive(on); }},
+          Stander{"a figure", skin.transform(), [&](bool on) { skin.SetEnabled(on); }}}) {
+        SCOPED_TRACE(s.what);
+        box.SetActive(false);
+        board.SetActive(false);
+        skin.SetEnabled(false);
+        s.show(true);
+        int frame = 0;
+        auto frames = [&](int n, bool standerMoves) {
+            int drawn = 0;
+            for (int i = 0; i < n; ++i, ++frame) {
+                const float sway = 0.01f * static_cast<float>(frame % 7);
+                mover.transform().SetPosition({1.5f + sway, -0.5f, 10.0f});
+                if (standerMoves) s.transform.SetPosition({-1.5f - sway, -0.5f, 10.0f});
+                Frames(1);
+                EXPECT_EQ(window.stats().movingCasters, 2);
+                drawn += window.stats().castersDrawn;
+            }
+            return drawn;
+        };
+        EXPECT_EQ(frames(4, true), 8) << "both move: both drawn each frame";
+        frames(5, false);  // the one stops, and after a few frames stands in the map of its own
+        EXPECT_EQ(frames(10, false), 10) << "only the moving one is drawn again";
+        const std::vector<float> kept = renderer.ReadSunMap();
+        renderer.DrawShadowOnly(Camera::main()->pose(), window.drawableSize().x, window.drawableSize().y);
+        EXPECT_TRUE(renderer.ReadSunMap() == kept) << "the map looked up is the one drawn afresh";
+        EXPECT_EQ(frames(3, true), 6) << "moving again, it is drawn each frame again";
+    }
+}
