@@ -104,6 +104,7 @@ void UiPainter::BeginFrame(glm::vec2 window, float deltaTime) {
     io.DisplaySize = ImVec2(window.x, window.y);
     io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
+    fonts_.DropPixelsOnceUploaded();
     ImGui::NewFrame();
     draw_ = ImGui::GetBackgroundDrawList();
     hits_.Begin();

@@ -62,6 +62,11 @@ void FontAtlas::Wait() {
     if (first_.valid()) first_.wait();
 }
 
+void FontAtlas::DropPixelsOnceUploaded() {
+    if (atlas_ && atlas_->TexID && (atlas_->TexPixelsAlpha8 || atlas_->TexPixelsRGBA32))
+        atlas_->ClearTexData();
+}
+
 void FontAtlas::Release() {
     sizes_.clear();
     atlas_.reset();

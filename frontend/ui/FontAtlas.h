@@ -38,6 +38,9 @@ public:
     // Waits for the worker (before the ImGui context goes); Release then drops every atlas.
     void Wait();
     void Release();
+    // Once the GL texture holds the atlas, its CPU copy (tens of MiB of RGBA for all the sizes) goes;
+    // the glyph tables the texts are laid out with stay.
+    void DropPixelsOnceUploaded();
 
     // The font for text `pixels` high (the smallest size at least about that big, else the biggest),
     // and the size to draw it at.
