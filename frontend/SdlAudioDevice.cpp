@@ -97,7 +97,8 @@ bool SdlAudioDevice::Convert(const AudioClip& clip, std::vector<Uint8>& bytes) c
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_),
                           frequency_) < 0)
         return false;
-    const std::vector<float>& samples = clip.Samples();
+    // The clip keeps no float copy of what the device holds converted.
+    const std::vector<float> samples = clip.MakeSamples();
     const std::size_t inBytes = samples.size() * sizeof(float);
     cvt.len = static_cast<int>(inBytes);
     bytes.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));

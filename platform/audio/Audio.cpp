@@ -44,10 +44,18 @@ const std::vector<float>& AudioClip::Samples() const {
         p.samples = p.make();
         // The length was promised before the samples existed; hold to it.
         p.samples.resize(p.frames, 0.0f);
-        p.make = nullptr;
         p.ready.store(true, std::memory_order_release);
     });
     return p.samples;
+}
+
+std::vector<float> AudioClip::MakeSamples() const {
+    if (!pending_) return samples;
+    const Pending& p = *pending_;
+    if (p.ready.load(std::memory_order_acquire)) return p.samples;
+    std::vector<float> made = p.make();
+    made.resize(p.frames, 0.0f);
+    return made;
 }
 
 namespace {

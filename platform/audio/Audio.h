@@ -39,6 +39,10 @@ struct AudioClip {
     bool ready() const { return !pending_ || pending_->ready.load(std::memory_order_acquire); }
     // The samples, made now if they are not yet (a caller on another thread making them is waited for).
     const std::vector<float>& Samples() const;
+    // The samples for a caller that keeps its own copy (the sound device converts them into its
+    // format): those already made, else made afresh and not kept, so the clip holds no second copy.
+    // Never concurrently with itself on one clip.
+    std::vector<float> MakeSamples() const;
 
     // Clips made on demand that no maker has taken yet, oldest first; a maker (the front end's sound
     // device) takes them, waiting until there are some or `stop` is asked for.

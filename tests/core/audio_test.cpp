@@ -178,6 +178,24 @@ TEST(AudioClipTest, AClipMadeOnDemandIsMadeOnceAndOnlyWhenItsSamplesAreRead) {
     EXPECT_EQ(made, 1);
 }
 
+// The sound device keeps its own converted copy: taking the samples for it leaves the clip holding
+// none, so a track is not held twice; once the clip has made them, the same samples are handed out.
+TEST(AudioClipTest, SamplesMadeForTheDeviceAreNotKeptByTheClip) {
+    int made = 0;
+    const ClipRef clip = AudioClip::OnDemand("hum", 1000, 500, [&made] {
+        ++made;
+        return std::vector<float>(480, 0.25f);
+    });
+    const std::vector<float> forDevice = clip->MakeSamples();
+    ASSERT_EQ(forDevice.size(), 500u) << "padded to the promised length";
+    EXPECT_FALSE(clip->ready()) << "the clip kept what it made for the device";
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(clip->Samples(), forDevice);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(clip->MakeSamples(), forDevice);
+    EXPECT_EQ(made, 2) << "samples already made are handed out, not made again";
+}
+
 TEST(SoundBankTest, EveryIndexHasAUsableClip) {
     const auto& effects = SoundBank::Effects();
     ASSERT_EQ(effects.size(), static_cast<size_t>(SoundBank::kEffectCount));
