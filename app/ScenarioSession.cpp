@@ -117,12 +117,15 @@ void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) 
         const long long stallAfter =
             kStallFactor * std::max(1LL, static_cast<long long>(std::ceil(seconds / dt))) + 1;
         const double slack = 1e-3 * dt + 1e-6 * seconds;
+        // Frames counted here: under a full-screen advert the game's own frame count stands.
+        long long ran = 0;
         while (rt.time - before < seconds - slack) {
-            if (rt.frameCount - framesBefore >= stallAfter) {
+            if (ran >= stallAfter) {
                 end = RunEnd::Stalled;
                 break;
             }
             end = OneFrame(rt);
+            ++ran;
             if (end == RunEnd::Quit) break;
             afterFrame();
         }

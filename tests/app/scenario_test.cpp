@@ -401,6 +401,14 @@ TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {
     EXPECT_TRUE(
         paused.message.ends_with(" s in 2001 frames at time scale 0.0001 (while paused, use frames N)"))
         << paused.message;
+
+    // Under a full-screen advert the application is paused: no game frame runs at all, so the frames
+    // that give up are the ones the wait ran.
+    const ScenarioResult card = Run("start Till\napp pause\nwait 2 until text Clock \"3\"\n");
+    EXPECT_EQ(card.exitCode, 1);
+    EXPECT_EQ(card.message.rfind("till.scn:3: wait 2 until gave up after 0 s of game time in 2000 frames", 0),
+              0u)
+        << card.message;
 }
 
 }  // namespace
