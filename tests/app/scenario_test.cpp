@@ -181,6 +181,8 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         {"start Till\nexpect log ~\"closed\"",
          "till.scn:2: a log line containing \"closed\", saw no such line among 1 captured (the last: \"Till "
          "opened with 0\")"},
+        {"start Till\nads dismiss",
+         "till.scn:2: ads dismiss: a full-screen advert or the in-house panel on screen, saw neither"},
         // buttons that cannot be pressed
         {"start Till\nclick Nothing",
          "till.scn:2: click Nothing: a shown, interactable Button, saw no object "
