@@ -406,6 +406,9 @@ TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {
 
     // Under a full-screen advert the application is paused: no game frame runs at all, so the frames
     // that give up are the ones the wait ran.
+    const ScenarioResult stood = Run("start Till\napp pause\nwait 2\n");
+    EXPECT_TRUE(stood.message.ends_with(" s in 2001 frames at time scale 1 (while paused, use frames N)"))
+        << stood.message;
     const ScenarioResult card = Run("start Till\napp pause\nwait 2 until text Clock \"3\"\n");
     EXPECT_EQ(card.exitCode, 1);
     EXPECT_EQ(card.message.rfind("till.scn:3: wait 2 until gave up after 0 s of game time in 2000 frames", 0),
