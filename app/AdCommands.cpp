@@ -9,6 +9,7 @@
 #include "app/AdsSetting.h"
 #include "app/Parsing.h"
 #include "app/ScenarioSession.h"
+#include "platform/GameObject.h"
 #include "platform/Runtime.h"
 #include "platform/ads/SimAdProvider.h"
 
@@ -80,6 +81,29 @@ ScenarioAction AdsClose(const ScenarioArgs& a) {
     };
 }
 
+// Whatever an advert request put on screen, closed: the full-screen card at once (as `ads close`), or
+// else the in-house panel by its close button; a request that showed neither fails.
+ScenarioAction AdsDismiss(const ScenarioArgs& a) {
+    a.Require(0);
+    return [](ScenarioSession& s) {
+        constexpr std::string_view kCommand = "ads dismiss";
+        SimAdProvider& ads = Provider(s, kCommand);
+        if (ads.screen().card != AdCard::None) {
+            ads.CloseCardNow();
+            s.RunFrames(kCommand, 1);
+            return;
+        }
+        const GameObject* panel = s.FindUnique("BigPanel");
+        GameObject* close = s.FindUnique("BigCloseButton");
+        Button* button = close ? close->GetComponent<Button>() : nullptr;
+        if (!panel || !panel->activeInHierarchy() || !button || !close->activeInHierarchy())
+            FailExpectation("ads dismiss: a full-screen advert or the in-house panel on screen", "neither");
+        if (!button->Press())
+            FailExpectation("ads dismiss: BigCloseButton to close the in-house panel", "no reaction");
+        s.RunFrames(kCommand, 1);
+    };
+}
+
 // "+4h", "+3h59m", "+90s", "+1h30m15s".
 std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
     if (!text.starts_with('+') || text.size() < 3) return std::nullopt;
@@ -128,6 +152,7 @@ constexpr std::array kAdsKinds = {
     ScenarioCommand{"next", "ok|nofill|fail", ScenarioPhase::Game, AdsNext},
     ScenarioCommand{"watch", "", ScenarioPhase::Game, AdsWatch},
     ScenarioCommand{"close", "", ScenarioPhase::Game, AdsClose},
+    ScenarioCommand{"dismiss", "", ScenarioPhase::Game, AdsDismiss},
     ScenarioCommand{"clock", "+DURATION", ScenarioPhase::Game, AdsClock},
 };
 

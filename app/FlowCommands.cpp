@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "app/Parsing.h"
 #include "app/ScenarioSession.h"
 #include "core/AudioController.h"
 #include "forecourt/CarSpawningSystem.h"
@@ -101,16 +104,38 @@ ScenarioAction Remember(const ScenarioArgs& a) {
 }
 
 ScenarioAction ExpectRemembered(const ScenarioArgs& a) {
-    a.Require(0);
-    return [](ScenarioSession& s) {
+    // KEY +N / KEY -N pairs: those keys have moved on by N from what was noted (a reward paid).
+    if (a.size() % 2 != 0) throw ScenarioError("usage: expect remembered [KEY +N|-N]...");
+    std::map<std::string, long long> moved;
+    for (std::size_t i = 0; i < a.size(); i += 2) {
+        const std::string key = a.Text(i);
+        const std::string delta = a.Text(i + 1);
+        const auto n = delta.size() > 1 && (delta[0] == '+' || delta[0] == '-')
+                           ? ParseWhole(std::string_view(delta).substr(1))
+                           : std::nullopt;
+        if (!n) a.Bad(i + 1, "a change such as +8 or -200");
+        moved[key] = delta[0] == '-' ? -*n : *n;
+    }
+    return [moved = std::move(moved)](ScenarioSession& s) {
         if (s.remembered.empty())
             FailExpectation("remembered preferences", "none: put remember KEY... before");
-        const auto text = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "none"; };
+        const auto text = [](bool has, long long v) { return has ? std::to_string(v) : std::string("none"); };
+        for (const auto& [key, delta] : moved)
+            if (!s.remembered.contains(key))
+                FailExpectation(fmt::format("prefs {} remembered", key), "it was not: remember it too");
         for (const auto& [key, value] : s.remembered) {
-            const std::optional<int> now =
-                Prefs::HasKey(key) ? std::optional<int>(Prefs::GetInt(key)) : std::nullopt;
-            if (now != value)
-                FailExpectation(fmt::format("prefs {} {} as remembered", key, text(value)), text(now));
+            const bool had = value.has_value();
+            long long expected = value.value_or(0);
+            std::string as = "as remembered";
+            if (const auto it = moved.find(key); it != moved.end()) {
+                if (!had) FailExpectation(fmt::format("prefs {} remembered with a value", key), "none");
+                expected += it->second;
+                as = fmt::format("as remembered {:+}", it->second);
+            }
+            const bool has = Prefs::HasKey(key);
+            const long long now = has ? Prefs::GetInt(key) : 0;
+            if (has != had || now != expected)
+                FailExpectation(fmt::format("prefs {} {} {}", key, text(had, expected), as), text(has, now));
         }
         ++s.expectations;
     };

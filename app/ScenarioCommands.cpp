@@ -202,9 +202,10 @@ ScenarioAction WaitUntil(const ScenarioArgs& a, double seconds) {
     return [command, seconds, check = std::move(check)](ScenarioSession& s) {
         Runtime& rt = s.game(command);
         const double before = rt.time;
-        const long long framesBefore = rt.frameCount;
-        // As `wait` does: a paused game gives up after many times the frames the time would take.
+        // As `wait` does: a paused game gives up after many times the frames the time would take. The
+        // frames are the ones run here: under a full-screen advert the game's own frame count stands.
         const double frameLimit = kStallFactor * std::max(1.0, std::ceil(seconds / s.dt));
+        long long ran = 0;
         while (true) {
             std::string last;
             try {
@@ -213,12 +214,11 @@ ScenarioAction WaitUntil(const ScenarioArgs& a, double seconds) {
             } catch (const ScenarioError& e) {
                 last = e.what();
             }
-            if (rt.time - before >= seconds ||
-                static_cast<double>(rt.frameCount - framesBefore) >= frameLimit)
+            if (rt.time - before >= seconds || static_cast<double>(ran) >= frameLimit)
                 throw ScenarioError(fmt::format("{} gave up after {:.6g} s of game time in {} frames: {}",
-                                                command, rt.time - before, rt.frameCount - framesBefore,
-                                                last));
+                                                command, rt.time - before, ran, last));
             s.RunFrames(command, 1);
+            ++ran;
         }
     };
 }
@@ -661,7 +661,7 @@ constexpr std::array kExpectKinds = {
     ScenarioCommand{"slider", "NAME X", ScenarioPhase::Game, ExpectSlider},
     ScenarioCommand{"music", "TRACK playing|silent|none|starts N", ScenarioPhase::Game, ExpectMusic},
     ScenarioCommand{"car-limit", "N", ScenarioPhase::Game, ExpectCarLimit},
-    ScenarioCommand{"remembered", "", ScenarioPhase::Game, ExpectRemembered},
+    ScenarioCommand{"remembered", "[KEY +N|-N]...", ScenarioPhase::Game, ExpectRemembered},
     ScenarioCommand{"same-text", "NAME OTHER", ScenarioPhase::Game, ExpectSameText},
     ScenarioCommand{"ad", "interstitial|rewarded|appopen|banner|rect STATE", ScenarioPhase::Game, ExpectAd},
 };

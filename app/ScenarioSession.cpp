@@ -108,21 +108,24 @@ void ScenarioSession::RunFrames(std::string_view command, long long count) {
 void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) {
     Runtime& rt = game(command);
     const double before = rt.time;
-    const long long framesBefore = rt.frameCount;
+    // RunFor's rule for when a wait stalls: it has then run exactly this many frames.
+    const long long stallAfter =
+        kStallFactor * std::max(1LL, static_cast<long long>(std::ceil(seconds / dt))) + 1;
     RunEnd end = RunEnd::Reached;
     if (!afterFrame) {
         end = RunFor(rt, dt, RunLimits{std::nullopt, seconds});
     } else {
         // Frame by frame, with RunFor's own rule for when the time has passed and when it stalls.
-        const long long stallAfter =
-            kStallFactor * std::max(1LL, static_cast<long long>(std::ceil(seconds / dt))) + 1;
         const double slack = 1e-3 * dt + 1e-6 * seconds;
+        // Frames counted here: under a full-screen advert the game's own frame count stands.
+        long long ran = 0;
         while (rt.time - before < seconds - slack) {
-            if (rt.frameCount - framesBefore >= stallAfter) {
+            if (ran >= stallAfter) {
                 end = RunEnd::Stalled;
                 break;
             }
             end = OneFrame(rt);
+            ++ran;
             if (end == RunEnd::Quit) break;
             afterFrame();
         }
@@ -130,7 +133,7 @@ void ScenarioSession::WaitGameSeconds(std::string_view command, double seconds) 
     if (end == RunEnd::Stalled)
         FailExpectation(fmt::format("{}: {:g} s of game time to pass", command, seconds),
                         fmt::format("{:.6g} s in {} frames at time scale {:.7g} (while paused, use frames N)",
-                                    rt.time - before, rt.frameCount - framesBefore, rt.timeScale));
+                                    rt.time - before, stallAfter, rt.timeScale));
     AfterFrames(end);
 }
 

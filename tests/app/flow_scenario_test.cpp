@@ -213,6 +213,18 @@ TEST_F(FlowScenario, RememberedPreferencesAreHeldToLater) {
         {"start Menu\nexpect remembered",
          "flow.scn:2: remembered preferences, saw none: put remember KEY... before"},
         {"start Menu\nremember", "flow.scn:2: usage: remember KEY... (got 0 arguments)"},
+        // A key given with a change has moved on by it; the others still hold still.
+        {"start Ticking\nframes 1\nremember ticks\nframes 2\nexpect remembered ticks +2",
+         "scenario passed: 1 expectations"},
+        {"start Ticking\nframes 1\nremember ticks\nframes 1\nexpect remembered ticks -1",
+         "flow.scn:5: prefs ticks 0 as remembered -1, saw 2"},
+        {"prefs cash 5\nstart Ticking\nremember cash ticks\nframes 1\nexpect remembered cash +1",
+         "flow.scn:5: prefs cash 6 as remembered +1, saw 5"},
+        {"start Ticking\nremember ticks\nexpect remembered gold +1",
+         "flow.scn:3: prefs gold remembered, saw it was not: remember it too"},
+        {"start Ticking\nexpect remembered ticks 8",
+         "flow.scn:2: expect remembered needs a change such as +8 or -200, got '8'"},
+        {"start Ticking\nexpect remembered ticks", "flow.scn:2: usage: expect remembered [KEY +N|-N]..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.scenario).message.substr(0, c.message.size()), c.message) << c.scenario;

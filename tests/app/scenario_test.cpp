@@ -181,6 +181,8 @@ TEST_F(ScenarioRun, EachFailureNamesItsLineWhatWasExpectedAndWhatWasSeen) {
         {"start Till\nexpect log ~\"closed\"",
          "till.scn:2: a log line containing \"closed\", saw no such line among 1 captured (the last: \"Till "
          "opened with 0\")"},
+        {"start Till\nads dismiss",
+         "till.scn:2: ads dismiss: a full-screen advert or the in-house panel on screen, saw neither"},
         // buttons that cannot be pressed
         {"start Till\nclick Nothing",
          "till.scn:2: click Nothing: a shown, interactable Button, saw no object "
@@ -401,6 +403,17 @@ TEST_F(ScenarioRun, WaitingWhilePausedFailsInsteadOfHanging) {
     EXPECT_TRUE(
         paused.message.ends_with(" s in 2001 frames at time scale 0.0001 (while paused, use frames N)"))
         << paused.message;
+
+    // Under a full-screen advert the application is paused: no game frame runs at all, so the frames
+    // that give up are the ones the wait ran.
+    const ScenarioResult stood = Run("start Till\napp pause\nwait 2\n");
+    EXPECT_TRUE(stood.message.ends_with(" s in 2001 frames at time scale 1 (while paused, use frames N)"))
+        << stood.message;
+    const ScenarioResult card = Run("start Till\napp pause\nwait 2 until text Clock \"3\"\n");
+    EXPECT_EQ(card.exitCode, 1);
+    EXPECT_EQ(card.message.rfind("till.scn:3: wait 2 until gave up after 0 s of game time in 2000 frames", 0),
+              0u)
+        << card.message;
 }
 
 }  // namespace
