@@ -188,6 +188,15 @@ std::string Autoplay::Summary() const {
 bool Autoplay::CloseAdvertCard() {
     AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr;
     if (!ads || ads->screen().card == AdCard::None || !ads->screen().closable) return false;
+    // A rewarded advert is mostly watched to its end, now and then closed early.
+    if (ads->screen().card == AdCard::Rewarded) {
+        if (!rewardedDecided_) {
+            watchRewarded_ = Chance(0.75);
+            rewardedDecided_ = true;
+        }
+        if (watchRewarded_ && ads->screen().secondsLeft > 0.0) return false;
+    }
+    rewardedDecided_ = false;
     ads->CloseCard();
     s_.RunFrames(kCommand, 1);
     return true;

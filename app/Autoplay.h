@@ -113,6 +113,8 @@ private:
     AutoplayTally tally_;
     double stopAt_ = 0.0;
     std::function<bool()> done_;
+    bool rewardedDecided_ = false;  // for the rewarded card on screen: watched to its end or not
+    bool watchRewarded_ = false;
     bool atCard_ = false;  // the loop is waiting out or closing a card
     bool cardShown_ = false;
     int tracedLevel_ = -1;
