@@ -52,6 +52,7 @@
 #include "platform/Runtime.h"
 #include "platform/SaveTransaction.h"
 #include "platform/Storage.h"
+#include "scenes/ConsentScene.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/Scenes.h"
 #include "stock/Catalogue.h"
@@ -284,11 +285,38 @@ private:
     Values last_;
 };
 
+// Writes "Q <what>" down the first time the question `what` is put to the player: `shown` on screen.
+class QuestionProbe : public Behaviour {
+public:
+    Ref<GameObject> shown;
+    std::string what;
+
+    void Update() override {
+        if (asked_ || !shown || !shown->activeInHierarchy()) return;
+        asked_ = true;
+        Append(gRecordFd, "Q " + what + "\n");
+    }
+
+private:
+    bool asked_ = false;
+};
+
+void AddQuestionProbe(Scene& scene, const char* object, const char* key) {
+    QuestionProbe& probe = scene.CreateObject("CrashtestQuestionProbe").AddComponent<QuestionProbe>();
+    probe.shown = scene.FindAny(object);
+    probe.what = key;
+}
+
 void RegisterWithProbe(Runtime& rt) {
     RegisterGameScenes(rt);
+    rt.RegisterScene("Consent", [](Scene& scene) {
+        BuildConsentScene(scene);
+        AddQuestionProbe(scene, "ConsentPanel", "UserConsent");
+    });
     rt.RegisterScene("Gameplay", [](Scene& scene) {
         BuildGameplayScene(scene);
         scene.CreateObject("CrashtestProbe").AddComponent<Probe>();
+        AddQuestionProbe(scene, "TutorialBanner", "TutorialFinish");
     });
 }
 
@@ -298,7 +326,8 @@ struct Replayed {
     int steps = -1;
     // The answers (kAnswers) in each preferences text a commit wrote, in order.
     std::vector<std::map<std::string, int>> answers;
-    std::string failed;  // the run's own failure (an autoplay check), or empty
+    std::string failed;              // the run's own failure (an autoplay check), or empty
+    std::vector<std::string> asked;  // the answers (kAnswers) whose question was put to the player
 };
 
 // Reads a record; an incomplete last line (cut by the kill) is dropped.
@@ -318,6 +347,8 @@ Replayed Replay(const std::string& record) {
             known.midSave = false;
         } else if (head.rfind("S ", 0) == 0) {
             known.steps = std::stoi(head.substr(2));
+        } else if (head.rfind("Q ", 0) == 0) {
+            known.asked.push_back(head.substr(2));
         } else if (head.rfind("X ", 0) == 0) {
             known.failed = head.substr(2);
         } else if (head.rfind("A ", 0) == 0) {
@@ -585,6 +616,13 @@ int main(int argc, char** argv) {
                             Describe(*initial) + "\n  in game: " +
                             (whole.states.empty() ? "never reached the gameplay scene"
                                                   : Describe(whole.states.front())));
+        // A question answered on the disk is not put again.
+        for (const std::string& key : whole.asked)
+            if (answersBefore.at(key) == 1)
+                return fail(sc, "not killed",
+                            (key == "UserConsent" ? std::string("the consent question")
+                                                  : std::string("the tutorial")) +
+                                " came back although \"" + key + "\" 1 was on the disk");
         // Every preferences text the run saves keeps the answers given before and during it.
         for (const auto& answers : whole.answers)
             if (!answersKept(answers, why)) return fail(sc, "not killed", why + " (in a save of the run)");
