@@ -328,10 +328,16 @@ struct Replayed {
     std::vector<std::map<std::string, int>> answers;
     std::string failed;              // the run's own failure (an autoplay check), or empty
     std::vector<std::string> asked;  // the answers (kAnswers) whose question was put to the player
+    // What the disk holds after each commit (read as a start reads it), with the number of changes
+    // written down before it: a commit made after change k and before change k + 1 was written down
+    // happened within the frame that goes from change k to k + 1 (a frame can save more than once,
+    // an experience gain and the level-up it triggers), so a kill can leave it on the disk.
+    std::vector<std::pair<std::size_t, Values>> saves;
 };
 
-// Reads a record; an incomplete last line (cut by the kill) is dropped.
-Replayed Replay(const std::string& record) {
+// Reads a record; an incomplete last line (cut by the kill) is dropped. `disk`: the files as the run
+// began, for the values of its commits.
+Replayed Replay(const std::string& record, Files disk = {}) {
     Replayed known;
     std::size_t at = 0;
     const auto line = [&](std::string& out) {
@@ -362,6 +368,7 @@ Replayed Replay(const std::string& record) {
                 const std::size_t space = entry.rfind(' ');
                 const std::size_t size = std::stoul(entry.substr(space + 1));
                 if (at + size + 1 > record.size()) return known;
+                disk[entry.substr(0, space)] = record.substr(at, size);
                 if (entry.substr(0, space) == kPrefsName) {
                     if (const auto prefs = ParsePrefs(record.substr(at, size))) {
                         std::map<std::string, int> answers;
@@ -372,6 +379,9 @@ Replayed Replay(const std::string& record) {
                 }
                 at += size + 1;
             }
+            std::string why;
+            if (const std::optional<Values> saved = ValuesOf(disk, why))
+                known.saves.emplace_back(known.states.size(), *saved);
         }
     }
     return known;
@@ -605,7 +615,8 @@ int main(int argc, char** argv) {
         fs::remove_all(reference);
         fs::copy(folder, reference);
         const auto begin = std::chrono::steady_clock::now();
-        const Replayed whole = Replay(Play(sc, reference, recordFile, 0, 0, true, run).record);
+        const Files startFiles = ReadDisk(folder);
+        const Replayed whole = Replay(Play(sc, reference, recordFile, 0, 0, true, run).record, startFiles);
         const double wholeSeconds =
             sc.autoplay ? std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()
                         : sc.seconds;
@@ -667,9 +678,13 @@ int main(int argc, char** argv) {
         // The values after the last completed change, and after the one under way.
         const Values& completed = states[last];
         const Values* next = last + 1 < states.size() ? &states[last + 1] : nullptr;
-        if (!(*found == completed) && !(next && *found == *next)) {
-            const bool disagree =
-                Worth(*found) != Worth(completed) && !(next && Worth(*found) == Worth(*next));
+        // A commit made within the frame from the one to the other: its values (what the game saved,
+        // part of the way through the frame) may be on the disk too, as long as cash and stock agree.
+        bool withinFrame = false;
+        for (const auto& [changes, saved] : whole.saves)
+            if (changes == last && saved == *found) withinFrame = true;
+        const bool disagree = Worth(*found) != Worth(completed) && !(next && Worth(*found) == Worth(*next));
+        if (!(*found == completed) && !(next && *found == *next) && (!withinFrame || disagree)) {
             std::string detail =
                 (disagree ? "cash and stock disagree (cash + stock worth " + std::to_string(Worth(*found)) +
                                 ", the last completed change left " + std::to_string(Worth(completed)) + ")"
