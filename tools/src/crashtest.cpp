@@ -64,10 +64,13 @@ namespace {
 
 constexpr const char* kPrefsName = "preferences.json";
 constexpr const char* kStockName = "save2.JSON";
-constexpr int kKillsPerFolder = 5;  // then a fresh folder, so the money never runs out
-constexpr int kAutoplayKillsPerFolder = 8;
-constexpr int kAutoplayMinSeconds = 20;  // game seconds of one autoplay run, drawn in this range
+constexpr int kKillsPerFolder = 5;       // then a fresh folder, so the money never runs out
+constexpr int kAutoplayMinSeconds = 20;  // game seconds of one autoplay run, drawn up to --autoplay-seconds
 constexpr int kAutoplayMaxSeconds = 120;
+// Kills on one autoplay folder: 8, more for longer runs, so a folder plays on to the top shop level.
+int AutoplayKillsPerFolder(int maxSeconds) {
+    return std::max(8, maxSeconds / 30);
+}
 constexpr const char* kAutoplayName = "autoplay";  // the command line's name for the autoplay rounds
 // Answers that, once on the disk as 1, stay 1 (a key never written reads as 0).
 constexpr const char* kAnswers[] = {"UserConsent", "TutorialFinish"};
@@ -501,10 +504,13 @@ int main(int argc, char** argv) {
     int kills = 0;
     std::uint64_t seed = std::random_device{}();
     std::vector<std::string> files;
+    int autoplaySeconds = kAutoplayMaxSeconds;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (arg == "--seed" && k + 1 < argc) {
             seed = std::stoull(argv[++k]);
+        } else if (arg == "--autoplay-seconds" && k + 1 < argc) {
+            autoplaySeconds = std::max(kAutoplayMinSeconds, std::atoi(argv[++k]));
         } else if (kills == 0 && arg.find_first_not_of("0123456789") == std::string::npos) {
             kills = std::stoi(arg);
         } else {
@@ -512,7 +518,9 @@ int main(int argc, char** argv) {
         }
     }
     if (kills <= 0 || files.empty()) {
-        std::fprintf(stderr, "usage: roadstop_crashtest N [--seed S] SCENARIO... [autoplay]\n");
+        std::fprintf(
+            stderr,
+            "usage: roadstop_crashtest N [--seed S] [--autoplay-seconds MAX] SCENARIO... [autoplay]\n");
         return 2;
     }
     Debug::SetConsoleEcho(false);
@@ -528,6 +536,8 @@ int main(int argc, char** argv) {
     const fs::path recordFile = root / "record";
 
     std::string command = "tools/crashtest " + std::to_string(kills) + " --seed " + std::to_string(seed);
+    if (autoplaySeconds != kAutoplayMaxSeconds)
+        command += " --autoplay-seconds " + std::to_string(autoplaySeconds);
     for (const std::string& f : files)
         command += " " + f;
 
@@ -595,7 +605,8 @@ int main(int argc, char** argv) {
             current = static_cast<std::size_t>(folders++) % scenarios.size();
             SetUpFolder(folder, scenarios[current]);
             killsHere = 0;
-            killsPerFolder = scenarios[current].autoplay ? kAutoplayKillsPerFolder : kKillsPerFolder;
+            killsPerFolder =
+                scenarios[current].autoplay ? AutoplayKillsPerFolder(autoplaySeconds) : kKillsPerFolder;
             answered.clear();
         }
         const Scenario& sc = scenarios[current];
@@ -604,7 +615,7 @@ int main(int argc, char** argv) {
         if (!initial) return fail(sc, "before the run", why);
         if (sc.autoplay) {
             run.seed = rng() % 1000000;
-            run.seconds = std::uniform_int_distribution<int>(kAutoplayMinSeconds, kAutoplayMaxSeconds)(rng);
+            run.seconds = std::uniform_int_distribution<int>(kAutoplayMinSeconds, autoplaySeconds)(rng);
             fs::remove_all(before);
             fs::copy(folder, before);
         }
