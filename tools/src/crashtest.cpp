@@ -7,8 +7,10 @@
 //   - cash and stock agree: cash plus the stock's worth at catalogue prices is what the last completed
 //     change left (or what the change under way at the kill leaves), and
 //   - no value is older than the last completed change: the saved values are exactly the game's after
-//     its last completed change, or after the one under way;
-//   - a consent or tutorial answer once on the disk ("UserConsent", "TutorialFinish" 1) stays;
+//     its last completed change, or after the one under way (or what a save part of the way through
+//     that frame wrote, cash and stock agreeing);
+//   - a consent or tutorial answer once on the disk ("UserConsent", "TutorialFinish" 1) stays, in
+//     every later save, and its question or the tutorial is not put again;
 //   - an autoplay restart carries on from the saved state: its first values in the game are the
 //     ones the kill left on the disk;
 // then it starts the game cleanly on the folder and checks that no temporary file or journal is left
