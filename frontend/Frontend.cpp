@@ -21,6 +21,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     outcome.opened = true;
     if (!note.empty()) std::cerr << "roadstop: " << note << "\n";
 
+    window.SetFrameShots(request.frameShot);
     if (request.drive) {
         Runtime* attached = nullptr;
         request.drive(
@@ -55,7 +56,6 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     }
     window.Attach(*runtime);
     if (request.adverts) window.SetAdScreen(request.adverts(*runtime));
-    window.SetFrameShots(request.frameShot);
     if (request.start) request.start(*runtime);
 
     std::optional<long long> frames = request.frames;

@@ -1,11 +1,14 @@
 // The autoplay player in the window: the window hands it its frames, it plays from the consent
-// question on, and the window lets go of the game only after the game has shut down.
+// question on, and the window lets go of the game only after the game has shut down. With --shots it
+// leaves a picture of each scene's first frame, as a windowed game does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -19,9 +22,10 @@ TEST(AutoplayWindow, PlaysInTheWindowAndEndsWithOneSummaryLine) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path out = folder / "out.txt";
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY "' --data-dir '" +
-        (folder / "data").string() + "' --quiet --autoplay --seconds 4 > '" + out.string() + "' 2>/dev/null";
+    const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY
+                                "' --data-dir '" +
+                                (folder / "data").string() + "' --quiet --autoplay --seconds 4 --shots '" +
+                                (folder / "shots").string() + "' > '" + out.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "roadstop failed";
     std::ifstream in(out);
     std::stringstream text;
@@ -33,6 +37,14 @@ TEST(AutoplayWindow, PlaysInTheWindowAndEndsWithOneSummaryLine) {
     std::stringstream saved;
     saved << prefs.rdbuf();
     EXPECT_NE(saved.str().find("\"UserConsent\": 1"), std::string::npos) << saved.str();
+    // Four game seconds reach the menu: its scenes' first frames, in the order they came.
+    std::set<std::string> shots;
+    if (fs::is_directory(folder / "shots"))
+        for (const auto& entry : fs::directory_iterator(folder / "shots"))
+            shots.insert(entry.path().filename().string());
+    const std::set<std::string> first{"001-Consent.png", "002-Splash.png", "003-MainMenu.png"};
+    EXPECT_TRUE(std::includes(shots.begin(), shots.end(), first.begin(), first.end()))
+        << shots.size() << " pictures";
     fs::remove_all(folder);
 }
 
