@@ -23,6 +23,7 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
 
     window.SetFrameShots(request.frameShot);
     if (request.drive) {
+        window.SetScriptedInput(true);
         Runtime* attached = nullptr;
         request.drive(
             [&](Runtime& r) {

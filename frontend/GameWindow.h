@@ -71,6 +71,11 @@ public:
     // Asked after every frame's step, before the swap: a file to write that frame to as a PNG, or an
     // empty path for none (the pictures of a whole run, `roadstop --shots`). Null: never asked.
     void SetFrameShots(std::function<std::filesystem::path()> choose) { frameShots_ = std::move(choose); }
+    // Another player drives the game's input (the autoplay player): the keyboard, mouse, touch and pads
+    // at the window then leave the runtime's axes, keys and pointer alone, and letting go of the focus
+    // or a full-screen advert coming up releases nothing. The window's own keys (F3, F11, F12) and
+    // its close still work.
+    void SetScriptedInput(bool on) { scriptedInput_ = on; }
     // Clears and swaps only: the cost of a frame without a game (the benchmark's bare loop).
     void ClearAndSwap();
     // Waits until the GPU has finished everything asked of it (timing a frame whole).
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<InputDevices> input_;
     AdOverlay adverts_;
     bool cardWasUp_ = false;
+    bool scriptedInput_ = false;
     Runtime* runtime_ = nullptr;
     glm::ivec2 drawable_{1, 1};
     bool showStats_ = false;

@@ -48,4 +48,29 @@ TEST(AutoplayWindow, PlaysInTheWindowAndEndsWithOneSummaryLine) {
     fs::remove_all(folder);
 }
 
+// The window's keyboard, mouse and pads stand idle while the autoplay player walks: its walk stick and
+// view reach the game. It walks to the pump and serves the tutorial's car as it does headless.
+TEST(AutoplayWindow, WalksToThePumpAndServesTheFirstCar) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("roadstop-autoplay-walk-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path out = folder / "out.txt";
+    const std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY "' --data-dir '" +
+        (folder / "data").string() + "' --quiet --autoplay --seconds 45 > '" + out.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "roadstop failed";
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::size_t at = text.str().find(", cars ");
+    ASSERT_NE(at, std::string::npos) << text.str();
+    EXPECT_GE(std::atoi(text.str().c_str() + at + 7), 1) << text.str();
+    std::ifstream prefs(folder / "data" / "preferences.json");
+    std::stringstream saved;
+    saved << prefs.rdbuf();
+    EXPECT_NE(saved.str().find("\"TutorialFinish\": 1"), std::string::npos) << saved.str();
+    fs::remove_all(folder);
+}
+
 }  // namespace
