@@ -1,10 +1,16 @@
 #pragma once
-// The pictures of a whole run for a person to look through (`roadstop --shots DIR`): the first frame
-// of every scene as it is shown, and the first frame of every level-unlocked screen, named in the
-// order they came: 001-Consent.png, 002-Splash.png, ..., 005-level-2.png (the shop level just
-// unlocked), 006-Gameplay.png (the reload after the unlock show). A service of the runtime: it sees
-// each load, and after each frame's updates decides whether that frame is one to keep; the window
-// asks it (TakeShot) before the frame is shown.
+// The pictures of a whole run for a person to look through (`roadstop --shots DIR`): each scene as it
+// is first shown, and each level-unlocked screen as it is first shown, named in the order they came:
+// 001-Consent.png, 002-Splash.png, ..., 005-level-2.png (the shop level just unlocked),
+// 006-Gameplay.png (the reload after the unlock show). A service of the runtime: it sees each load,
+// and after each frame's updates decides whether that frame is one to keep; the window asks it
+// (TakeShot) before the frame is shown.
+//
+// A picture is of the first frame with a clear view: no full-screen advert card (the advert
+// provider's), no in-house advert panel and no gameplay "Loading…" card over the game. Those come
+// with a load and a level-up and go within seconds, so a picture waits for them, at most
+// kMaxWaitFrames frames, then is taken as the view stands. A level screen that goes before the view
+// clears still has its picture (of the frame after it went), so no level is missing from the list.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +21,8 @@
 
 class SceneShots : public RuntimeService {
 public:
+    static constexpr int kMaxWaitFrames = 1800;
+
     explicit SceneShots(std::filesystem::path folder);
 
     void SceneLoaded(Scene& scene) override;
@@ -28,11 +36,16 @@ public:
 
 private:
     std::filesystem::path Next(std::string_view what);
+    bool ViewCovered();
+    static bool Shown(Ref<GameObject>& cached, std::string_view name);
 
     std::filesystem::path folder_;
     int count_ = 0;
-    std::string loaded_;  // a scene loaded since the last frame: the next frame is its first
+    // The pictures waiting for a clear view ("" for none), and how many frames each has waited.
+    std::string scene_, level_;
+    int sceneWaited_ = 0, levelWaited_ = 0;
     Ref<GameObject> levelScreen_;
     bool levelShown_ = false;
+    Ref<GameObject> inHousePanel_, loadingCard_;
     std::filesystem::path shot_;
 };
