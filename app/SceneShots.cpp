@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/PrefKeys.h"
+#include "flow/PanelFadeIn.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/ads/AdService.h"
@@ -24,6 +25,9 @@ void SceneShots::SceneLoaded(Scene& scene) {
     levelShown_ = false;
     inHousePanel_ = Ref<GameObject>();
     loadingCard_ = Ref<GameObject>();
+    fades_.clear();
+    for (auto& o : scene.objects())
+        if (PanelFadeIn* fade = o->GetComponent<PanelFadeIn>()) fades_.emplace_back(fade);
 }
 
 bool SceneShots::Shown(Ref<GameObject>& cached, std::string_view name) {
@@ -41,6 +45,8 @@ bool SceneShots::ViewCovered() {
     if (AdService* adverts = Runtime::Current().Find<AdService>();
         adverts && adverts->adScreen().screen().card != AdCard::None)
         return true;
+    for (const Ref<PanelFadeIn>& fade : fades_)
+        if (const PanelFadeIn* f = fade.get(); f && f->isActiveAndEnabled() && f->fading()) return true;
     return Shown(inHousePanel_, kInHousePanel) || Shown(loadingCard_, kLoadingCard);
 }
 

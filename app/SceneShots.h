@@ -7,17 +7,21 @@
 // (TakeShot) before the frame is shown.
 //
 // A picture is of the first frame with a clear view: no full-screen advert card (the advert
-// provider's), no in-house advert panel and no gameplay "Loading…" card over the game. Those come
-// with a load and a level-up and go within seconds, so a picture waits for them, at most
+// provider's), no in-house advert panel, no gameplay "Loading…" card over the game and no panel of
+// the scene still fading in (the consent question). Those come with a load and a level-up and go
+// within seconds, so a picture waits for them, at most
 // kMaxWaitFrames frames, then is taken as the view stands. A level screen that goes before the view
 // clears still has its picture (of the frame after it went), so no level is missing from the list.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Runtime.h"
+
+class PanelFadeIn;
 
 class SceneShots : public RuntimeService {
 public:
@@ -47,5 +51,6 @@ private:
     Ref<GameObject> levelScreen_;
     bool levelShown_ = false;
     Ref<GameObject> inHousePanel_, loadingCard_;
+    std::vector<Ref<PanelFadeIn>> fades_;  // the loaded scene's
     std::filesystem::path shot_;
 };

@@ -1,13 +1,14 @@
 // Which frames a run's pictures keep: each scene's first frame (loaded at once, by a load at the end
 // of a frame, or reloaded), and the first frame of each level-unlocked screen, named in order with
 // the shop level just unlocked; a picture that something covers (the gameplay loading card, the
-// in-house advert panel) waits for the view to clear, within a bound.
+// in-house advert panel, a panel fading in) waits for the view to clear, within a bound.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/SceneShots.h"
+#include "flow/PanelFadeIn.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 
@@ -82,9 +83,11 @@ TEST(SceneShots, WaitsForTheViewToClearWithinABound) {
         int levelGoesAt;    // the frame the level screen goes (-1: it stays)
         int expectedFrame;
         const char* expectedFile;
+        bool fadeIn = false;
     };
     const Case cases[] = {
         {"the loading card goes", true, false, 30, -1, 30, "pics/001-Gameplay.png"},
+        {"a panel fades in for half a second", false, false, -1, -1, 29, "pics/001-Gameplay.png", true},
         {"the loading card stays", true, false, -1, -1, SceneShots::kMaxWaitFrames - 1,
          "pics/001-Gameplay.png"},
         {"the in-house panel closes over the level screen", false, true, 12, -1, 12, "pics/002-level-3.png"},
@@ -101,6 +104,7 @@ TEST(SceneShots, WaitsForTheViewToClearWithinABound) {
             s.CreateObject("LevelUnlockedScreen").SetActive(false);
             s.CreateObject("FakeLoadingCanvas").SetActive(c.loadingCard);
             s.CreateObject("BigPanel").SetActive(false);
+            if (c.fadeIn) s.CreateObject("Question").AddComponent<PanelFadeIn>();
         });
         SceneShots shots("pics");
         rt.AddService(&shots);
@@ -109,7 +113,7 @@ TEST(SceneShots, WaitsForTheViewToClearWithinABound) {
         GameObject* cover = scene.FindAny(c.loadingCard ? "FakeLoadingCanvas" : "BigPanel");
         GameObject* level = scene.FindAny("LevelUnlockedScreen");
         Shot shot;
-        if (c.loadingCard) {
+        if (c.loadingCard || c.fadeIn) {
             shot = FirstShot(rt, shots, 2 * SceneShots::kMaxWaitFrames, [&](int i) {
                 if (i == c.clearsAt) cover->SetActive(false);
             });
