@@ -67,7 +67,7 @@ void SceneShots::AfterLateUpdate(float) {
         return;
     }
     if (level_.empty()) return;
-    if (shown && ++levelWaited_ < kMaxWaitFrames && ViewCovered()) return;
+    if (shown && ++levelWaited_ < kMaxLevelWaitFrames && ViewCovered()) return;
     shot_ = Next(level_);
     level_.clear();
 }

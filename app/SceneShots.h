@@ -9,9 +9,11 @@
 // A picture is of the first frame with a clear view: no full-screen advert card (the advert
 // provider's), no in-house advert panel, no gameplay "Loading…" card over the game and no panel of
 // the scene still fading in (the consent question). Those come with a load and a level-up and go
-// within seconds, so a picture waits for them, at most
-// kMaxWaitFrames frames, then is taken as the view stands. A level screen that goes before the view
+// within seconds, so a picture waits for them, at most kMaxWaitFrames frames (kMaxLevelWaitFrames
+// for a level screen), then is taken as the view stands. A level screen that goes before the view
 // clears still has its picture (of the frame after it went), so no level is missing from the list.
+// Panels of the game itself (the market, the fuel order) are what the player sees: a level-up while
+// one is open is pictured under it.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ class PanelFadeIn;
 class SceneShots : public RuntimeService {
 public:
     static constexpr int kMaxWaitFrames = 1800;
+    // A level screen's picture waits less: the unlock show reloads the scene 8.1 s after it began,
+    // and a picture still waiting then would be lost.
+    static constexpr int kMaxLevelWaitFrames = 240;
 
     explicit SceneShots(std::filesystem::path folder);
 

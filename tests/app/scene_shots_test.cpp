@@ -92,7 +92,7 @@ TEST(SceneShots, WaitsForTheViewToClearWithinABound) {
          "pics/001-Gameplay.png"},
         {"the in-house panel closes over the level screen", false, true, 12, -1, 12, "pics/002-level-3.png"},
         {"the level screen goes under the panel", false, true, -1, 7, 7, "pics/002-level-3.png"},
-        {"the panel stays over the level screen", false, true, -1, -1, SceneShots::kMaxWaitFrames - 1,
+        {"the panel stays over the level screen", false, true, -1, -1, SceneShots::kMaxLevelWaitFrames - 1,
          "pics/002-level-3.png"},
     };
     for (const Case& c : cases) {
