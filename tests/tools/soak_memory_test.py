@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""tools/src/soak_memory.py on made-up memory samples: a warm-up's rise is not growth, a steady rise
-after it is, and a one-hour soak reports its growth without judging it."""
+"""tools/src/soak_memory.py on made-up memory samples: a warm-up's rise is not growth, nor a moment's
+dip or the exit's fall; a steady rise after the warm-up is; a one-hour soak reports its growth without
+judging it."""
 import os
 import subprocess
 import sys
@@ -15,12 +16,18 @@ def samples(hours, kb_at):
     return "".join(f"{t} {int(kb_at(hours * t / total))}\n" for t in range(0, total + 1, 100))
 
 
+def warm(h):
+    """The warm-up: from 5 MB at the start to 200 MB at 0.8 game hours, then level."""
+    return 5_000 + 195_000 * min(h / 0.8, 1.0)
+
+
 CASES = [
     # what, hours, kB at a game hour, exit code, a text the output holds
-    ("flat after a warm-up that rises to the end of hour 1", 8, lambda h: 5_000 + 200_000 * min(h, 1.0), 0,
+    ("level after the warm-up", 8, warm, 0, "+0.00%"),
+    ("a dip and a fall at the exit", 8, lambda h: warm(h) - (30_000 if 3.0 < h < 3.01 or h > 7.999 else 0), 0,
      "+0.00%"),
-    ("0.5% a game hour after hour 1", 8, lambda h: 200_000 * min(h, 1.0) + 1_000 * max(h - 1, 0), 0, "+0.50%"),
-    ("2% a game hour after hour 1", 3, lambda h: 200_000 * min(h, 1.0) + 4_000 * max(h - 1, 0), 1, "+2.00%"),
+    ("0.5% a game hour after hour 1", 8, lambda h: warm(h) + 1_000 * max(h - 1, 0), 0, "limit 1%"),
+    ("2% a game hour after hour 1", 3, lambda h: warm(h) + 4_000 * max(h - 1, 0), 1, "limit 1%"),
     ("a one-hour soak still warming up", 1, lambda h: 200_000 + 6_000 * h, 0, "not judged"),
 ]
 

@@ -16,9 +16,14 @@ LIMIT = 1.0  # percent a game hour
 
 
 def at(samples, end, hours, hour):
-    """The sample nearest that game hour's share of the run's clock time."""
+    """The median of the samples over the 2% of the run's clock time up to that game hour's share of
+    it (the nearest sample when none falls there): a moment's dip, or the exit's teardown at the end,
+    does not stand for the hour."""
     t = end * hour / hours
-    return min(samples, key=lambda s: abs(s[0] - t))[1]
+    window = sorted(kb for ms, kb in samples if t - 0.02 * end <= ms <= t)
+    if not window:
+        return min(samples, key=lambda s: abs(s[0] - t))[1]
+    return window[len(window) // 2]
 
 
 def main(path, hours):
