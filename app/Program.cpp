@@ -228,19 +228,40 @@ int PlayAutoplayWindowed(const Options& options, const ProgramContent& content, 
     request.fixedStep = options.dt;
     request.finishFrames = options.finishFrames;
     request.adverts = [](Runtime& r) -> AdScreen* { return &r.Get<AdService>().adScreen(); };
+    // The pictures follow the play across every runtime it starts (a restart makes a new one).
+    std::unique_ptr<SceneShots> shots;
+    bool shooting = false;  // the pictures are a service of the current runtime
+    if (options.shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.shots, ec);
+        if (ec || !std::filesystem::is_directory(*options.shots))
+            return Refuse(err, fmt::format("--shots cannot make the folder '{}'",
+                                           ClipForMessage(options.shots->string())));
+        shots = std::make_unique<SceneShots>(*options.shots);
+        request.frameShot = [&shots] { return shots->TakeShot(); };
+    }
     request.drive = [&](const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame,
                         const std::function<void()>& detach) {
         exitCode = RunAutoplay(
             options, content, dataDir,
             [&](ScenarioSession& s) {
-                s.beforeLoad = attach;
+                s.beforeLoad = [&](Runtime& r) {
+                    attach(r);
+                    if (shots) r.AddService(shots.get());
+                    shooting = shots != nullptr;
+                };
                 s.stepFrame = frame;
-                s.afterShutdown = detach;
+                s.afterShutdown = [&] {
+                    if (shooting) s.runtime()->RemoveService(shots.get());
+                    shooting = false;
+                    detach();
+                };
             },
             out, err);
     };
     const WindowOutcome outcome = content.window(request);
     if (!outcome.opened) {
+        if (options.shots) return Refuse(err, "cannot take screenshots: " + outcome.error);
         Say(err, "roadstop: " + outcome.error + "; running headless");
         return PlayAutoplay(options, content, out, err);
     }

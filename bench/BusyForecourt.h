@@ -27,6 +27,7 @@
 #include "platform/Runtime.h"
 #include "platform/Transform.h"
 #include "player/GarbageSystem.h"
+#include "shop/Customer.h"
 #include "shop/Spawner.h"
 
 namespace busy {
@@ -36,6 +37,8 @@ inline constexpr int kCustomers = 6;
 inline constexpr int kCustomerCars = 3;
 inline constexpr int kRoadCars = 7;
 inline constexpr int kLitter = 6;
+// Where the player stands, from the nozzle at rest: by the pump, in reach of it.
+inline constexpr glm::vec3 kStand{-1.5f, -1.3f, -0.8f};
 
 // The preferences of a returning player at shop level 5 (set before the gameplay scene loads).
 inline void SetLevelFivePrefs() {
@@ -58,6 +61,18 @@ inline int Tagged(Runtime& rt, std::string_view tag) {
 
 inline int Customers(Runtime& rt) {
     return Tagged(rt, "Customer");
+}
+
+// The spawner's customers still walking (to their counter, or away) and those waiting at a counter.
+struct Walkers {
+    int walking = 0, waiting = 0;
+};
+inline Walkers CustomersWalking() {
+    Walkers w;
+    for (auto& o : GameManager::instance->spawner->spawned)
+        if (const Customer* c = o ? o->GetComponent<Customer>() : nullptr)
+            (c->isReady ? w.waiting : w.walking) += 1;
+    return w;
 }
 
 struct Moment {
@@ -116,13 +131,31 @@ inline Moment Build(Runtime& rt, const std::function<void()>& beforeFrame = {}) 
     // By the pump, the nozzle in hand.
     Moment m;
     m.rt = &rt;
-    m.stand = hub.nozzle->transform().position() + glm::vec3(-1.5f, -1.3f, -0.8f);
+    m.stand = hub.nozzle->transform().position() + kStand;
     hub.player->SetPosition(m.stand);
     step();
     hub.pickObjects->Interact();
     step();
     if (!hub.pickObjects->isPicked) std::abort();
     return m;
+}
+
+// The same scene with none of that, for a measure of what the busy things add: the spawners stopped
+// before their first spawn (no customer, no car at the bay or on the road, no litter) and the player
+// standing by the pump, empty-handed, after 20 s of game time to settle.
+inline void BuildEmpty(Runtime& rt) {
+    rt.Step(kFrame);
+    GameManager& hub = *GameManager::instance;
+    if (hub.level != 5) std::abort();
+    hub.carSpawningSystem->CancelInvoke();
+    hub.carSpawningSystem->GetComponent<RoadCarsSpawner>()->CancelInvoke();
+    hub.garbageSystem->CancelInvoke();
+    hub.spawner->Stop();
+    hub.player->SetPosition(hub.nozzle->transform().position() + kStand);
+    rt.RunFrames(20 * 60, kFrame);
+    if (Customers(rt) != 0 || Tagged(rt, "Car") != 0 || Tagged(rt, "road") != 0 ||
+        hub.garbageSystem->count != 0)
+        std::abort();
 }
 
 }  // namespace busy

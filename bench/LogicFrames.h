@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/ads/SimAdProvider.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -42,6 +43,22 @@ inline void ReturningAtLevelOne() {
     Prefs::SetInt(PrefKey::kNormalFuel, 1000);
     Prefs::SetInt(PrefKey::kHighOctaneFuel, 1000);
     Prefs::SetInt(PrefKey::kDieselFuel, 1000);
+}
+
+// The simulated adverts (`--ads sim`) with every load filled at once and every show working: the top
+// banner is up within the first frames of the gameplay scene, and the provider idle after that.
+inline SimAdConfig BannerAdverts() {
+    SimAdConfig config;
+    config.enabled = true;
+    config.testing = true;
+    config.fill = 1.0;
+    config.latencyMin = config.latencyMax = 0.0;
+    config.showFail = 0.0;
+    return config;
+}
+
+inline bool BannerUp(Runtime& rt) {
+    return rt.Get<SimAdProvider>().screen().banner;
 }
 
 // What `roadstop --headless` sets on its runtime: no window draws, so no figure is posed.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bench/LogicFrames.h"
-#include "platform/ads/SimAdProvider.h"
 
 namespace {
 
@@ -17,18 +16,10 @@ constexpr int kWarmFrames = 240;  // the SDK up, the first adverts loaded, the s
 constexpr int kFrames = 600;
 
 bench::Figures Round(bool adverts) {
-    SimAdConfig config;
-    if (adverts) {
-        config.enabled = true;
-        config.testing = true;
-        config.fill = 1.0;
-        config.latencyMin = config.latencyMax = 0.0;
-        config.showFail = 0.0;
-    }
-    bench::Game game(bench::ReturningAtLevelOne, config);
+    bench::Game game(bench::ReturningAtLevelOne, adverts ? bench::BannerAdverts() : SimAdConfig{});
     Runtime& rt = *game.runtime;
     rt.RunFrames(kWarmFrames, bench::kFrame);
-    if (adverts && !rt.Get<SimAdProvider>().screen().banner) std::abort();  // the banner must be up
+    if (adverts && !bench::BannerUp(rt)) std::abort();  // the banner must be up
     return bench::Measure(rt, kFrames);
 }
 

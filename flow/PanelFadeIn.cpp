@@ -39,6 +39,7 @@ void PanelFadeIn::Apply(float fraction) {
 void PanelFadeIn::OnEnable() {
     if (!collected_) Collect();
     Apply(0.0f);
+    fading_ = true;
     StartCoroutine(Fade());
 }
 
@@ -50,5 +51,6 @@ Routine PanelFadeIn::Fade() {
         Apply(std::clamp(elapsed / duration, 0.0f, 1.0f));
     }
     Apply(1.0f);
+    fading_ = false;
     shown.Invoke();
 }

@@ -19,6 +19,8 @@ public:
     Event<> shown;
 
     void OnEnable() override;
+    // From each show until `shown` is raised.
+    bool fading() const { return fading_; }
 
 private:
     Routine Fade();
@@ -31,4 +33,5 @@ private:
     };
     std::vector<Faded> faded_;
     bool collected_ = false;
+    bool fading_ = false;
 };

@@ -21,9 +21,9 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     outcome.opened = true;
     if (!note.empty()) std::cerr << "roadstop: " << note << "\n";
 
+    window.SetFrameShots(request.frameShot);
     if (request.drive) {
-        // The driving player sets the game's input itself.
-        window.LetDevicesPlay(false);
+        window.SetScriptedInput(true);
         Runtime* attached = nullptr;
         request.drive(
             [&](Runtime& r) {
@@ -57,7 +57,6 @@ WindowOutcome RunWindowed(const WindowRequest& request) {
     }
     window.Attach(*runtime);
     if (request.adverts) window.SetAdScreen(request.adverts(*runtime));
-    window.SetFrameShots(request.frameShot);
     if (request.start) request.start(*runtime);
 
     std::optional<long long> frames = request.frames;

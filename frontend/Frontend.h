@@ -41,7 +41,8 @@ struct WindowRequest {
     // used. It gets `attach`, to call with its runtime once that is made and before a scene loads;
     // `frame`, which pumps the window's events, steps the game by `fixedStep`, draws it and returns
     // true, or asks the game to quit and returns false once the window has been closed; and
-    // `detach`, to call after the runtime's Shutdown and before it is destroyed.
+    // `detach`, to call after the runtime's Shutdown and before it is destroyed. The caller's player
+    // then drives the game's input: the window's devices leave it alone.
     std::function<void(const std::function<void(Runtime&)>& attach, const std::function<bool()>& frame,
                        const std::function<void()>& detach)>
         drive;

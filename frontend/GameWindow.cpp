@@ -204,7 +204,7 @@ bool GameWindow::PumpEvents() {
                         runtime_->SetApplicationFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (input_ && devicesPlay_) input_->ReleaseAll(*runtime_);
+                        if (input_ && !scriptedInput_) input_->ReleaseAll(*runtime_);
                         runtime_->SetApplicationFocus(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -233,11 +233,10 @@ bool GameWindow::PumpEvents() {
             default:
                 break;
         }
-        if (!input_ || !runtime_) continue;
+        if (!input_ || !runtime_ || scriptedInput_) continue;
         int pw = 1, ph = 1;
         SDL_GetWindowSize(window_, &pw, &ph);
-        if (!adverts_.Handle(e, glm::vec2(drawable_), glm::vec2(pw, ph), input_->mouseCaptured()) &&
-            devicesPlay_)
+        if (!adverts_.Handle(e, glm::vec2(drawable_), glm::vec2(pw, ph), input_->mouseCaptured()))
             input_->Handle(e, *runtime_);
     }
     return !quit_;
@@ -252,13 +251,13 @@ bool GameWindow::Frame(float deltaTime, const std::filesystem::path* screenshot,
     smoothedMs_ = smoothedMs_ <= 0.0f ? frameMs_ : smoothedMs_ * 0.9f + frameMs_ * 0.1f;
     UpdateSize();
     FollowPause();
-    if (devicesPlay_) input_->BeginFrame(*runtime_, deltaTime);
+    input_->BeginFrame(*runtime_, deltaTime, !scriptedInput_);
     runtime_->Step(deltaTime);
-    if (devicesPlay_) input_->EndFrame();
+    input_->EndFrame();
     FollowPause();
     // A full-screen advert has come up: nothing stays held under it, and the mouse is given back.
     const bool cardUp = adverts_.cardUp();
-    if (cardUp && !cardWasUp_ && runtime_ && devicesPlay_) input_->ReleaseAll(*runtime_);
+    if (cardUp && !cardWasUp_ && runtime_ && !scriptedInput_) input_->ReleaseAll(*runtime_);
     cardWasUp_ = cardUp;
     bool ok = true;
     if (screenshot) ok = SaveScreenshot(*screenshot, error);

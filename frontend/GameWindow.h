@@ -59,10 +59,6 @@ public:
     // The adverts to draw over everything and to hand their taps to; null (the start): none. Not owned:
     // the provider is the runtime's, so Detach forgets it.
     void SetAdScreen(AdScreen* screen);
-    // Whether the keyboard, mouse, pads and touches play the game (the default). Off while another
-    // player drives the runtime's input (the autoplay): the window still draws, still closes, and a
-    // person watching can still close an advert's card, but nothing of theirs reaches the game.
-    void LetDevicesPlay(bool play) { devicesPlay_ = play; }
     const AdOverlay& adverts() const { return adverts_; }
     // Whether the sound is held (the application is paused).
     bool soundPaused() const { return audio_.paused(); }
@@ -75,6 +71,11 @@ public:
     // Asked after every frame's step, before the swap: a file to write that frame to as a PNG, or an
     // empty path for none (the pictures of a whole run, `roadstop --shots`). Null: never asked.
     void SetFrameShots(std::function<std::filesystem::path()> choose) { frameShots_ = std::move(choose); }
+    // Another player drives the game's input (the autoplay player): the keyboard, mouse, touch and pads
+    // at the window then leave the runtime's axes, keys and pointer alone, and letting go of the focus
+    // or a full-screen advert coming up releases nothing. The window's own keys (F3, F11, F12) and
+    // its close still work.
+    void SetScriptedInput(bool on) { scriptedInput_ = on; }
     // Clears and swaps only: the cost of a frame without a game (the benchmark's bare loop).
     void ClearAndSwap();
     // Waits until the GPU has finished everything asked of it (timing a frame whole).
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<InputDevices> input_;
     AdOverlay adverts_;
     bool cardWasUp_ = false;
+    bool scriptedInput_ = false;
     Runtime* runtime_ = nullptr;
     glm::ivec2 drawable_{1, 1};
     bool showStats_ = false;
@@ -128,5 +130,4 @@ private:
     float smoothedMs_ = 0.0f;
     float uiMs_ = 0.0f;  // the UI stage of the last frame
     Uint64 lastCounter_ = 0;
-    bool devicesPlay_ = true;
 };

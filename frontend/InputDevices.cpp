@@ -340,10 +340,17 @@ void InputDevices::ReleaseAll(Runtime& runtime) {
     runtime.input.pointerHeld = false;
 }
 
-void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
+void InputDevices::BeginFrame(Runtime& runtime, float deltaTime, bool write) {
     int dw = 1, dh = 1;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     drawable_ = {static_cast<float>(std::max(1, dw)), static_cast<float>(std::max(1, dh))};
+    // Painting the controls this frame shows the joystick again (they hide with their group).
+    joystickShown_ = false;
+    aimDotShown_ = false;
+    if (!write) {
+        lookPixels_ = lookTouch_ = glm::vec2(0.0f);
+        return;
+    }
     const float dt = std::clamp(deltaTime, 1e-4f, Runtime::kMaxDeltaTime);
 
     glm::vec2 move{0.0f};
@@ -385,9 +392,6 @@ void InputDevices::BeginFrame(Runtime& runtime, float deltaTime) {
             in.pointerPosition = {p.x, drawable_.y - p.y};
         }
     }
-    // Painting the controls this frame shows the joystick again (they hide with their group).
-    joystickShown_ = false;
-    aimDotShown_ = false;
 }
 
 bool InputDevices::AimDotWanted() const {

@@ -41,8 +41,9 @@ public:
     ~InputDevices();
 
     void Handle(const SDL_Event& event, Runtime& runtime);
-    // Writes this frame's axes, keys and pointer; `deltaTime` is the frame's real step.
-    void BeginFrame(Runtime& runtime, float deltaTime);
+    // Writes this frame's axes, keys and pointer (unless `write` is false: another player drives the
+    // input); `deltaTime` is the frame's real step.
+    void BeginFrame(Runtime& runtime, float deltaTime, bool write = true);
     void EndFrame();
     // Lets go of everything held (the window lost the focus): no key stays stuck down.
     void ReleaseAll(Runtime& runtime);

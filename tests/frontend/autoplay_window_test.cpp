@@ -1,12 +1,14 @@
 // The autoplay player in the window: the window hands it its frames, it plays from the consent
-// question on, and the window lets go of the game only after the game has shut down.
+// question on, and the window lets go of the game only after the game has shut down. With --shots it
+// leaves a picture of each scene's first frame, as a windowed game does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -20,9 +22,10 @@ TEST(AutoplayWindow, PlaysInTheWindowAndEndsWithOneSummaryLine) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path out = folder / "out.txt";
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY "' --data-dir '" +
-        (folder / "data").string() + "' --quiet --autoplay --seconds 4 > '" + out.string() + "' 2>/dev/null";
+    const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY
+                                "' --data-dir '" +
+                                (folder / "data").string() + "' --quiet --autoplay --seconds 4 --shots '" +
+                                (folder / "shots").string() + "' > '" + out.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "roadstop failed";
     std::ifstream in(out);
     std::stringstream text;
@@ -34,32 +37,39 @@ TEST(AutoplayWindow, PlaysInTheWindowAndEndsWithOneSummaryLine) {
     std::stringstream saved;
     saved << prefs.rdbuf();
     EXPECT_NE(saved.str().find("\"UserConsent\": 1"), std::string::npos) << saved.str();
+    // Four game seconds reach the menu: its scenes' first frames, in the order they came.
+    std::set<std::string> shots;
+    if (fs::is_directory(folder / "shots"))
+        for (const auto& entry : fs::directory_iterator(folder / "shots"))
+            shots.insert(entry.path().filename().string());
+    const std::set<std::string> first{"001-Consent.png", "002-Splash.png", "003-MainMenu.png"};
+    EXPECT_TRUE(std::includes(shots.begin(), shots.end(), first.begin(), first.end()))
+        << shots.size() << " pictures";
     fs::remove_all(folder);
 }
 
-// The window's own keyboard, mouse and pads play no part while the autoplay drives: it walks the
-// player with the walk stick, which the window must not set back to the keys held (none) each frame.
-TEST(AutoplayWindow, WalksAndServesACarInTheWindow) {
+// The window's keyboard, mouse and pads stand idle while the autoplay player walks: its walk stick and
+// view reach the game. It walks to the pump and serves the tutorial's car as it does headless.
+TEST(AutoplayWindow, WalksToThePumpAndServesTheFirstCar) {
     const fs::path folder =
         fs::temp_directory_path() / ("roadstop-autoplay-walk-" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    std::ofstream(folder / "data" / "preferences.json")
-        << R"({"FIRST_TIME":1,"TutorialFinish":1,"UserConsent":1,"C_LEVEL":1,"C_CASH":1000,)"
-           R"("normal":100,"highoctane":100,"diesel":100})";
+    fs::create_directories(folder);
     const fs::path out = folder / "out.txt";
     const std::string command =
         "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ROADSTOP_BINARY "' --data-dir '" +
-        (folder / "data").string() + "' --quiet --autoplay --ads off --scene Gameplay --seconds 60 > '" +
-        out.string() + "' 2>/dev/null";
+        (folder / "data").string() + "' --quiet --autoplay --seconds 45 > '" + out.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "roadstop failed";
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
-    std::smatch cars;
-    const std::string summary = text.str();
-    ASSERT_TRUE(std::regex_search(summary, cars, std::regex("cars ([0-9]+)"))) << summary;
-    EXPECT_GE(std::stoi(cars[1]), 1) << summary;
+    const std::size_t at = text.str().find(", cars ");
+    ASSERT_NE(at, std::string::npos) << text.str();
+    EXPECT_GE(std::atoi(text.str().c_str() + at + 7), 1) << text.str();
+    std::ifstream prefs(folder / "data" / "preferences.json");
+    std::stringstream saved;
+    saved << prefs.rdbuf();
+    EXPECT_NE(saved.str().find("\"TutorialFinish\": 1"), std::string::npos) << saved.str();
     fs::remove_all(folder);
 }
 
