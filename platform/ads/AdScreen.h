@@ -7,11 +7,11 @@
 enum class AdCard { None, Interstitial, Rewarded, AppOpen };
 
 struct AdScreenState {
-    bool banner = false;        // the top banner, as wide as the screen
-    bool rect = false;          // the medium rectangle at the bottom left
+    bool banner = false;  // the top banner, as wide as the screen
+    bool rect = false;    // the medium rectangle at the bottom left
     AdCard card = AdCard::None;
-    double secondsLeft = 0.0;   // the card's countdown (real time); 0 once it has run out
-    bool closable = false;      // the card's close button works now
+    double secondsLeft = 0.0;  // the card's countdown (real time); 0 once it has run out
+    bool closable = false;     // the card's close button works now
 };
 
 // The top banner's height in units of the 1920×1080 reference canvas: the window draws the banner

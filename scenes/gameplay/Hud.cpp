@@ -208,8 +208,8 @@ void BuildHud(GameplayContext& ctx) {
 
     GameObject& store = ui.Dialog("StorePanel", hud, "Store", {1100, 700}, body);
     made.storePanelBody = body;
-    ui.Label("StoreInfo", *body, Place{{0.5f, 0.5f}, {0, 150}, {900, 200}}, "Watch an advert for gold or cash",
-             40.0f);
+    ui.Label("StoreInfo", *body, Place{{0.5f, 0.5f}, {0, 150}, {900, 200}},
+             "Watch an advert for gold or cash", 40.0f);
     Button& storeClose = ui.MakeButton("StoreCloseButton", *body, Place{{0.5f, 0.0f}, {0, 40}, {360, 100}},
                                        "Close", {}, palette::kButtonDark);
 
