@@ -9,10 +9,10 @@
 // when one of its members moves, changes or goes away, and drawn in as few ranges as the visible
 // members allow. What came with its scene joins the station's batch; what was spawned, shown again or
 // moved once its scene had settled (a car at the road's end, litter, a door) joins a small one of its
-// own, so that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a carried
-// crate, cars) are gathered into a stream of their own every frame, and so are plain see-through ones, sorted
-// back to front; only textured surfaces and sprites cost a draw call each. On a software rasteriser,
-// gathering and uploading the station every frame cost more than drawing it.
+// own, so that its coming and going never builds the station's again (StillBatch.h). Moving surfaces (a
+// carried crate, cars) are gathered into a stream of their own every frame, and so are plain see-through
+// ones, sorted back to front; only textured surfaces and sprites cost a draw call each. On a software
+// rasteriser, gathering and uploading the station every frame cost more than drawing it.
 //
 // Jointed figures (RigidSkin.h: the customers) have a stream of their own, flat-shaded: only the faces
 // turned to the eye are placed, by their joints, on a thread of their own (BackgroundJob.h) while the
