@@ -131,7 +131,7 @@ bool Autoplay::Play(double seconds, const std::function<bool()>& done) {
         } catch (const ScenarioError& e) {
             throw Stop{false, e.what()};
         }
-        if (AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr) {
+        if (AdScreen* ads = Adverts()) {
             const bool card = ads->screen().card != AdCard::None;
             if (card && !cardShown_) ++tally_.adverts;
             cardShown_ = card;
@@ -185,8 +185,17 @@ std::string Autoplay::Summary() const {
         Prefs::GetInt(PrefKey::kCash, 0), Prefs::GetInt(PrefKey::kGold, 0), units, tally_.adverts);
 }
 
+AdScreen* Autoplay::Adverts() const {
+    return settings_.adScreen ? settings_.adScreen() : nullptr;
+}
+
+bool Autoplay::CardUp() const {
+    const AdScreen* ads = Adverts();
+    return ads && ads->screen().card != AdCard::None;
+}
+
 bool Autoplay::CloseAdvertCard() {
-    AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr;
+    AdScreen* ads = Adverts();
     if (!ads || ads->screen().card == AdCard::None || !ads->screen().closable) return false;
     // A rewarded advert is mostly watched to its end, now and then closed early.
     if (ads->screen().card == AdCard::Rewarded) {
@@ -374,8 +383,7 @@ void Autoplay::Tick() {
     atCard_ = false;
     try {
         // A full-screen advert covers everything: closed once it can be, waited out until then.
-        if (AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr;
-            ads && ads->screen().card != AdCard::None) {
+        if (CardUp()) {
             rt.input.axes[InputAxis::Vertical] = 0.0f;
             rt.input.axes[InputAxis::Horizontal] = 0.0f;
             rt.input.pointerHeld = false;
@@ -399,9 +407,7 @@ void Autoplay::Tick() {
         if (settings_.trace) fmt::print(stderr, "{:.1f} failed: {}\n", rt.time, e.what());
         s_.game(kCommand);  // a game that has quit ends the play here
         // A card that came up is dealt with by the next turn of the loop.
-        if (AdScreen* ads = settings_.adScreen ? settings_.adScreen() : nullptr;
-            ads && ads->screen().card != AdCard::None)
-            return;
+        if (CardUp()) return;
         Runtime& r = s_.game(kCommand);
         r.input.axes[InputAxis::Vertical] = 0.0f;
         r.input.axes[InputAxis::Horizontal] = 0.0f;
@@ -454,8 +460,7 @@ bool Autoplay::ClosePanels() {
     }
     if (Shown("PausedScreen")) return Tap("ResumeButton");
     if (Shown("StorePanel")) {
-        if (settings_.adScreen && settings_.adScreen() && Chance(0.3) &&
-            Tap(Chance(0.5) ? "RewardGoldButton" : "RewardCashButton"))
+        if (Adverts() && Chance(0.3) && Tap(Chance(0.5) ? "RewardGoldButton" : "RewardCashButton"))
             return true;
         return Tap("StoreCloseButton");
     }
@@ -783,7 +788,7 @@ bool Autoplay::ScrubPanel() {
 // which asks for a rewarded advert.
 bool Autoplay::VisitStore() {
     Runtime& rt = s_.game(kCommand);
-    if (!settings_.adScreen || !settings_.adScreen() || rt.time < nextStore_) return false;
+    if (!Adverts() || rt.time < nextStore_) return false;
     nextStore_ = rt.time + std::uniform_real_distribution<double>(300.0, 900.0)(rng_);
     return Tap("StoreButton");
 }

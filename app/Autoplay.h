@@ -74,6 +74,9 @@ public:
     // Closes the advert card on screen through the provider's close button, when there is one and it
     // can be closed now; true when it did. The advert layer's hook (see AutoplaySettings::adScreen).
     bool CloseAdvertCard();
+    // The advert provider's screen, when adverts are on; whether a full-screen card is up on it.
+    AdScreen* Adverts() const;
+    bool CardUp() const;
 
 private:
     struct Stop;

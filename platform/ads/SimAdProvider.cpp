@@ -411,25 +411,19 @@ void SimAdProvider::RefreshBanners() {
 }
 
 void SimAdProvider::TapBanner() {
-    if (!screen_.banner) return;
-    for (const auto& s : slots_)
-        if (auto slot = s.lock(); slot && slot->kind == AdKind::Banner && !slot->destroyed &&
-                                  slot->state == AdState::Loaded && !slot->hidden)
-            if (auto b = std::static_pointer_cast<SimBanner>(slot->owner.lock())) {
-                Later(0.0, [weak = std::weak_ptr<SimBanner>(b)] {
-                    if (auto v = weak.lock()) {
-                        v->OnAdOpening.Invoke();
-                        v->OnAdClosed.Invoke();
-                    }
-                });
-            }
+    if (screen_.banner) TapView(AdKind::Banner);
 }
 
 void SimAdProvider::TapRect() {
-    if (!screen_.rect) return;
+    if (screen_.rect) TapView(AdKind::Rect);
+}
+
+// A tap on a shown banner view of `kind` raises its opening and closed events next frame; it opens
+// nothing.
+void SimAdProvider::TapView(AdKind kind) {
     for (const auto& s : slots_)
-        if (auto slot = s.lock(); slot && slot->kind == AdKind::Rect && !slot->destroyed &&
-                                  slot->state == AdState::Loaded && !slot->hidden)
+        if (auto slot = s.lock();
+            slot && slot->kind == kind && !slot->destroyed && slot->state == AdState::Loaded && !slot->hidden)
             if (auto b = std::static_pointer_cast<SimBanner>(slot->owner.lock())) {
                 Later(0.0, [weak = std::weak_ptr<SimBanner>(b)] {
                     if (auto v = weak.lock()) {

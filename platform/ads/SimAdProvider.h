@@ -121,6 +121,7 @@ public:
     struct Slot;  // one advert's provider-side state (SimAdProvider.cpp)
 
 private:
+    void TapView(AdKind kind);
     struct Pending {
         double due;
         std::function<void()> fire;
